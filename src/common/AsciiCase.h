@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace korvane {
+
+// Case folding of the ASCII letters only; every other byte, UTF-8 included, stays as it is.
+std::string AsciiLower(std::string_view text);
+std::string AsciiUpper(std::string_view text);
+bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b);
+// Leading and trailing blanks (space, tab, CR, LF) removed.
+std::string_view TrimBlanks(std::string_view text);
+
+}  // namespace korvane

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace korvane {
+
+// A value or the text of what went wrong. The text is the system's own message where there is one.
+template <class T>
+class Result {
+public:
+    Result(T value) : value_(std::move(value)) {}
+    static Result Failure(std::string error) { return Result(std::move(error), 0); }
+
+    bool Ok() const { return value_.has_value(); }
+    explicit operator bool() const { return Ok(); }
+    const T& Value() const { return *value_; }
+    T& Value() { return *value_; }
+    const T* operator->() const { return &*value_; }
+    const std::string& Error() const { return error_; }
+
+private:
+    Result(std::string error, int) : error_(std::move(error)) {}
+    std::optional<T> value_;
+    std::string error_;
+};
+
+// The outcome of an operation that gives back nothing but success or a reason.
+struct Status {
+    std::string Error;  // empty on success
+    bool Ok() const { return Error.empty(); }
+    explicit operator bool() const { return Ok(); }
+    static Status Success() { return {}; }
+    static Status Failure(std::string error) { return {std::move(error)}; }
+};
+
+}  // namespace korvane

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/Result.h"
+
+namespace korvane {
+
+// Lines of a text file, accepting CR LF, LF or a last line without an end.
+// Empty when the file cannot be read.
+std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& path);
+std::vector<std::string> SplitLines(std::string_view text);
+
+// Number of lines of a file; 0 when it cannot be opened.
+std::size_t CountLines(const std::filesystem::path& path);
+
+// Replaces the file whole: written to a temporary file in the same folder, flushed to disk and
+// renamed over the old one, so a crash or a full disk never leaves a half-written file.
+Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+// Every line ended by CR LF, the last one included, written with WriteFileAtomic.
+Status WriteLinesCrlf(const std::filesystem::path& path, const std::vector<std::string>& lines);
+// Appends each line with CR LF, creating the file when it is missing.
+Status AppendLinesCrlf(const std::filesystem::path& path, const std::vector<std::string>& lines);
+
+}  // namespace korvane

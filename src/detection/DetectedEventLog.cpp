@@ -1,0 +1,35 @@
+#include "detection/DetectedEventLog.h"
+
+#include <system_error>
+
+#include "common/TextFile.h"
+
+namespace korvane {
+
+std::vector<std::string> DetectedEventLog::HeaderLines() {
+    const std::string rule(79, '-');
+    return {rule, " KORVANE - PROCESS DETECTION LOG FILE", rule};
+}
+
+void DetectedEventLog::StartEventLog(const std::filesystem::path& programFolder) {
+    const auto cacheFile = programFolder / "tmp" / "Detected.dat";
+    const auto logFile = programFolder / "tmp" / "DetectedLog.txt";
+    std::error_code error;
+    const bool cacheExists = std::filesystem::exists(cacheFile, error);
+    const bool logExists = std::filesystem::exists(logFile, error);
+    if (cacheExists && logExists) {
+        lines_ = ReadLines(logFile).value_or(std::vector<std::string>{});
+        selected_ = lines_.empty() ? -1 : static_cast<int>(lines_.size()) - 1;
+    } else if (!cacheExists && logExists) {
+        std::filesystem::remove(logFile, error);
+    } else if (!cacheExists) {
+        lines_ = HeaderLines();
+        selected_ = -1;
+    }
+}
+
+Status DetectedEventLog::SaveEventLog(const std::filesystem::path& programFolder) const {
+    return WriteLinesCrlf(programFolder / "tmp" / "DetectedLog.txt", lines_);
+}
+
+}  // namespace korvane

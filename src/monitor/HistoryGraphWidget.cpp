@@ -1,0 +1,50 @@
+#include "monitor/HistoryGraphWidget.h"
+
+#include <QHelpEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include "ui/FormColours.h"
+
+namespace korvane {
+
+THistoryGraphWidget::THistoryGraphWidget(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void THistoryGraphWidget::SetBars(const HistoryGraph& graph) {
+    graph_ = &graph;
+    update();
+}
+
+void THistoryGraphWidget::paintEvent(QPaintEvent*) {
+    if (!graph_) return;
+    QPainter painter(this);
+    const QPoint origin = pos();
+    const auto& bars = graph_->Bars();
+    for (int i = 0; i < HistoryBarCount; ++i) {
+        const HistoryBar& bar = bars[i];
+        if (bar.Height <= 0) continue;
+        const QRect r(HistoryBarLeft(i + 1) - origin.x(), bar.Top - origin.y(), 4, bar.Height);
+        painter.fillRect(r, ToQColor(bar.Brush));
+        painter.setPen(ToQColor(bar.Pen));
+        painter.drawRect(r.adjusted(0, 0, -1, -1));
+    }
+}
+
+bool THistoryGraphWidget::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && graph_) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int x = help->pos().x() + pos().x();
+        const int i = (x - 20) / 4;  // bar i covers 4i+20 .. 4i+23
+        if (i >= 1 && i <= HistoryBarCount && !graph_->Bars()[i - 1].Hint.empty()) {
+            QToolTip::showText(help->globalPos(), QString::fromStdString(graph_->Bars()[i - 1].Hint), this);
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+}  // namespace korvane

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+
+#include "common/Clock.h"
+#include "common/PictureFormat.h"
+#include "common/RandomSource.h"
+#include "cpu/CpuSampler.h"
+#include "cpu/CpuStatistics.h"
+#include "detection/DetectedEventLog.h"
+#include "monitor/CycleSeams.h"
+#include "monitor/MemoryStatistics.h"
+#include "monitor/MonitorCycle.h"
+#include "monitor/MonitorTable.h"
+#include "platform/Platform.h"
+#include "settings/Settings.h"
+
+namespace korvane {
+
+// Everything one run of the monitor owns, created once by the program entry and handed to
+// the windows that use it. Each table has this one owner.
+struct KorvaneContext {
+    KorvaneContext(std::filesystem::path programFolder, Platform& platform, Clock& clock, RandomSource& random,
+                   NumberSeparators separators)
+        : ProgramFolder(std::move(programFolder)),
+          OS(platform),
+          Time(clock),
+          Random(random),
+          Separators(separators),
+          Sampler(platform),
+          Cpu(Sampler, separators),
+          Memory(platform, clock, separators) {}
+
+    std::filesystem::path ProgramFolder;
+    Platform& OS;
+    Clock& Time;
+    RandomSource& Random;
+    NumberSeparators Separators;
+
+    Settings Options;
+    MonitorState State;
+    CpuSampler Sampler;
+    CpuStatistics Cpu;
+    MemoryStatistics Memory;
+    MonitorTable Monitors;
+    DetectedEventLog EventLog;
+    CycleSeams Seams;
+    std::string CPUName;
+    std::size_t CPULogRecords = 0;
+};
+
+}  // namespace korvane

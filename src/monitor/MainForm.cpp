@@ -1,0 +1,257 @@
+#include "monitor/MainForm.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QWindow>
+
+#include "common/TextFile.h"
+#include "cpu/CpuName.h"
+#include "monitor/MainWindowPictures.h"
+#include "monitor/StartupQuestions.h"
+#include "monitor/WorkingFolders.h"
+#include "ui/Dialogs.h"
+#include "ui/FormColours.h"
+#include "ui/Pictures.h"
+#include "ui_MainForm.h"
+
+namespace korvane {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// The controls that move the window when dragged with the left button.
+constexpr const char* DragControls[] = {
+    "ShapeCanvas", "ShapeRAMInfo", "ShapeHistory", "ShapeHeader", "ShapeFooter", "ShapeMsg1", "ShapeMsg2",
+    "ShapeTheoretical", "ShapeC1", "ShapeC2", "ShapeC3", "ShapeC4", "ShapeLeft", "ShapeRight", "ImageHills",
+    "ImageCtrl", "ImageArrow", "ImageTitle", "PBarCPU", "Label1", "Label2", "Label3", "Label5", "Label6",
+    "Label7", "Label8", "Label9", "Label10", "Label11", "Label13", "Label14", "LabelTotal", "LabelFree",
+    "LabelLoad", "LabelPerf", "LabelTopProcess", "LabelProcCount", "LabelLHis", "LabelInfo", "LabelWarning",
+    "LabelTPName", "LabelMenu", "LabelTheoretical", "LabelDetected", "LabelOverallPerf", "LabelPageFile",
+    "GraphBars", "ShapeVonalak", "ShapeVonalak2", "ShapeVonalak3"};
+
+}  // namespace
+
+TMainForm::TMainForm(KorvaneContext& context, TDialogs& dialogs, QWidget* parent)
+    : QWidget(parent),
+      ctx(context),
+      dialogs(dialogs),
+      ui(std::make_unique<Ui::TMainForm>()),
+      cycle(context.State, context.Memory, context.Cpu, context.Options, *this, context.Seams, context.Time,
+            context.Random, context.Separators) {
+    ui->setupUi(this);
+    FormCreate();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::FormCreate() {
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setFixedSize(768, 430);
+    TimerDraw.setInterval(500);
+    connect(&TimerDraw, &QTimer::timeout, this, &TMainForm::TimerDrawTimer);
+
+    // Prime the sampler so that the first CPU step of the cycle already has two samples.
+    ctx.Sampler.SampleProcessorTimes();
+    ctx.CPULogRecords = CountLines(ctx.ProgramFolder / "tmp" / "CPULog.txt");
+    DeleteOversizedAVCheck(ctx.ProgramFolder);
+
+    ui->GraphBars->SetBars(ctx.State.Graph);
+    connect(ui->MCCPUSelect, qOverload<int>(&QComboBox::activated), this, [this] { MCCPUSelectClick(); });
+    InstallDragHandlers();
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shown) return;
+    shown = true;
+    FormShow();
+}
+
+void TMainForm::FormShow() {
+    ctx.State.StartTime = ctx.Time.Now();
+    ctx.CPUName = ReadCPUName(ctx.OS.ReadProcessorDescription(), ctx.Separators).LabelCPUName;
+
+    ctx.Cpu.SetProcessorCount(ctx.OS.ProcessorCount());
+    ui->MCCPUSelect->clear();
+    for (const auto& item : ctx.Cpu.SelectorItems()) ui->MCCPUSelect->addItem(Q(item));
+    ui->MCCPUSelect->setCurrentIndex(ui->MCCPUSelect->count() - 1);
+    MCCPUSelectClick();
+
+    FillMonitorTable();
+    CreateWorkingFolders(ctx.ProgramFolder);
+    LoadStartPictures();
+    ctx.EventLog.StartEventLog(ctx.ProgramFolder);
+
+    ctx.State.Processes.SelectedProcStats.Name = ctx.Options.ModEdit1;
+    cycle.SetProcessInterval(ctx.Options.TrackBarVal);
+    cycle.Start();
+
+    TimerDraw.start();
+    SetInfo("Monitoring started at: " + FormatDateTime("yyyy.mm.dd hh:nn:ss", ctx.Time.Now()));
+    AskInvitationQuestion();
+}
+
+void TMainForm::FillMonitorTable() {
+    std::vector<MonitorInfo> monitors;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    for (const QScreen* screen : QGuiApplication::screens())
+        monitors.push_back({screen->size().width(), screen->size().height(), screen == primary});
+    ctx.Monitors = korvane::FillMonitorTable(monitors);
+    if (ctx.Monitors.MonitorCount > 1) {
+        ui->ImageMultiMonitors->setToolTip(Q(MultipleMonitorsHint(ctx.Monitors.MonitorCount)));
+        ui->ImageMultiMonitors->setVisible(true);
+    }
+}
+
+bool TMainForm::LoadPic(const char* control, const char* file) {
+    auto* image = findChild<QLabel*>(control);
+    return image && LoadPicture(*image, ctx.ProgramFolder / "pic" / file);
+}
+
+void TMainForm::LoadStartPictures() {
+    std::string missing;
+    for (const PictureSlot& slot : MainWindowPictures) {
+        if (!LoadPic(slot.Control, slot.File)) missing += (missing.empty() ? "" : ", ") + std::string(slot.File);
+    }
+    // Sound effects stay off until the settings switch them on.
+    if (!LoadPic("ImageSound", "sound_mute.bmp")) missing += (missing.empty() ? "" : ", ") + std::string("sound_mute.bmp");
+    ui->ImageSound->setToolTip("Sound effects disabled");
+    for (QToolButton* button : findChildren<QToolButton*>()) {
+        const QString glyph = button->property("glyph").toString();
+        if (glyph.isEmpty()) continue;
+        const auto file = ctx.ProgramFolder / "pic" / glyph.toStdString();
+        const QPixmap pixmap(QString::fromStdString(file.string()));
+        if (pixmap.isNull()) missing += (missing.empty() ? "" : ", ") + glyph.toStdString();
+        button->setIcon(pixmap);
+    }
+    if (!missing.empty()) SetWarning("Missing pictures in the pic folder: " + missing);
+}
+
+void TMainForm::AskInvitationQuestion() {
+    ctx.Random.Randomize();
+    const int r = ctx.Random.Random(100);
+    if (!ctx.Options.CheckBoxShowQuestions) return;
+    const auto invitation = InvitationFor(r);
+    if (!invitation || !dialogs.AskQuestion(invitation->Question)) return;
+    if (!dialogs.ShellOpen(invitation->Page)) dialogs.ShowMessageDialog("Webpage Open Error!");
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    FormClose();
+    QWidget::closeEvent(event);
+}
+
+void TMainForm::FormClose() {
+    if (closed) return;
+    closed = true;
+    TimerDraw.stop();
+    if (auto saved = ctx.EventLog.SaveEventLog(ctx.ProgramFolder); !saved)
+        qWarning("Could not save the detection event log: %s", saved.Error.c_str());
+}
+
+void TMainForm::TimerDrawTimer() { cycle.Tick(); }
+
+void TMainForm::MCCPUSelectClick() {
+    ctx.Cpu.Select(ui->MCCPUSelect->currentIndex());
+    const std::string text = ui->MCCPUSelect->currentText().toStdString();
+    SetInfo("Monitoring " + text + " is started, logging " + (ctx.Options.CheckBoxCPULog ? "Enabled!" : "Disabled!"));
+}
+
+void TMainForm::ShowMessageDialog(const std::string& text) { dialogs.ShowMessageDialog(text); }
+
+void TMainForm::SetInfo(const std::string& text) { ui->LabelInfo->setText(Q(text)); }
+
+void TMainForm::SetWarning(const std::string& text) {
+    ui->LabelWarning->setText(Q(text));
+    ui->LabelWarning->setVisible(!text.empty());
+    ui->ImageWarning->setVisible(!text.empty());
+}
+
+void TMainForm::ShowCpuStep(const CpuStepView& view) {
+    ui->PBarCPU->setValue(view.PBarPosition);
+    ui->LabelCPUUsage->setText(Q(view.LabelCPUUsage));
+}
+
+void TMainForm::ShowMemory(const MemoryView& view, bool indicatorsVisible) {
+    ui->LabelTotal->setText(Q(view.LabelTotal));
+    ui->LabelFree->setText(Q(view.LabelFree));
+    ui->LabelLoad->setText(Q(view.LabelLoad));
+    if (view.Arrow) {
+        LoadPic("ImageArrow", view.Arrow->Picture);
+        ui->ImageArrow->setToolTip(view.Arrow->Hint);
+    }
+    ui->LabelOverallPerf->setText(Q(view.LabelOverallPerf));
+    if (view.BottleneckHint) ui->ImageBottleneck->setToolTip(Q(*view.BottleneckHint));
+    ui->ImageBottleneck->setVisible(view.BottleneckVisible);
+
+    const QColor level = ToQColor(view.Level.Colour);
+    ui->LabelPerf->setText(view.Level.Caption);
+    ui->LabelLoad->setStyleSheet(QString("font-size: 11px; color: %1;").arg(level.name()));
+    if (auto* legend = findChild<TShape*>(QString("ShapeLegend%1").arg(view.Level.Level))) {
+        legend->setBrushColor(level);
+        legend->setToolTip(Q(view.LegendHint));
+    }
+    ui->ShapePerf->setBrushColor(level);
+    ui->ShapePerf->setToolTip(QString());
+    for (TShape* indicator : {ui->ShapeC1, ui->ShapeC2, ui->ShapeC3, ui->ShapeC4, ui->ShapeLeft, ui->ShapeRight}) {
+        indicator->setVisible(indicatorsVisible);
+        if (indicatorsVisible) indicator->setBrushColor(level);
+    }
+}
+
+void TMainForm::ShowGraph(const HistoryGraph&, const GraphView& view) {
+    ui->GraphBars->update();
+    if (ui->LabelLHis->isVisible()) ui->LabelLHis->setText(Q(view.LabelLHis));
+}
+
+void TMainForm::ShowProcessStep(const ProcessStepView& view) {
+    ui->LabelPageFile->setText(Q(view.LabelPageFile));
+    ui->ImageMemCompression->setVisible(view.MemCompressionVisible);
+    ui->LabelTopProcess->setText(Q(view.LabelTopProcess));
+    ui->LabelTopProcess->setToolTip(Q(view.TopProcessHint));
+    ui->LabelTPName->setText(Q(view.LabelTPName));
+    ui->LabelTPName->setToolTip(Q(view.TPNameHint));
+}
+
+void TMainForm::ShowRuntime(const std::string& text) { ui->LabelRuntime->setText(Q(text)); }
+
+bool TMainForm::ShowGearFrame(int frame) {
+    const std::string file = "gear" + std::to_string(frame) + ".bmp";
+    const bool loaded = LoadPic("ImageGear", file.c_str());
+    if (!loaded) ui->ImageGear->setVisible(false);
+    return loaded;
+}
+
+void TMainForm::ShowMailArmed() { LoadPic("ImageMail", "mail.bmp"); }
+
+void TMainForm::InstallDragHandlers() {
+    for (const char* name : DragControls) {
+        if (auto* control = findChild<QWidget*>(name)) control->installEventFilter(this);
+    }
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    // Dragging almost anywhere moves the window, through the window system's own move where
+    // there is one, by following the mouse where there is none.
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton) return false;
+        manualDrag = !(windowHandle() && windowHandle()->startSystemMove());
+        dragOffset = mouse->globalPosition().toPoint() - frameGeometry().topLeft();
+        return manualDrag;
+    }
+    if (event->type() == QEvent::MouseMove && manualDrag) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->buttons() & Qt::LeftButton) move(mouse->globalPosition().toPoint() - dragOffset);
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease && manualDrag) {
+        manualDrag = false;
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace korvane

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+
+#include "cpu/CpuStatistics.h"
+#include "monitor/HistoryGraph.h"
+#include "monitor/MemoryStatistics.h"
+
+namespace korvane {
+
+// What the process step shows on the main window.
+struct ProcessStepView {
+    std::string LabelPageFile;
+    bool MemCompressionVisible = false;
+    std::string LabelTopProcess;
+    std::string TopProcessHint;
+    std::string LabelTPName;
+    std::string TPNameHint;
+};
+
+// The figures the graph shows beside its bars.
+struct GraphView {
+    std::string LabelLHis;
+    std::string LabelDelta;
+    std::string LabelMax, LabelMin, LabelTProc;
+    int ShapeMinTop = GraphBottom, ShapeMaxTop = GraphBottom, ShapeProcTop = GraphBottom;
+};
+
+// The main window as the monitoring cycle sees it.
+class MonitorHost {
+public:
+    virtual ~MonitorHost() = default;
+
+    virtual void ShowMessageDialog(const std::string& text) = 0;
+    virtual void SetInfo(const std::string& text) = 0;
+    // Shows the warning line with text; an empty text hides it.
+    virtual void SetWarning(const std::string& text) = 0;
+
+    virtual void ShowCpuStep(const CpuStepView& view) = 0;
+    virtual void ShowMemory(const MemoryView& view, bool indicatorsVisible) = 0;
+    virtual void ShowGraph(const HistoryGraph& graph, const GraphView& view) = 0;
+    virtual void ShowProcessStep(const ProcessStepView& view) = 0;
+    virtual void ShowRuntime(const std::string& text) = 0;
+    // Shows gear picture frame 0..7; false when the picture cannot be loaded.
+    virtual bool ShowGearFrame(int frame) = 0;
+    // The warning system is armed again.
+    virtual void ShowMailArmed() = 0;
+
+    // Windows and pictures that later subsystems fill; nothing to do until then.
+    virtual bool CpuWindowVisible() const { return false; }
+    virtual void ShowCpuWindow(const CpuWindowView& /*view*/) {}
+    virtual void StartRandomAnimation() {}
+    virtual void SaveListWindows() {}
+    virtual void RestoreListWindows() {}
+    virtual void ShowAntivirusMark() {}
+};
+
+}  // namespace korvane

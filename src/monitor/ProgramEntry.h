@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+
+#include "antivirus/AntivirInfoForm.h"
+#include "antivirus/ScanForm.h"
+#include "cpu/CPUForm.h"
+#include "detection/DetectedProcForm.h"
+#include "monitor/MainForm.h"
+#include "settings/SettingsForm.h"
+#include "settings/SoundsForm.h"
+#include "settings/TermsForm.h"
+#include "ui/MegerositForm.h"
+#include "ui/ThxForm.h"
+#include "ui/UzenetForm1.h"
+#include "views/KillForm.h"
+#include "views/MatrixForm.h"
+#include "views/ProcessListForm.h"
+#include "views/SelectForm.h"
+#include "views/TopProcForm.h"
+
+namespace korvane {
+
+class TStartForm;
+class TDialogs;
+
+// Every window of the program, created once at start in a fixed order and only shown or
+// hidden afterwards.
+struct KorvaneWindows {
+    // Creates the windows in order, advancing the splash after each one.
+    KorvaneWindows(KorvaneContext& context, TDialogs& dialogs, TStartForm* splash);
+    static constexpr int WindowCount = 16;
+
+    std::unique_ptr<TMainForm> MainForm;
+    std::unique_ptr<TCPUForm> CPUForm;
+    std::unique_ptr<TSoundsForm> SoundsForm;
+    std::unique_ptr<TThxForm> ThxForm;
+    std::unique_ptr<TProcessListForm> ProcessListForm;
+    std::unique_ptr<TSettingsForm> SettingsForm;
+    std::unique_ptr<TTermsForm> TermsForm;
+    std::unique_ptr<TUzenetForm1> UzenetForm1;
+    std::unique_ptr<TMegerositForm> MegerositForm;
+    std::unique_ptr<TKillForm> KillForm;
+    std::unique_ptr<TTopProcForm> TopProcForm;
+    std::unique_ptr<TScanForm> ScanForm;
+    std::unique_ptr<TAntivirInfoForm> AntivirInfoForm;
+    std::unique_ptr<TMatrixForm> MatrixForm;
+    std::unique_ptr<TSelectForm> SelectForm;
+    std::unique_ptr<TDetectedProcForm> DetectedProcForm;
+};
+
+// The program: splash, windows, then the event loop until the main window closes.
+int RunKorvane(int argc, char** argv);
+
+}  // namespace korvane

@@ -1,0 +1,53 @@
+#include "monitor/StartForm.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QShowEvent>
+#include <algorithm>
+
+#include "Version.h"
+#include "ui/FormColours.h"
+#include "ui_StartForm.h"
+
+namespace korvane {
+
+TStartForm::TStartForm(const std::filesystem::path& programFolder, QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), ui(std::make_unique<Ui::TStartForm>()) {
+    ui->setupUi(this);
+    setFixedSize(size());
+    PaintCream(*this);
+    SetBarColour(*ui->PBar, colours::BarGreen);
+
+    // Without the picture the label keeps its design text, the program's name.
+    const std::filesystem::path logoPath = programFolder / "pic" / "splash_logo.bmp";
+    QPixmap logo;
+    if (logo.load(QString::fromStdU16String(logoPath.u16string()))) {
+        ui->ImageLogo->setPixmap(logo);
+    }
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->geometry().center() - rect().center());
+    }
+}
+
+TStartForm::~TStartForm() = default;
+
+void TStartForm::SetStepCount(int stepCount) {
+    ui->PBar->setRange(0, std::max(stepCount, 0));
+    ui->PBar->setValue(0);
+}
+
+void TStartForm::StepIt() {
+    ui->PBar->setValue(std::min(ui->PBar->value() + 1, ui->PBar->maximum()));
+    repaint();
+    QCoreApplication::processEvents();
+}
+
+void TStartForm::showEvent(QShowEvent* event) {
+    ui->LabelVer->setText(QStringLiteral("v") + QString::fromLatin1(VersionText));
+    QWidget::showEvent(event);
+}
+
+}  // namespace korvane

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+class QSocketNotifier;
+
+namespace korvane {
+
+// Turns SIGTERM and SIGINT (a session logout, Ctrl+C) into a call on the window thread, so the
+// program closes through its normal close sequence and nothing it writes at close is lost.
+class TerminationSignals : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TerminationSignals(std::function<void()> onSignal, QObject* parent = nullptr);
+    ~TerminationSignals() override;
+
+private:
+    std::function<void()> onSignal_;
+    QSocketNotifier* notifier_ = nullptr;
+    int fds_[2] = {-1, -1};
+};
+
+}  // namespace korvane

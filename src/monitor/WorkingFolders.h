@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+namespace korvane {
+
+// The folders the program creates under its program folder, in creation order.
+inline constexpr const char* CreatedFolders[] = {"tmp", "csv", "log", "ext"};
+
+// Creates the missing working folders; a failure is left for the later writes to report.
+void CreateWorkingFolders(const std::filesystem::path& programFolder);
+
+// A checked-process list of 5000 records or more cannot have been written by the program:
+// deleting it keeps the load at start from overrunning the list. True when it was deleted.
+inline constexpr std::uintmax_t AVCheckFileLimitBytes = 5000 * 328;
+bool DeleteOversizedAVCheck(const std::filesystem::path& programFolder);
+
+}  // namespace korvane

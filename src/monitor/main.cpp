@@ -1,0 +1,3 @@
+#include "monitor/ProgramEntry.h"
+
+int main(int argc, char** argv) { return korvane::RunKorvane(argc, argv); }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/Platform.h"
+
+namespace korvane {
+
+// Readers of the text the Linux kernel publishes under /proc and /sys. They take the text itself,
+// so they run on fixtures as well as on the live files, and they never throw.
+
+// /proc/meminfo. Empty when MemTotal is missing or 0.
+std::optional<MemoryStatus> ParseMeminfo(std::string_view text);
+
+// /proc/stat: the cpuN lines in the order given, then the aggregate "cpu" line as the last instance.
+// Times are in the kernel's clock ticks. Empty when there is no cpu line at all.
+std::optional<ProcessorTimes> ParseProcStat(std::string_view text);
+
+// Number of cpuN lines of /proc/stat, that is the logical processors online.
+int CountProcessorsInStat(std::string_view text);
+
+// The first processor block of /proc/cpuinfo. arch is the machine name uname gives ("x86_64"),
+// which starts the identifier.
+ProcessorDescription ParseCpuinfo(std::string_view text, std::string_view arch);
+
+// A cpufreq file such as cpuinfo_max_freq, which holds kHz, as whole MHz. Empty when unusable or 0.
+std::optional<std::uint32_t> ParseCpufreqKHzAsMHz(std::string_view text);
+
+}  // namespace korvane

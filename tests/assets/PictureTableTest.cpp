@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <memory>
+#include <set>
+
+#include "PictureTable.h"
+
+namespace korvane::assets {
+namespace {
+
+// Text in the pictures needs the font database of a GUI application.
+class PictureFixture {
+public:
+    static void EnsureApplication() {
+        if (QGuiApplication::instance() == nullptr) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            }
+            static int argc = 1;
+            static char name[] = "korvane_assets_tests";
+            static char* argv[] = {name, nullptr};
+            static std::unique_ptr<QGuiApplication> application =
+                std::make_unique<QGuiApplication>(argc, argv);
+        }
+    }
+};
+
+class PictureSpecTest : public testing::TestWithParam<PictureSpec> {
+protected:
+    static void SetUpTestSuite() { PictureFixture::EnsureApplication(); }
+};
+
+TEST_P(PictureSpecTest, RendersADrawingOfItsSize) {
+    const PictureSpec& spec = GetParam();
+    const QImage image = RenderPicture(spec);
+    ASSERT_EQ(image.size(), spec.size);
+    EXPECT_EQ(image.hasAlphaChannel(), spec.path.endsWith(".ico"));
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height() && colours.size() < 3; ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            colours.insert(image.pixel(x, y));
+        }
+    }
+    EXPECT_GE(colours.size(), 3u) << "nothing drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, PictureSpecTest, testing::ValuesIn(PictureSpecs()),
+                         [](const testing::TestParamInfo<PictureSpec>& info) {
+                             QString name = info.param.path;
+                             for (QChar& character : name) {
+                                 if (!character.isLetterOrNumber()) {
+                                     character = QLatin1Char('_');
+                                 }
+                             }
+                             return name.toStdString();
+                         });
+
+TEST(PictureTableTest, PathsAreUnique) {
+    std::set<QString> paths;
+    for (const PictureSpec& spec : PictureSpecs()) {
+        EXPECT_TRUE(paths.insert(spec.path).second) << spec.path.toStdString();
+    }
+}
+
+class PictureFilesTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { PictureFixture::EnsureApplication(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        ASSERT_TRUE(QDir(folder_.path()).mkpath("pic"));
+        ASSERT_TRUE(QDir(folder_.path()).mkpath("test"));
+    }
+
+    QTemporaryDir folder_;
+};
+
+TEST_F(PictureFilesTest, SavedFilesReadBackAtTheirSize) {
+    QString error;
+    ASSERT_TRUE(WritePictures(folder_.path(), error)) << error.toStdString();
+    for (const PictureSpec& spec : PictureSpecs()) {
+        const QString path = folder_.path() + "/" + spec.path;
+        QImageReader reader(path);
+        EXPECT_EQ(reader.size(), spec.size) << path.toStdString();
+        if (!spec.path.endsWith(".bmp")) {
+            continue;
+        }
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray header = file.read(30);
+        ASSERT_EQ(header.size(), 30);
+        EXPECT_EQ(header.left(2), "BM");
+        EXPECT_EQ(static_cast<unsigned char>(header[28]), 24) << path.toStdString() << " is not 24-bit";
+    }
+}
+
+TEST_F(PictureFilesTest, ReportsAMissingFolder) {
+    QString error;
+    EXPECT_FALSE(WritePictures(folder_.path() + "/absent", error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+}  // namespace
+}  // namespace korvane::assets

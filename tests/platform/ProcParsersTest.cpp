@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/ProcParsers.h"
+
+namespace korvane {
+namespace {
+
+constexpr std::uint64_t KB = 1024;
+
+std::string ReadFixture(const std::string& name) {
+    std::ifstream file(std::string(KORVANE_TEST_DIR) + "/fixtures/" + name, std::ios::binary);
+    EXPECT_TRUE(file) << name;
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+struct MeminfoCase {
+    const char* File;
+    std::uint64_t MemTotalKB;
+    std::uint64_t AvailableKB;  // MemAvailable, or MemFree + Buffers + Cached where it is missing
+    std::uint64_t SwapTotalKB;
+    std::uint64_t SwapFreeKB;
+    std::uint32_t LoadPercent;
+};
+
+class MeminfoFixtureTest : public testing::TestWithParam<MeminfoCase> {};
+
+TEST_P(MeminfoFixtureTest, GivesBytesAndLoad) {
+    const MeminfoCase& c = GetParam();
+    const auto status = ParseMeminfo(ReadFixture(c.File));
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(status->TotalPhys, c.MemTotalKB * KB);
+    EXPECT_EQ(status->AvailPhys, c.AvailableKB * KB);
+    EXPECT_EQ(status->TotalPageFile, (c.MemTotalKB + c.SwapTotalKB) * KB);
+    EXPECT_EQ(status->AvailPageFile, (c.AvailableKB + c.SwapFreeKB) * KB);
+    EXPECT_EQ(status->MemoryLoad, c.LoadPercent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MeminfoFixtureTest,
+                         testing::Values(MeminfoCase{"meminfo/x86_64.txt", 16318420, 9876543, 2097148,
+                                                     1987652, 39},
+                                         MeminfoCase{"meminfo/no-available.txt", 2059516,
+                                                     112340 + 98764 + 1034212, 4194300, 4194300, 40},
+                                         MeminfoCase{"meminfo/no-swap.txt", 24683548, 24392484, 0, 0, 1}));
+
+struct MeminfoTextCase {
+    const char* Name;
+    const char* Text;
+    std::optional<std::uint32_t> LoadPercent;  // empty: the text is rejected
+};
+
+class MeminfoTextTest : public testing::TestWithParam<MeminfoTextCase> {};
+
+TEST_P(MeminfoTextTest, Load) {
+    const auto status = ParseMeminfo(GetParam().Text);
+    ASSERT_EQ(status.has_value(), GetParam().LoadPercent.has_value());
+    if (status) {
+        EXPECT_EQ(status->MemoryLoad, *GetParam().LoadPercent);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MeminfoTextTest,
+    testing::Values(MeminfoTextCase{"HalfRoundsUp", "MemTotal: 1000 kB\nMemAvailable: 495 kB\n", 51},
+                    MeminfoTextCase{"BelowHalfRoundsDown", "MemTotal: 1000 kB\nMemAvailable: 496 kB\n", 50},
+                    MeminfoTextCase{"NearlyIdleShowsOne", "MemTotal: 1000 kB\nMemAvailable: 994 kB\n", 1},
+                    MeminfoTextCase{"NothingAvailable", "MemTotal: 1000 kB\nMemAvailable: 0 kB\n", 100},
+                    MeminfoTextCase{"AvailableAboveTotal", "MemTotal: 1000 kB\nMemAvailable: 2000 kB\n", 0},
+                    MeminfoTextCase{"LastLineWithoutEnd", "MemAvailable: 250 kB\nMemTotal: 1000 kB", 75},
+                    MeminfoTextCase{"NoTotal", "MemFree: 100 kB\nMemAvailable: 200 kB\n", std::nullopt},
+                    MeminfoTextCase{"ZeroTotal", "MemTotal: 0 kB\nMemAvailable: 0 kB\n", std::nullopt},
+                    MeminfoTextCase{"GarbledTotal", "MemTotal: lots kB\n", std::nullopt},
+                    MeminfoTextCase{"Empty", "", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(MeminfoTest, MissingSwapLinesCountAsNone) {
+    const auto status = ParseMeminfo("MemTotal: 1000 kB\nMemAvailable: 400 kB\n");
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(status->TotalPageFile, 1000 * KB);
+    EXPECT_EQ(status->AvailPageFile, 400 * KB);
+}
+
+struct StatCase {
+    const char* File;
+    std::vector<ProcessorInstanceTimes> Expected;  // per processor, then the aggregate
+};
+
+class ProcStatFixtureTest : public testing::TestWithParam<StatCase> {};
+
+TEST_P(ProcStatFixtureTest, InstancesInOrderWithTotalLast) {
+    const std::string text = ReadFixture(GetParam().File);
+    const auto times = ParseProcStat(text);
+    ASSERT_TRUE(times.has_value());
+    const auto& expected = GetParam().Expected;
+    ASSERT_EQ(times->Instances.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(times->Instances[i].Idle, expected[i].Idle) << "instance " << i;
+        EXPECT_EQ(times->Instances[i].Total, expected[i].Total) << "instance " << i;
+    }
+    EXPECT_EQ(CountProcessorsInStat(text), static_cast<int>(expected.size()) - 1);
+}
+
+// Idle is idle + iowait; Total adds user nice system idle iowait irq softirq steal and leaves out
+// guest, which cpu0 of four-cpus.txt has and which user already holds.
+INSTANTIATE_TEST_SUITE_P(
+    Files, ProcStatFixtureTest,
+    testing::Values(StatCase{"stat/four-cpus.txt",
+                             {{981234 + 4321, 10132 + 153 + 4310 + 981234 + 4321 + 0 + 512 + 0},
+                              {983001 + 3012, 9876 + 201 + 4102 + 983001 + 3012 + 0 + 233 + 17},
+                              {979345 + 2876, 11023 + 98 + 4721 + 979345 + 2876 + 0 + 198 + 0},
+                              {984512 + 2210, 9654 + 310 + 3987 + 984512 + 2210 + 0 + 145 + 0},
+                              {3928092 + 12419, 40685 + 762 + 17120 + 3928092 + 12419 + 0 + 1088 + 17}}},
+                    StatCase{"stat/one-cpu.txt",
+                             {{22625563 + 6290, 2255 + 34 + 2290 + 22625563 + 6290 + 127 + 456},
+                              {22625563 + 6290, 2255 + 34 + 2290 + 22625563 + 6290 + 127 + 456}}},
+                    StatCase{"stat/old-four-fields.txt",
+                             {{47705, 660 + 25 + 435 + 47705},
+                              {47706, 660 + 25 + 435 + 47706},
+                              {95411, 1320 + 50 + 870 + 95411}}}));
+
+TEST(ProcStatTest, NoCpuLinesIsRejected) {
+    EXPECT_FALSE(ParseProcStat("intr 1 2 3\nctxt 4\n").has_value());
+    EXPECT_FALSE(ParseProcStat("").has_value());
+    EXPECT_EQ(CountProcessorsInStat("intr 1 2 3\n"), 0);
+}
+
+TEST(ProcStatTest, MissingAggregateIsTheSumOfTheProcessors) {
+    const auto times = ParseProcStat("cpu0 1 0 1 10 2\ncpu1 3 0 1 20 0\n");
+    ASSERT_TRUE(times.has_value());
+    ASSERT_EQ(times->Instances.size(), 3u);
+    EXPECT_EQ(times->Instances[2].Idle, 10u + 2 + 20);
+    EXPECT_EQ(times->Instances[2].Total, 14u + 24);
+}
+
+TEST(ProcStatTest, LinesThatOnlyStartLikeCpuAreIgnored) {
+    const auto times = ParseProcStat("cpu 4 0 0 6\ncpux 1 1 1 1\ncpu0 4 0 0 6\n");
+    ASSERT_TRUE(times.has_value());
+    EXPECT_EQ(times->Instances.size(), 2u);
+}
+
+struct CpuinfoCase {
+    const char* File;
+    const char* Arch;
+    ProcessorDescription Expected;
+};
+
+class CpuinfoFixtureTest : public testing::TestWithParam<CpuinfoCase> {};
+
+TEST_P(CpuinfoFixtureTest, FirstProcessorBlock) {
+    const auto& c = GetParam();
+    const ProcessorDescription processor = ParseCpuinfo(ReadFixture(c.File), c.Arch);
+    EXPECT_EQ(processor.Name, c.Expected.Name);
+    EXPECT_EQ(processor.Vendor, c.Expected.Vendor);
+    EXPECT_EQ(processor.Identifier, c.Expected.Identifier);
+    EXPECT_EQ(processor.MHz, c.Expected.MHz);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CpuinfoFixtureTest,
+                         testing::Values(
+                             // 3192.613 in the first block; the second block's 800.012 must not win.
+                             CpuinfoCase{"cpuinfo/x86_64.txt",
+                                         "x86_64",
+                                         {"Intel(R) Core(TM) i7-8700 CPU @ 3.20GHz", "GenuineIntel",
+                                          "x86_64 Family 6 Model 158 Stepping 10", 3193}},
+                             CpuinfoCase{"cpuinfo/x86_64.txt",
+                                         "",
+                                         {"Intel(R) Core(TM) i7-8700 CPU @ 3.20GHz", "GenuineIntel",
+                                          "Family 6 Model 158 Stepping 10", 3193}},
+                             CpuinfoCase{"cpuinfo/arm64.txt", "aarch64", {"", "", "", 0}},
+                             CpuinfoCase{
+                                 "cpuinfo/armv7.txt", "armv7l", {"ARMv7 Processor rev 4 (v7l)", "", "", 0}}));
+
+TEST(CpuinfoTest, EmptyTextLeavesFieldsEmpty) {
+    const ProcessorDescription processor = ParseCpuinfo("", "x86_64");
+    EXPECT_TRUE(processor.Name.empty());
+    EXPECT_TRUE(processor.Identifier.empty());
+    EXPECT_EQ(processor.MHz, 0u);
+}
+
+struct CpufreqCase {
+    const char* Text;
+    std::optional<std::uint32_t> MHz;
+};
+
+class CpufreqTest : public testing::TestWithParam<CpufreqCase> {};
+
+TEST_P(CpufreqTest, KHzToMHz) { EXPECT_EQ(ParseCpufreqKHzAsMHz(GetParam().Text), GetParam().MHz); }
+
+INSTANTIATE_TEST_SUITE_P(Cases, CpufreqTest,
+                         testing::Values(CpufreqCase{"3600000\n", 3600}, CpufreqCase{"2899999", 2900},
+                                         CpufreqCase{"1400500\n", 1401}, CpufreqCase{"0\n", std::nullopt},
+                                         CpufreqCase{"", std::nullopt},
+                                         CpufreqCase{"<unknown>\n", std::nullopt},
+                                         CpufreqCase{"-1\n", std::nullopt}));
+
+}  // namespace
+}  // namespace korvane
