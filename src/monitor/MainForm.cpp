@@ -58,6 +58,7 @@ void TMainForm::FormCreate() {
     DeleteOversizedAVCheck(ctx.ProgramFolder);
 
     ui->GraphBars->SetBars(ctx.State.Graph);
+    RaiseOverlays();
     connect(ui->MCCPUSelect, qOverload<int>(&QComboBox::activated), this, [this] { MCCPUSelectClick(); });
     InstallDragHandlers();
 }
@@ -159,6 +160,14 @@ void TMainForm::MCCPUSelectClick() {
     SetInfo("Monitoring " + text + " is started, logging " + (ctx.Options.CheckBoxCPULog ? "Enabled!" : "Disabled!"));
 }
 
+void TMainForm::RaiseOverlays() {
+    // Lines, labels and the animation pictures stay above the bars.
+    for (QWidget* control : std::initializer_list<QWidget*>{ui->ShapeMin, ui->ShapeMax, ui->ShapeProc, ui->LabelTPName,
+                                                            ui->LabelDelta, ui->ImageDelta, ui->ImageAB, ui->ImageAB2,
+                                                            ui->ImageAB3, ui->ImageAB4})
+        control->raise();
+}
+
 void TMainForm::ShowMessageDialog(const std::string& text) { dialogs.ShowMessageDialog(text); }
 
 void TMainForm::SetInfo(const std::string& text) { ui->LabelInfo->setText(Q(text)); }
@@ -188,7 +197,11 @@ void TMainForm::ShowMemory(const MemoryView& view, bool indicatorsVisible) {
 
     const QColor level = ToQColor(view.Level.Colour);
     ui->LabelPerf->setText(view.Level.Caption);
-    ui->LabelLoad->setStyleSheet(QString("font-size: 11px; color: %1;").arg(level.name()));
+    if (ui->LabelLoad->palette().color(QPalette::WindowText) != level) {
+        QPalette palette = ui->LabelLoad->palette();
+        palette.setColor(QPalette::WindowText, level);
+        ui->LabelLoad->setPalette(palette);
+    }
     if (auto* legend = findChild<TShape*>(QString("ShapeLegend%1").arg(view.Level.Level))) {
         legend->setBrushColor(level);
         legend->setToolTip(Q(view.LegendHint));
@@ -203,7 +216,32 @@ void TMainForm::ShowMemory(const MemoryView& view, bool indicatorsVisible) {
 
 void TMainForm::ShowGraph(const HistoryGraph&, const GraphView& view) {
     ui->GraphBars->update();
-    if (ui->LabelLHis->isVisible()) ui->LabelLHis->setText(Q(view.LabelLHis));
+    const auto moveTop = [](QWidget* control, int top) { control->move(control->x(), top); };
+    if (ui->ShapeMin->isVisibleTo(this)) moveTop(ui->ShapeMin, view.ShapeMinTop);
+    if (ui->ShapeMax->isVisibleTo(this)) moveTop(ui->ShapeMax, view.ShapeMaxTop);
+    if (ui->ShapeProc->isVisibleTo(this)) moveTop(ui->ShapeProc, view.ShapeProcTop);
+    if (ui->LabelMax->isVisibleTo(this)) {
+        ui->LabelMax->setText(Q(view.LabelMax));
+        moveTop(ui->LabelMax, ui->ShapeMax->y() - 30);
+        moveTop(ui->ImagePotionRed, ui->ShapeMax->y() - 18);
+    }
+    if (ui->LabelMin->isVisibleTo(this)) {
+        ui->LabelMin->setText(Q(view.LabelMin));
+        moveTop(ui->LabelMin, ui->ShapeMin->y() + 4);
+        moveTop(ui->ImagePotionGreen, ui->ShapeMin->y() + 16);
+    }
+    if (ui->LabelTPName->isVisibleTo(this)) {
+        ui->LabelTProc->setText(Q(view.LabelTProc));
+        moveTop(ui->LabelTProc, ui->ShapeProc->y() - 30);
+        moveTop(ui->ImagePotionBlue, ui->ShapeProc->y() - 18);
+        moveTop(ui->LabelTPName, ui->ShapeProc->y() - 16);
+    }
+    if (ui->LabelDelta->isVisibleTo(this)) {
+        ui->LabelDelta->setText(Q(view.LabelDelta));
+        moveTop(ui->LabelDelta, ui->ShapeMax->y() + 2);
+        moveTop(ui->ImageDelta, ui->ShapeMax->y() - 16);
+    }
+    if (ui->LabelLHis->isVisibleTo(this)) ui->LabelLHis->setText(Q(view.LabelLHis));
 }
 
 void TMainForm::ShowProcessStep(const ProcessStepView& view) {

@@ -53,6 +53,7 @@ private:
     void FillMonitorTable();
     void AskInvitationQuestion();
     void InstallDragHandlers();
+    void RaiseOverlays();
     bool LoadPic(const char* control, const char* file);
 
     KorvaneContext& ctx;

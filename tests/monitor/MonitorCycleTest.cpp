@@ -1,0 +1,210 @@
+#include "monitor/MonitorCycle.h"
+
+#include <gtest/gtest.h>
+
+#include "CycleDoubles.h"
+#include "platform/fake/FakePlatform.h"
+
+namespace korvane {
+namespace {
+
+constexpr std::uint64_t GiB = 1024ull * 1024 * 1024;
+
+// A cycle on a fake two-core machine that is always half busy.
+struct CycleRig {
+    FakePlatform platform;
+    FixedClock clock;
+    ScriptedRandom random;
+    Settings settings;
+    RecordingHost host;
+    RecordingSeams seams;
+    MonitorState state;
+    CpuSampler sampler{platform};
+    CpuStatistics cpu{sampler, NumberSeparators{}};
+    MemoryStatistics memory{platform, clock, NumberSeparators{}};
+    MonitorCycle cycle{state, memory, cpu, settings, host, seams, clock, random, NumberSeparators{}};
+
+    CycleRig() {
+        platform.Processors = 2;
+        for (std::uint64_t s = 0; s < 1000; ++s)
+            platform.ProcessorSamples.push_back(ProcessorTimes{{{s * 50, s * 100}, {s * 50, s * 100}, {s * 50, s * 100}}});
+        SetLoad(40);
+        sampler.SampleProcessorTimes();
+        cpu.SetProcessorCount(2);
+        state.StartTime = clock.now;
+        cycle.Start();
+    }
+    void SetLoad(std::uint32_t load) {
+        platform.Memory = MemoryStatus{load, 8 * GiB, 8 * GiB * (100 - load) / 100, 10 * GiB, 6 * GiB};
+    }
+    void RunTicks(int count) {
+        for (int i = 0; i < count; ++i) {
+            ++host.tick;
+            cycle.Tick();
+        }
+    }
+};
+
+struct CycleFixture : ::testing::Test, CycleRig {};
+
+TEST_F(CycleFixture, ProcessStepsFollowTheIntervalSetting) {
+    const struct {
+        int seconds;
+        std::vector<int> ticks;
+    } cases[] = {{8, {18, 35, 52}}, {1, {4, 7, 10}}, {60, {122, 243, 364}}};
+    for (const auto& c : cases) {
+        CycleRig f;
+        f.settings.TrackBarVal = c.seconds;
+        f.cycle.SetProcessInterval(c.seconds);
+        f.RunTicks(c.ticks.back());
+        EXPECT_EQ(f.host.processTicks, c.ticks) << c.seconds << " s";
+        EXPECT_EQ(f.seams.snapshots, 3);
+    }
+}
+
+TEST_F(CycleFixture, CpuStepOnEveryThirdTick) {
+    RunTicks(12);
+    EXPECT_EQ(host.cpuTicks, (std::vector<int>{3, 6, 9, 12}));
+    EXPECT_DOUBLE_EQ(cpu.TotalCpuUsage, 50.0);
+    EXPECT_EQ(host.lastCpu.LabelCPUUsage, "050%");
+}
+
+TEST_F(CycleFixture, OrdinaryTickReadsTheMemoryOnceAndNothingElse) {
+    const int samplesBefore = platform.ProcessorSampleCalls;
+    RunTicks(2);
+    EXPECT_EQ(platform.MemoryStatusCalls, 2);
+    EXPECT_EQ(platform.ProcessorSampleCalls, samplesBefore);
+    RunTicks(1);
+    EXPECT_EQ(platform.ProcessorSampleCalls, samplesBefore + 1);
+    EXPECT_EQ(platform.ProcessorCountCalls, 0);
+}
+
+TEST_F(CycleFixture, WindowExtremesResetOnTicks181And541) {
+    RunTicks(180);
+    SetLoad(70);
+    RunTicks(1);  // tick 181
+    EXPECT_EQ(memory.Stats().WindowMinLoad, 70);
+    EXPECT_EQ(memory.Stats().WindowMaxLoad, 70);
+    SetLoad(30);
+    RunTicks(180);  // through tick 361: a wrap without a reset
+    EXPECT_EQ(memory.Stats().WindowMinLoad, 30);
+    EXPECT_EQ(memory.Stats().WindowMaxLoad, 70);
+    RunTicks(179);
+    SetLoad(55);
+    RunTicks(1);  // tick 541
+    EXPECT_EQ(memory.Stats().WindowMinLoad, 55);
+    EXPECT_EQ(memory.Stats().WindowMaxLoad, 55);
+    EXPECT_EQ(memory.Stats().HistoryMinLoad, 30);
+}
+
+TEST_F(CycleFixture, GraphWrapDrawsForAnAnimationOnlyWhenEnabled) {
+    random.draws = {10, 10};
+    RunTicks(181);
+    EXPECT_EQ(random.randomizeCalls, 1);
+    EXPECT_TRUE(host.animationTicks.empty());
+    settings.CheckBoxAnim = true;
+    random.draws = {60, 49};
+    RunTicks(360);
+    EXPECT_EQ(host.animationTicks, (std::vector<int>{541}));
+}
+
+TEST_F(CycleFixture, StartFillsTheGraphFlatAndArmsTheWarnings) {
+    for (const auto& bar : state.Graph.Bars()) {
+        EXPECT_EQ(bar.Height, 2);
+        EXPECT_EQ(bar.Top, 338);
+        EXPECT_EQ(bar.Brush, colours::MedGray);
+    }
+    EXPECT_EQ(state.Counters.WarningCountdown, 20);
+    RunTicks(1);
+    const HistoryBar& newest = state.Graph.Bars().back();
+    EXPECT_EQ(newest.Height, 80);
+    EXPECT_EQ(newest.Top, 260);
+    EXPECT_EQ(newest.Brush, LevelOf(memory.Stats().CombinedPerf).Colour);
+    EXPECT_EQ(newest.Hint, "14:30:05 - Memory Load: 40% CPU: 00% Perf.: 92%");
+    EXPECT_EQ(host.runtime, "0:00:00:00");
+}
+
+TEST_F(CycleFixture, FailingMemoryStatusIsShownAndTheTickGoesOn) {
+    RunTicks(1);
+    platform.Memory = Result<MemoryStatus>::Failure("/proc/meminfo: Permission denied");
+    RunTicks(1);
+    EXPECT_EQ(host.messages, (std::vector<std::string>{"GetMem Error!"}));
+    EXPECT_EQ(state.Graph.Bars().back().Height, 0);
+    EXPECT_EQ(state.Counters.GraphTick, 2);
+    EXPECT_EQ(state.Counters.CpuTick, 2);
+}
+
+TEST_F(CycleFixture, ProcessStepTextsAndCounters) {
+    seams.scripted.TopProcName = "firefox";
+    seams.scripted.TopProcPath = "/usr/lib/firefox/firefox";
+    seams.scripted.TopProcWorkingSet = 858993459;  // 10 % of 8 GiB
+    seams.scripted.ProcessCount = 123;
+    settings.CheckBoxAutoExport = true;
+    settings.TrackBarVal = 2;
+    RunTicks(18);
+    EXPECT_TRUE(seams.lastAutoExport);
+    EXPECT_EQ(host.lastProcess.LabelTopProcess, "firefox  10.00%  838,861KB");
+    EXPECT_EQ(host.lastProcess.TopProcessHint, "/usr/lib/firefox/firefox");
+    EXPECT_EQ(host.lastProcess.LabelTPName, "firefox");
+    EXPECT_EQ(host.lastProcess.LabelPageFile, "4,096");
+    EXPECT_EQ(state.Processes.TopProcWorkingSet, 0u);
+    EXPECT_EQ(state.Counters.ProcessIntervalTicks, 4);
+    EXPECT_EQ(host.gearFrames, (std::vector<int>{0}));
+    EXPECT_EQ(seams.lastFlags.ProcessCountHit, false);  // option off
+    RunTicks(1);
+    EXPECT_EQ(state.Processes.ProcessCount, 0);  // only on ticks whose process step ran
+}
+
+TEST_F(CycleFixture, GearThatCannotLoadHidesForGood) {
+    settings.TrackBarVal = 1;
+    cycle.SetProcessInterval(1);
+    host.gearLoads = false;
+    RunTicks(10);
+    EXPECT_EQ(host.gearFrames, (std::vector<int>{0}));
+    EXPECT_EQ(host.processTicks.size(), 3u);
+}
+
+TEST_F(CycleFixture, WarningConditions) {
+    settings.CheckBoxSysLoad = true;
+    settings.SuperEditValue = " 40 ";
+    settings.CheckBoxCPUUsage = true;
+    settings.SuperEditValue3 = "50";
+    settings.CheckBoxNewPrDetected = true;
+    seams.newProcesses = 2;
+    RunTicks(3);
+    EXPECT_TRUE(seams.lastFlags.SystemLoadHit);
+    EXPECT_TRUE(seams.lastFlags.CpuUsageHit);
+    EXPECT_FALSE(seams.lastFlags.NewProcessHit);  // cleared on the first tick
+    EXPECT_EQ(seams.newProcesses, 0);
+
+    settings.SuperEditValue = "";
+    settings.SuperEditValue3 = "abc";
+    settings.CheckBoxNewPrDetected = false;
+    seams.newProcesses = 1;
+    RunTicks(3);
+    EXPECT_FALSE(seams.lastFlags.SystemLoadHit);
+    EXPECT_FALSE(seams.lastFlags.CpuUsageHit);
+    EXPECT_FALSE(seams.lastFlags.NewProcessHit);
+    EXPECT_EQ(seams.newProcesses, 1);  // left for when the option is on
+}
+
+TEST_F(CycleFixture, CountdownStopsAtZeroAndArmsTheMailIcon) {
+    settings.CheckBoxAutoWarning = true;
+    RunTicks(19);
+    EXPECT_EQ(host.mailArmed, 0);
+    EXPECT_EQ(seams.lastCountdown, 1);
+    RunTicks(2);
+    EXPECT_EQ(state.Counters.WarningCountdown, 0);
+    EXPECT_EQ(host.mailArmed, 2);
+}
+
+TEST_F(CycleFixture, SamplerErrorIsToldOnceInTheStatusLine) {
+    platform.ProcessorSamples.clear();
+    RunTicks(9);
+    ASSERT_EQ(host.info.size(), 1u);
+    EXPECT_EQ(host.info[0], "CPU usage is not available: no processor sample scripted");
+    EXPECT_EQ(host.lastCpu.LabelCPUUsage, "000%");
+}
+
+}  // namespace
+}  // namespace korvane

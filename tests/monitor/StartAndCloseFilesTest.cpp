@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/TextFile.h"
+#include "detection/DetectedEventLog.h"
+#include "monitor/MonitorTable.h"
+#include "monitor/StartupQuestions.h"
+#include "monitor/WorkingFolders.h"
+
+namespace korvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh program folder under the system's temporary folder.
+struct ProgramFolderFixture : ::testing::Test {
+    fs::path folder;
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("korvane-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        CreateWorkingFolders(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    void WriteFile(const fs::path& relative, std::string_view bytes) {
+        std::ofstream(folder / relative, std::ios::binary) << bytes;
+    }
+};
+
+TEST_F(ProgramFolderFixture, WorkingFoldersAreCreatedAndAnExistingOneIsKept) {
+    for (const char* name : {"tmp", "csv", "log", "ext"}) EXPECT_TRUE(fs::is_directory(folder / name)) << name;
+    WriteFile("csv/keep.csv", "x");
+    CreateWorkingFolders(folder);
+    EXPECT_TRUE(fs::exists(folder / "csv/keep.csv"));
+    // A file where a folder belongs is left alone; nothing throws.
+    fs::remove_all(folder / "ext");
+    WriteFile("ext", "not a folder");
+    CreateWorkingFolders(folder);
+    EXPECT_TRUE(fs::is_regular_file(folder / "ext"));
+}
+
+TEST_F(ProgramFolderFixture, OversizedCheckedListIsDeleted) {
+    const struct {
+        std::size_t bytes;
+        bool deleted;
+    } cases[] = {{1640000, true}, {1639999, false}, {1700000, true}, {0, false}};
+    for (const auto& c : cases) {
+        WriteFile("tmp/AVCheck.dat", std::string(c.bytes, '\0'));
+        EXPECT_EQ(DeleteOversizedAVCheck(folder), c.deleted) << c.bytes;
+        EXPECT_EQ(fs::exists(folder / "tmp/AVCheck.dat"), !c.deleted) << c.bytes;
+    }
+    fs::remove(folder / "tmp/AVCheck.dat");
+    EXPECT_FALSE(DeleteOversizedAVCheck(folder));
+}
+
+TEST_F(ProgramFolderFixture, EventLogStartCasesAndWriteBackAtClose) {
+    const auto header = DetectedEventLog::HeaderLines();
+    ASSERT_EQ(header.size(), 3u);
+    EXPECT_EQ(header[0], std::string(79, '-'));
+    EXPECT_EQ(header[1], " KORVANE - PROCESS DETECTION LOG FILE");
+
+    {  // neither file: the header lines
+        DetectedEventLog log;
+        log.StartEventLog(folder);
+        EXPECT_EQ(log.Lines(), header);
+        ASSERT_TRUE(log.SaveEventLog(folder));
+        EXPECT_EQ(ReadLines(folder / "tmp/DetectedLog.txt"), header);
+    }
+    {  // only the log: it belonged to a lost cache and goes; the empty list is written back
+        DetectedEventLog log;
+        log.StartEventLog(folder);
+        EXPECT_FALSE(fs::exists(folder / "tmp/DetectedLog.txt"));
+        EXPECT_TRUE(log.Lines().empty());
+        ASSERT_TRUE(log.SaveEventLog(folder));
+        EXPECT_EQ(fs::file_size(folder / "tmp/DetectedLog.txt"), 0u);
+    }
+    WriteFile("tmp/Detected.dat", "records");
+    {  // both: the log's lines, the last one selected, written back with CR LF
+        WriteFile("tmp/DetectedLog.txt", "first\r\nsecond\nthird");
+        DetectedEventLog log;
+        log.StartEventLog(folder);
+        EXPECT_EQ(log.Lines(), (std::vector<std::string>{"first", "second", "third"}));
+        EXPECT_EQ(log.SelectedIndex(), 2);
+        log.Append("fourth");
+        ASSERT_TRUE(log.SaveEventLog(folder));
+        std::ifstream in(folder / "tmp/DetectedLog.txt", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "first\r\nsecond\r\nthird\r\nfourth\r\n");
+    }
+    {  // only the cache: the list stays empty
+        fs::remove(folder / "tmp/DetectedLog.txt");
+        DetectedEventLog log;
+        log.StartEventLog(folder);
+        EXPECT_TRUE(log.Lines().empty());
+        EXPECT_EQ(log.SelectedIndex(), -1);
+    }
+}
+
+TEST(MonitorTable, KeepsTheFirstFiveMonitors) {
+    std::vector<MonitorInfo> monitors;
+    for (int i = 0; i < 7; ++i) monitors.push_back({1000 + i, 800, i == 2});
+    const auto table = FillMonitorTable(monitors);
+    EXPECT_EQ(table.MonitorCount, 7);
+    EXPECT_EQ(table.StoredCount(), 5u);
+    EXPECT_EQ(table.Entries[4].Width, 1004);
+    EXPECT_TRUE(table.Entries[2].Primary);
+    EXPECT_EQ(MultipleMonitorsHint(3), "Multiple [3] monitors detected!");
+    EXPECT_EQ(FillMonitorTable({{1920, 1080, true}}).StoredCount(), 1u);
+}
+
+TEST(InvitationFor, DrawsChooseTheQuestion) {
+    const struct {
+        int r;
+        const char* start;
+    } cases[] = {{99, "Would you like to visit the Official page"}, {90, "Would you like to visit the Official page"},
+                 {79, "Would you like to visit the Twitter page"},  {70, "Would you like to visit the Twitter page"},
+                 {69, "Would you like to visit the Facebook page"}, {60, "Would you like to visit the Facebook page"},
+                 {89, nullptr}, {59, nullptr}, {0, nullptr}};
+    for (const auto& c : cases) {
+        const auto invitation = InvitationFor(c.r);
+        if (!c.start) {
+            EXPECT_FALSE(invitation) << c.r;
+        } else {
+            ASSERT_TRUE(invitation) << c.r;
+            EXPECT_EQ(std::string(invitation->Question).rfind(c.start, 0), 0u) << c.r;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace korvane
