@@ -8,7 +8,7 @@
 #include "cpu/CpuSampler.h"
 #include "cpu/CpuStatistics.h"
 #include "detection/DetectedEventLog.h"
-#include "monitor/CycleSeams.h"
+#include "monitor/SubsystemSeams.h"
 #include "monitor/MemoryStatistics.h"
 #include "monitor/MonitorCycle.h"
 #include "monitor/MonitorTable.h"
@@ -44,7 +44,7 @@ struct KorvaneContext {
     MemoryStatistics Memory;
     MonitorTable Monitors;
     DetectedEventLog EventLog;
-    CycleSeams Seams;
+    SubsystemSeams Seams;
     std::string CPUName;
     std::size_t CPULogRecords = 0;
 };

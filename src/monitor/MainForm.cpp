@@ -83,7 +83,10 @@ void TMainForm::FormShow() {
     FillMonitorTable();
     CreateWorkingFolders(ctx.ProgramFolder);
     LoadStartPictures();
+    ctx.Seams.LoadAVCheckList(ctx.ProgramFolder);
+    ctx.Seams.LoadDetectedCache(ctx.ProgramFolder);
     ctx.EventLog.StartEventLog(ctx.ProgramFolder);
+    if (!ctx.Seams.LoadSettings(ctx.ProgramFolder)) ShowMessageDialog("Could not open settings file!");
 
     ctx.State.Processes.SelectedProcStats.Name = ctx.Options.ModEdit1;
     cycle.SetProcessInterval(ctx.Options.TrackBarVal);
@@ -148,6 +151,9 @@ void TMainForm::FormClose() {
     if (closed) return;
     closed = true;
     TimerDraw.stop();
+    ctx.Seams.SaveSettings(ctx.ProgramFolder);
+    ctx.Seams.SaveAVCheckList(ctx.ProgramFolder);
+    ctx.Seams.SaveDetectedCache(ctx.ProgramFolder);
     if (auto saved = ctx.EventLog.SaveEventLog(ctx.ProgramFolder); !saved)
         qWarning("Could not save the detection event log: %s", saved.Error.c_str());
 }

@@ -21,7 +21,7 @@ std::optional<double> ThresholdOf(const std::string& text) {
 }  // namespace
 
 MonitorCycle::MonitorCycle(MonitorState& state, MemoryStatistics& memory, CpuStatistics& cpu,
-                           const Settings& settings, MonitorHost& host, CycleSeams& seams, Clock& clock,
+                           const Settings& settings, MonitorHost& host, SubsystemSeams& seams, Clock& clock,
                            RandomSource& random, NumberSeparators separators)
     : state_(state),
       memory_(memory),

@@ -6,7 +6,7 @@
 #include "common/Clock.h"
 #include "common/RandomSource.h"
 #include "cpu/CpuStatistics.h"
-#include "monitor/CycleSeams.h"
+#include "monitor/SubsystemSeams.h"
 #include "monitor/HistoryGraph.h"
 #include "monitor/MemoryStatistics.h"
 #include "monitor/MonitorHost.h"
@@ -39,7 +39,7 @@ struct MonitorState {
 class MonitorCycle {
 public:
     MonitorCycle(MonitorState& state, MemoryStatistics& memory, CpuStatistics& cpu, const Settings& settings,
-                 MonitorHost& host, CycleSeams& seams, Clock& clock, RandomSource& random,
+                 MonitorHost& host, SubsystemSeams& seams, Clock& clock, RandomSource& random,
                  NumberSeparators separators);
 
     // The end of the first showing: the start time, the flat start-up graph, the armed
@@ -61,7 +61,7 @@ private:
     CpuStatistics& cpu_;
     const Settings& settings_;
     MonitorHost& host_;
-    CycleSeams& seams_;
+    SubsystemSeams& seams_;
     Clock& clock_;
     RandomSource& random_;
     NumberSeparators separators_;

@@ -5,7 +5,7 @@
 
 #include "common/Clock.h"
 #include "common/RandomSource.h"
-#include "monitor/CycleSeams.h"
+#include "monitor/SubsystemSeams.h"
 #include "monitor/MonitorHost.h"
 
 namespace korvane {
@@ -68,7 +68,7 @@ public:
     ProcessStepView lastProcess;
 };
 
-class RecordingSeams final : public CycleSeams {
+class RecordingSeams final : public SubsystemSeams {
 public:
     void RefreshProcessSnapshot(bool autoExport, ProcessFigures& figures) override {
         ++snapshots;
