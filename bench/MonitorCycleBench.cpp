@@ -1,0 +1,136 @@
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "common/Clock.h"
+#include "common/RandomSource.h"
+#include "cpu/CpuSampler.h"
+#include "cpu/CpuStatistics.h"
+#include "monitor/SubsystemSeams.h"
+#include "monitor/MemoryStatistics.h"
+#include "monitor/MonitorCycle.h"
+#include "monitor/MonitorHost.h"
+#include "platform/ProcParsers.h"
+#include "platform/linux/LinuxPlatform.h"
+#include "settings/Settings.h"
+
+namespace korvane {
+namespace {
+
+// The cycle runs twice a second, so this many ticks make one minute of monitoring.
+constexpr double TicksPerMinute = 120.0;
+
+// A window that shows nothing: what remains is the cost of the cycle itself.
+class NullHost final : public MonitorHost {
+public:
+    void ShowMessageDialog(const std::string& text) override { benchmark::DoNotOptimize(text.data()); }
+    void SetInfo(const std::string& text) override { benchmark::DoNotOptimize(text.data()); }
+    void SetWarning(const std::string& text) override { benchmark::DoNotOptimize(text.data()); }
+    void ShowCpuStep(const CpuStepView& view) override { benchmark::DoNotOptimize(view.Band); }
+    void ShowMemory(const MemoryView& view, bool) override { benchmark::DoNotOptimize(view.LoadPercent); }
+    void ShowGraph(const HistoryGraph&, const GraphView& view) override { benchmark::DoNotOptimize(view.ShapeMinTop); }
+    void ShowProcessStep(const ProcessStepView& view) override { benchmark::DoNotOptimize(view.LabelTPName.data()); }
+    void ShowRuntime(const std::string& text) override { benchmark::DoNotOptimize(text.data()); }
+    bool ShowGearFrame(int) override { return true; }
+    void ShowMailArmed() override {}
+};
+
+// The objects the program entry would own, wired to the live system.
+struct LiveCycle {
+    LinuxPlatform Platform;
+    SystemClock Time;
+    LcgRandom Random;
+    NumberSeparators Separators{".", ","};
+    Settings Options;
+    MonitorState State;
+    CpuSampler Sampler{Platform};
+    CpuStatistics Cpu{Sampler, Separators};
+    MemoryStatistics Memory{Platform, Time, Separators};
+    NullHost Host;
+    SubsystemSeams Seams;
+    MonitorCycle Cycle{State, Memory, Cpu, Options, Host, Seams, Time, Random, Separators};
+
+    LiveCycle() {
+        Cpu.SetProcessorCount(Platform.ProcessorCount());
+        Sampler.SampleProcessorTimes();
+        Cycle.SetProcessInterval(Options.TrackBarVal);
+        Cycle.Start();
+    }
+};
+
+void AddMinuteCost(benchmark::State& state) {
+    // CPU time per tick scaled to a minute of ticks: the share of the idle goal this part takes.
+    state.counters["cpu_per_min"] =
+        benchmark::Counter(1.0 / TicksPerMinute, benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
+    state.SetItemsProcessed(state.iterations());
+}
+
+// Runs one tick after setting the counters so that the CPU step runs or not, and the process
+// step never does. Writing two bytes costs nothing next to the tick, so timing is not paused.
+void RunTicks(benchmark::State& state, std::uint8_t cpuTickBefore) {
+    LiveCycle live;
+    for (auto _ : state) {
+        live.State.Counters.CpuTick = cpuTickBefore;
+        live.State.Counters.ProcessTick = 0;
+        live.Cycle.Tick();
+    }
+    AddMinuteCost(state);
+}
+
+void BM_OrdinaryTick(benchmark::State& state) { RunTicks(state, 0); }
+BENCHMARK(BM_OrdinaryTick);
+
+void BM_TickWithCpuStep(benchmark::State& state) { RunTicks(state, 2); }
+BENCHMARK(BM_TickWithCpuStep);
+
+void BM_GetMemoryStatus(benchmark::State& state) {
+    LinuxPlatform platform;
+    for (auto _ : state) {
+        auto status = platform.GetMemoryStatus();
+        if (!status) {
+            state.SkipWithError(status.Error().c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(status.Value().AvailPhys);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GetMemoryStatus);
+
+void BM_SampleProcessorTimes(benchmark::State& state) {
+    LinuxPlatform platform;
+    for (auto _ : state) {
+        auto times = platform.SampleProcessorTimes();
+        if (!times) {
+            state.SkipWithError(times.Error().c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(times.Value().Instances.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["instances"] = static_cast<double>(platform.ProcessorCount() + 1);
+}
+BENCHMARK(BM_SampleProcessorTimes);
+
+void BM_ParseMeminfo(benchmark::State& state) {
+    // Captured once from this machine, so the parse sees a real kernel's field list.
+    std::ifstream file("/proc/meminfo");
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (text.empty()) {
+        state.SkipWithError("/proc/meminfo could not be read");
+        return;
+    }
+    for (auto _ : state) {
+        auto status = ParseMeminfo(text);
+        benchmark::DoNotOptimize(status);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ParseMeminfo);
+
+}  // namespace
+}  // namespace korvane
