@@ -25,10 +25,10 @@ void THistoryGraphWidget::paintEvent(QPaintEvent*) {
     for (int i = 0; i < HistoryBarCount; ++i) {
         const HistoryBar& bar = bars[i];
         if (bar.Height <= 0) continue;
+        // The outline and the body as two fills: far cheaper than a pen for 180 small bars.
         const QRect r(HistoryBarLeft(i + 1) - origin.x(), bar.Top - origin.y(), 4, bar.Height);
-        painter.fillRect(r, ToQColor(bar.Brush));
-        painter.setPen(ToQColor(bar.Pen));
-        painter.drawRect(r.adjusted(0, 0, -1, -1));
+        painter.fillRect(r, ToQColor(bar.Pen));
+        if (r.height() > 2 && bar.Brush != bar.Pen) painter.fillRect(r.adjusted(1, 1, -1, -1), ToQColor(bar.Brush));
     }
 }
 

@@ -38,6 +38,7 @@ TMainForm::TMainForm(KorvaneContext& context, TDialogs& dialogs, QWidget* parent
       ctx(context),
       dialogs(dialogs),
       ui(std::make_unique<Ui::TMainForm>()),
+      pictures(context.ProgramFolder / "pic"),
       cycle(context.State, context.Memory, context.Cpu, context.Options, *this, context.Seams, context.Time,
             context.Random, context.Separators) {
     ui->setupUi(this);
@@ -109,26 +110,26 @@ void TMainForm::FillMonitorTable() {
     }
 }
 
-bool TMainForm::LoadPic(const char* control, const char* file) {
+bool TMainForm::LoadPic(const char* control, const std::string& file) {
     auto* image = findChild<QLabel*>(control);
-    return image && LoadPicture(*image, ctx.ProgramFolder / "pic" / file);
+    return image && ShowPicture(*image, pictures.Get(file));
 }
 
 void TMainForm::LoadStartPictures() {
     std::string missing;
-    for (const PictureSlot& slot : MainWindowPictures) {
-        if (!LoadPic(slot.Control, slot.File)) missing += (missing.empty() ? "" : ", ") + std::string(slot.File);
-    }
+    const auto load = [&](const char* control, const std::string& file) {
+        if (!LoadPic(control, file)) missing += (missing.empty() ? "" : ", ") + file;
+    };
+    for (const PictureSlot& slot : MainWindowPictures) load(slot.Control, slot.File);
     // Sound effects stay off until the settings switch them on.
-    if (!LoadPic("ImageSound", "sound_mute.bmp")) missing += (missing.empty() ? "" : ", ") + std::string("sound_mute.bmp");
+    load("ImageSound", "sound_mute.bmp");
     ui->ImageSound->setToolTip("Sound effects disabled");
     for (QToolButton* button : findChildren<QToolButton*>()) {
-        const QString glyph = button->property("glyph").toString();
-        if (glyph.isEmpty()) continue;
-        const auto file = ctx.ProgramFolder / "pic" / glyph.toStdString();
-        const QPixmap pixmap(QString::fromStdString(file.string()));
-        if (pixmap.isNull()) missing += (missing.empty() ? "" : ", ") + glyph.toStdString();
-        button->setIcon(pixmap);
+        const std::string glyph = button->property("glyph").toString().toStdString();
+        if (glyph.empty()) continue;
+        const QPixmap& picture = pictures.Get(glyph);
+        if (picture.isNull()) missing += (missing.empty() ? "" : ", ") + glyph;
+        button->setIcon(picture);
     }
     if (!missing.empty()) SetWarning("Missing pictures in the pic folder: " + missing);
 }
@@ -262,8 +263,7 @@ void TMainForm::ShowProcessStep(const ProcessStepView& view) {
 void TMainForm::ShowRuntime(const std::string& text) { ui->LabelRuntime->setText(Q(text)); }
 
 bool TMainForm::ShowGearFrame(int frame) {
-    const std::string file = "gear" + std::to_string(frame) + ".bmp";
-    const bool loaded = LoadPic("ImageGear", file.c_str());
+    const bool loaded = LoadPic("ImageGear", "gear" + std::to_string(frame) + ".bmp");
     if (!loaded) ui->ImageGear->setVisible(false);
     return loaded;
 }

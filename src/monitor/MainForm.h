@@ -7,6 +7,7 @@
 #include "monitor/KorvaneContext.h"
 #include "monitor/MonitorCycle.h"
 #include "monitor/MonitorHost.h"
+#include "ui/Pictures.h"
 
 namespace Ui {
 class TMainForm;
@@ -54,11 +55,12 @@ private:
     void AskInvitationQuestion();
     void InstallDragHandlers();
     void RaiseOverlays();
-    bool LoadPic(const char* control, const char* file);
+    bool LoadPic(const char* control, const std::string& file);
 
     KorvaneContext& ctx;
     TDialogs& dialogs;
     std::unique_ptr<Ui::TMainForm> ui;
+    TPictureCache pictures;
     MonitorCycle cycle;
     QTimer TimerDraw;
     bool shown = false;

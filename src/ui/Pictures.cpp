@@ -3,19 +3,27 @@
 #include <QBitmap>
 #include <QImage>
 #include <QLabel>
-#include <QPixmap>
 
 namespace korvane {
 
-bool LoadPicture(QLabel& image, const std::filesystem::path& file) {
-    QImage picture(QString::fromStdString(file.string()));
-    if (picture.isNull()) return false;
-    QPixmap pixmap = QPixmap::fromImage(picture);
-    if (file.extension() == ".bmp" && !picture.hasAlphaChannel()) {
-        const QColor key = picture.pixelColor(0, picture.height() - 1);
-        pixmap.setMask(QBitmap::fromImage(picture.createMaskFromColor(key.rgb(), Qt::MaskInColor)));
+const QPixmap& TPictureCache::Get(const std::string& file) {
+    if (auto found = pictures_.find(file); found != pictures_.end()) return found->second;
+    const std::filesystem::path path = folder_ / file;
+    const QImage picture(QString::fromStdString(path.string()));
+    QPixmap pixmap;
+    if (!picture.isNull()) {
+        pixmap = QPixmap::fromImage(picture);
+        if (path.extension() == ".bmp" && !picture.hasAlphaChannel()) {
+            const QRgb key = picture.pixel(0, picture.height() - 1);
+            pixmap.setMask(QBitmap::fromImage(picture.createMaskFromColor(key, Qt::MaskInColor)));
+        }
     }
-    image.setPixmap(pixmap);
+    return pictures_.emplace(file, std::move(pixmap)).first->second;
+}
+
+bool ShowPicture(QLabel& image, const QPixmap& picture) {
+    if (picture.isNull()) return false;
+    if (image.pixmap().cacheKey() != picture.cacheKey()) image.setPixmap(picture);
     return true;
 }
 

@@ -9,41 +9,61 @@ TShape::TShape(QWidget* parent) : QWidget(parent) {}
 void TShape::setBrushColor(const QColor& colour) {
     if (brush_ == colour) return;
     brush_ = colour;
+    cache_ = QPixmap();
     update();
 }
 
 void TShape::setPenColor(const QColor& colour) {
     if (pen_ == colour) return;
     pen_ = colour;
+    cache_ = QPixmap();
     update();
 }
 
 void TShape::setPenWidth(int width) {
     penWidth_ = width;
+    cache_ = QPixmap();
     update();
 }
 
 void TShape::setHatched(bool hatched) {
     hatched_ = hatched;
+    cache_ = QPixmap();
     update();
 }
 
 void TShape::setRounded(bool rounded) {
     rounded_ = rounded;
+    cache_ = QPixmap();
     update();
 }
 
+void TShape::resizeEvent(QResizeEvent* event) {
+    cache_ = QPixmap();
+    QWidget::resizeEvent(event);
+}
+
+// The drawing is kept as a picture: the panel repaints the graph area twice a second, and the
+// shapes beneath it (a hatch most of all) would otherwise be drawn again each time.
 void TShape::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    const QRectF area = QRectF(rect()).adjusted(penWidth_ / 2.0, penWidth_ / 2.0, -penWidth_ / 2.0, -penWidth_ / 2.0);
-    painter.setPen(penWidth_ > 0 ? QPen(pen_, penWidth_) : QPen(Qt::NoPen));
-    painter.setBrush(hatched_ ? QBrush(brush_, Qt::BDiagPattern) : QBrush(brush_));
-    if (rounded_) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.drawRoundedRect(area, 3, 3);
-    } else {
-        painter.drawRect(area);
+    const qreal ratio = devicePixelRatioF();
+    if (cache_.isNull()) {
+        cache_ = QPixmap(size() * ratio);
+        cache_.setDevicePixelRatio(ratio);
+        cache_.fill(Qt::transparent);
+        QPainter painter(&cache_);
+        const QRectF area =
+            QRectF(rect()).adjusted(penWidth_ / 2.0, penWidth_ / 2.0, -penWidth_ / 2.0, -penWidth_ / 2.0);
+        painter.setPen(penWidth_ > 0 ? QPen(pen_, penWidth_) : QPen(Qt::NoPen));
+        painter.setBrush(hatched_ ? QBrush(brush_, Qt::BDiagPattern) : QBrush(brush_));
+        if (rounded_) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.drawRoundedRect(area, 3, 3);
+        } else {
+            painter.drawRect(area);
+        }
     }
+    QPainter(this).drawPixmap(0, 0, cache_);
 }
 
 }  // namespace korvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPixmap>
 #include <QWidget>
 
 namespace korvane {
@@ -31,6 +32,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QColor brush_{Qt::white};
@@ -38,6 +40,7 @@ private:
     int penWidth_ = 1;
     bool hatched_ = false;
     bool rounded_ = false;
+    QPixmap cache_;
 };
 
 }  // namespace korvane
