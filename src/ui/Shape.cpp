@@ -4,37 +4,41 @@
 
 namespace korvane {
 
-TShape::TShape(QWidget* parent) : QWidget(parent) {}
+TShape::TShape(QWidget* parent) : QWidget(parent) { Changed(); }
 
 void TShape::setBrushColor(const QColor& colour) {
     if (brush_ == colour) return;
     brush_ = colour;
-    cache_ = QPixmap();
-    update();
+    Changed();
 }
 
 void TShape::setPenColor(const QColor& colour) {
     if (pen_ == colour) return;
     pen_ = colour;
-    cache_ = QPixmap();
-    update();
+    Changed();
 }
 
 void TShape::setPenWidth(int width) {
     penWidth_ = width;
-    cache_ = QPixmap();
-    update();
+    Changed();
 }
 
 void TShape::setHatched(bool hatched) {
     hatched_ = hatched;
-    cache_ = QPixmap();
-    update();
+    Changed();
 }
 
 void TShape::setRounded(bool rounded) {
     rounded_ = rounded;
+    Changed();
+}
+
+bool TShape::IsOpaque() const { return !hatched_ && !rounded_ && brush_.alpha() == 255; }
+
+void TShape::Changed() {
     cache_ = QPixmap();
+    // A solid shape covers what lies beneath it, which then need not be painted at all.
+    setAttribute(Qt::WA_OpaquePaintEvent, IsOpaque());
     update();
 }
 
@@ -50,7 +54,7 @@ void TShape::paintEvent(QPaintEvent*) {
     if (cache_.isNull()) {
         cache_ = QPixmap(size() * ratio);
         cache_.setDevicePixelRatio(ratio);
-        cache_.fill(Qt::transparent);
+        cache_.fill(IsOpaque() ? brush_ : QColor(Qt::transparent));
         QPainter painter(&cache_);
         const QRectF area =
             QRectF(rect()).adjusted(penWidth_ / 2.0, penWidth_ / 2.0, -penWidth_ / 2.0, -penWidth_ / 2.0);

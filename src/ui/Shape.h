@@ -35,6 +35,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    bool IsOpaque() const;
+    void Changed();
+
     QColor brush_{Qt::white};
     QColor pen_{Qt::black};
     int penWidth_ = 1;
