@@ -14,7 +14,7 @@ constexpr int kGearFrames = 8;
 
 QString PicturePath(const QString& name) { return QStringLiteral("pic/") + name; }
 
-void AddIcons(std::vector<PictureSpec>& specs) {
+void AddIcons(std::vector<PictureEntry>& entries) {
     const QSize icon(16, 16);
     const std::vector<std::pair<QString, DrawFunction>> icons = {
         {"gauge.bmp", DrawGauge},
@@ -52,23 +52,23 @@ void AddIcons(std::vector<PictureSpec>& specs) {
          [](QPainter& p, const QSize&) { DrawShield(p, QColor(28, 122, 168), QStringLiteral("N")); }},
     };
     for (const auto& [name, draw] : icons) {
-        specs.push_back({PicturePath(name), icon, draw});
+        entries.push_back({PicturePath(name), icon, draw});
     }
-    specs.push_back(
+    entries.push_back(
         {PicturePath("sort_asc.bmp"), QSize(9, 9), [](QPainter& p, const QSize&) { DrawSortMark(p, true); }});
-    specs.push_back({PicturePath("sort_desc.bmp"), QSize(9, 9),
+    entries.push_back({PicturePath("sort_desc.bmp"), QSize(9, 9),
                      [](QPainter& p, const QSize&) { DrawSortMark(p, false); }});
-    specs.push_back({PicturePath("exe.ico"), QSize(32, 32), DrawProgramIcon});
+    entries.push_back({PicturePath("exe.ico"), QSize(32, 32), DrawProgramIcon});
 
     // Eight teeth repeat every 45 degrees, so eight frames of 45/8 degrees loop without a jump.
     for (int frame = 0; frame < kGearFrames; ++frame) {
         const qreal angleDegrees = -frame * 45.0 / kGearFrames;
-        specs.push_back({PicturePath(QStringLiteral("gear%1.bmp").arg(frame)), icon,
+        entries.push_back({PicturePath(QStringLiteral("gear%1.bmp").arg(frame)), icon,
                          [angleDegrees](QPainter& p, const QSize&) { DrawActivityGear(p, angleDegrees); }});
     }
 }
 
-void AddButtons(std::vector<PictureSpec>& specs) {
+void AddButtons(std::vector<PictureEntry>& entries) {
     const std::vector<std::pair<QString, DrawFunction>> buttons = {
         {"start_test", [](QPainter& p, const QSize&) { DrawTestButton(p, true); }},
         {"stop_test", [](QPainter& p, const QSize&) { DrawTestButton(p, false); }},
@@ -89,71 +89,71 @@ void AddButtons(std::vector<PictureSpec>& specs) {
         {"close", DrawCloseButton},
     };
     for (const auto& [name, draw] : buttons) {
-        specs.push_back({PicturePath(QStringLiteral("btn_%1.bmp").arg(name)), QSize(24, 24), draw});
+        entries.push_back({PicturePath(QStringLiteral("btn_%1.bmp").arg(name)), QSize(24, 24), draw});
     }
 }
 
-void AddScenes(std::vector<PictureSpec>& specs) {
+void AddScenes(std::vector<PictureEntry>& entries) {
     const QSize figure(50, 50);
-    specs.push_back({PicturePath("sub.bmp"), figure, DrawSubmarine});
-    specs.push_back({PicturePath("ab.bmp"), figure, DrawBlob});
-    specs.push_back({PicturePath("ab2.bmp"), figure, DrawChick});
-    specs.push_back({PicturePath("ab3.bmp"), figure, DrawRobot});
-    specs.push_back({PicturePath("ab4.bmp"), figure, DrawSnail});
-    specs.push_back({PicturePath("ufo.bmp"), figure, DrawUfo});
+    entries.push_back({PicturePath("sub.bmp"), figure, DrawSubmarine});
+    entries.push_back({PicturePath("ab.bmp"), figure, DrawBlob});
+    entries.push_back({PicturePath("ab2.bmp"), figure, DrawChick});
+    entries.push_back({PicturePath("ab3.bmp"), figure, DrawRobot});
+    entries.push_back({PicturePath("ab4.bmp"), figure, DrawSnail});
+    entries.push_back({PicturePath("ufo.bmp"), figure, DrawUfo});
 
     for (int variant = 0; variant < kHillsVariants; ++variant) {
         const QString name =
             variant == 0 ? QStringLiteral("hills.jpg") : QStringLiteral("hills%1.jpg").arg(variant);
-        specs.push_back({PicturePath(name), QSize(720, 202),
+        entries.push_back({PicturePath(name), QSize(720, 202),
                          [variant](QPainter& p, const QSize& size) { DrawHills(p, size, variant); }});
     }
 
-    specs.push_back({PicturePath("splash_logo.bmp"), QSize(760, 150), DrawSplashLogo});
-    specs.push_back({PicturePath("about_banner.bmp"), QSize(420, 90), DrawAboutBanner});
-    specs.push_back({PicturePath("title.bmp"), QSize(230, 39), DrawTitle});
-    specs.push_back({PicturePath("web_twitter.bmp"), QSize(32, 32), DrawBirdBadge});
-    specs.push_back({PicturePath("web_instagram.bmp"), QSize(32, 32), DrawCameraBadge});
-    specs.push_back({PicturePath("web_facebook.bmp"), QSize(32, 32), DrawLetterBadge});
-    specs.push_back({QStringLiteral("test/test.bmp"), QSize(256, 256), DrawTestCard});
+    entries.push_back({PicturePath("splash_logo.bmp"), QSize(760, 150), DrawSplashLogo});
+    entries.push_back({PicturePath("about_banner.bmp"), QSize(420, 90), DrawAboutBanner});
+    entries.push_back({PicturePath("title.bmp"), QSize(230, 39), DrawTitle});
+    entries.push_back({PicturePath("web_twitter.bmp"), QSize(32, 32), DrawBirdBadge});
+    entries.push_back({PicturePath("web_instagram.bmp"), QSize(32, 32), DrawCameraBadge});
+    entries.push_back({PicturePath("web_facebook.bmp"), QSize(32, 32), DrawLetterBadge});
+    entries.push_back({QStringLiteral("test/test.bmp"), QSize(256, 256), DrawTestCard});
 }
 
-std::vector<PictureSpec> BuildSpecs() {
-    std::vector<PictureSpec> specs;
-    AddIcons(specs);
-    AddButtons(specs);
-    AddScenes(specs);
-    return specs;
+std::vector<PictureEntry> BuildSpecs() {
+    std::vector<PictureEntry> entries;
+    AddIcons(entries);
+    AddButtons(entries);
+    AddScenes(entries);
+    return entries;
 }
 
 }  // namespace
 
-const std::vector<PictureSpec>& PictureSpecs() {
-    static const std::vector<PictureSpec> specs = BuildSpecs();
-    return specs;
+const std::vector<PictureEntry>& PictureEntries() {
+    static const std::vector<PictureEntry> entries = BuildSpecs();
+    return entries;
 }
 
-QImage RenderPicture(const PictureSpec& spec) {
-    const bool withAlpha = spec.path.endsWith(QStringLiteral(".ico"));
-    QImage image(spec.size, withAlpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+QImage RenderPicture(const PictureEntry& entry) {
+    const bool withAlpha = entry.path.endsWith(QStringLiteral(".ico"));
+    QImage image(entry.size, withAlpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     image.fill(withAlpha ? QColor(Qt::transparent) : palette::kKey);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    spec.draw(painter, spec.size);
+    entry.draw(painter, entry.size);
     painter.end();
     return image;
 }
 
 bool WritePictures(const QString& programFolder, QString& error) {
-    for (const PictureSpec& spec : PictureSpecs()) {
-        const QString path = programFolder + QLatin1Char('/') + spec.path;
-        const QImage image = RenderPicture(spec);
+    for (const PictureEntry& entry : PictureEntries()) {
+        const QString path = programFolder + QLatin1Char('/') + entry.path;
+        const QImage image = RenderPicture(entry);
         bool saved = false;
-        if (spec.path.endsWith(QStringLiteral(".jpg"))) {
+        if (entry.path.endsWith(QStringLiteral(".jpg"))) {
             saved = image.save(path, "JPEG", kJpegQuality);
-        } else if (spec.path.endsWith(QStringLiteral(".ico"))) {
+        } else if (entry.path.endsWith(QStringLiteral(".ico"))) {
             saved = image.save(path, "ICO");
         } else {
             // RGB32 has no alpha, so Qt writes the 24-bit BMP the program expects.

@@ -29,16 +29,16 @@ public:
     }
 };
 
-class PictureSpecTest : public testing::TestWithParam<PictureSpec> {
+class PictureEntryTest : public testing::TestWithParam<PictureEntry> {
 protected:
     static void SetUpTestSuite() { PictureFixture::EnsureApplication(); }
 };
 
-TEST_P(PictureSpecTest, RendersADrawingOfItsSize) {
-    const PictureSpec& spec = GetParam();
-    const QImage image = RenderPicture(spec);
-    ASSERT_EQ(image.size(), spec.size);
-    EXPECT_EQ(image.hasAlphaChannel(), spec.path.endsWith(".ico"));
+TEST_P(PictureEntryTest, RendersADrawingOfItsSize) {
+    const PictureEntry& entry = GetParam();
+    const QImage image = RenderPicture(entry);
+    ASSERT_EQ(image.size(), entry.size);
+    EXPECT_EQ(image.hasAlphaChannel(), entry.path.endsWith(".ico"));
     std::set<QRgb> colours;
     for (int y = 0; y < image.height() && colours.size() < 3; ++y) {
         for (int x = 0; x < image.width(); ++x) {
@@ -48,8 +48,8 @@ TEST_P(PictureSpecTest, RendersADrawingOfItsSize) {
     EXPECT_GE(colours.size(), 3u) << "nothing drawn";
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, PictureSpecTest, testing::ValuesIn(PictureSpecs()),
-                         [](const testing::TestParamInfo<PictureSpec>& info) {
+INSTANTIATE_TEST_SUITE_P(Pictures, PictureEntryTest, testing::ValuesIn(PictureEntries()),
+                         [](const testing::TestParamInfo<PictureEntry>& info) {
                              QString name = info.param.path;
                              for (QChar& character : name) {
                                  if (!character.isLetterOrNumber()) {
@@ -61,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PictureSpecTest, testing::ValuesIn(PictureSpe
 
 TEST(PictureTableTest, PathsAreUnique) {
     std::set<QString> paths;
-    for (const PictureSpec& spec : PictureSpecs()) {
-        EXPECT_TRUE(paths.insert(spec.path).second) << spec.path.toStdString();
+    for (const PictureEntry& entry : PictureEntries()) {
+        EXPECT_TRUE(paths.insert(entry.path).second) << entry.path.toStdString();
     }
 }
 
@@ -82,11 +82,11 @@ protected:
 TEST_F(PictureFilesTest, SavedFilesReadBackAtTheirSize) {
     QString error;
     ASSERT_TRUE(WritePictures(folder_.path(), error)) << error.toStdString();
-    for (const PictureSpec& spec : PictureSpecs()) {
-        const QString path = folder_.path() + "/" + spec.path;
+    for (const PictureEntry& entry : PictureEntries()) {
+        const QString path = folder_.path() + "/" + entry.path;
         QImageReader reader(path);
-        EXPECT_EQ(reader.size(), spec.size) << path.toStdString();
-        if (!spec.path.endsWith(".bmp")) {
+        EXPECT_EQ(reader.size(), entry.size) << path.toStdString();
+        if (!entry.path.endsWith(".bmp")) {
             continue;
         }
         QFile file(path);
