@@ -33,6 +33,7 @@ public:
     void ShowGraph(const HistoryGraph&, const GraphView& view) override { benchmark::DoNotOptimize(view.ShapeMinTop); }
     void ShowProcessStep(const ProcessStepView& view) override { benchmark::DoNotOptimize(view.LabelTPName.data()); }
     void ShowRuntime(const std::string& text) override { benchmark::DoNotOptimize(text.data()); }
+    void PlaySound(const std::string& file) override { benchmark::DoNotOptimize(file.data()); }
     bool ShowGearFrame(int) override { return true; }
     void ShowMailArmed() override {}
 };
@@ -50,7 +51,8 @@ struct LiveCycle {
     MemoryStatistics Memory{Platform, Time, Separators};
     NullHost Host;
     SubsystemSeams Seams;
-    MonitorCycle Cycle{State, Memory, Cpu, Options, Host, Seams, Time, Random, Separators};
+    CpuLog CPULog{std::filesystem::temp_directory_path(), Platform, Separators};
+    MonitorCycle Cycle{State, Memory, Cpu, CPULog, Options, Host, Seams, Time, Random, Separators};
 
     LiveCycle() {
         Cpu.SetProcessorCount(Platform.ProcessorCount());

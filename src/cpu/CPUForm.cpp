@@ -1,17 +1,152 @@
 #include "cpu/CPUForm.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+
+#include "settings/SoundEffects.h"
+#include "ui/FormColours.h"
+#include "ui/Shape.h"
 #include "ui_CPUForm.h"
 
 namespace korvane {
+namespace {
 
-TCPUForm::TCPUForm(QWidget* parent)
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+constexpr Rgb CurrentBandColour{155, 215, 239};
+
+}  // namespace
+
+TCPUForm::TCPUForm(CpuStatistics& cpu, CpuLog& log, Settings& options, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint),
+      cpu(cpu),
+      log(log),
+      options(options),
       ui(std::make_unique<Ui::TCPUForm>()) {
     ui->setupUi(this);
     setFixedSize(size());
+    PaintCream(*this);
+    bandShapes = {ui->ShapeT0, ui->ShapeT1, ui->ShapeT2, ui->ShapeT3, ui->ShapeT4};
+    bandLabels = {ui->LabelInt0, ui->LabelInt1, ui->LabelInt2, ui->LabelInt3, ui->LabelInt4};
+
+    for (const std::string& item : CpuLogThresholdItems()) ui->ModComboCPULog->addItem(Q(item));
+    ShowOptions();
+
+    connect(ui->MCCPUSelect, qOverload<int>(&QComboBox::activated), this, [this] { MCCPUSelectClick(); });
+    connect(ui->ModComboCPULog, qOverload<int>(&QComboBox::activated), this,
+            [this] { ModComboCPULogClick(); });
+    connect(ui->CheckBoxCPULog, &QCheckBox::clicked, this, [this] { CheckBoxCPULogClick(); });
+    connect(ui->BitBtnResetStat, &QPushButton::clicked, this, [this] { BitBtnResetStatClick(); });
+    connect(ui->BitBtnResetMax, &QPushButton::clicked, this, [this] { BitBtnResetMaxClick(); });
+    connect(ui->BitBtnOpenLog, &QPushButton::clicked, this, [this] { BitBtnOpenLogClick(); });
+    connect(ui->BitBtnClose, &QPushButton::clicked, this, [this] { BitBtnCloseClick(); });
 }
 
 TCPUForm::~TCPUForm() = default;
+
+void TCPUForm::SetProcessorTexts(const CpuNameTexts& texts) {
+    ui->LabelCPUName->setText(Q(texts.LabelCPUName));
+    ui->LabelCPUName2->setText(Q(texts.LabelCPUName2));
+}
+
+void TCPUForm::FillSelector(const std::vector<std::string>& items, int selected) {
+    ui->MCCPUSelect->clear();
+    for (const std::string& item : items) ui->MCCPUSelect->addItem(Q(item));
+    SelectCore(selected);
+}
+
+void TCPUForm::SelectCore(int index) {
+    // Setting the index programmatically does not emit activated, so the main window is not called back.
+    ui->MCCPUSelect->setCurrentIndex(index);
+    ShowSelectedCoreText();
+}
+
+void TCPUForm::ShowStatistics(const CpuWindowView& view) {
+    for (int band = 0; band < CpuBandCount; ++band) {
+        bandShapes[band]->setBrushColor(band == view.CurrentBand ? ToQColor(CurrentBandColour)
+                                                                 : QColor(Qt::white));
+        bandLabels[band]->setText(Q(view.LabelInt[band]));
+    }
+    ui->ShapeSign->move(view.ShapeSignLeft, ui->ShapeSign->y());
+    ui->LabelCPU->setText(Q(view.LabelCPU));
+    ui->LabelMax->setText(Q(view.LabelMax));
+}
+
+void TCPUForm::ShowRecordCount(std::size_t records) {
+    ui->StatusBar1Panel1->setText(Q(CpuLogRecordsText(records)));
+}
+
+void TCPUForm::ShowOptions() {
+    ui->CheckBoxCPULog->setChecked(options.CheckBoxCPULog);
+    ui->ModComboCPULog->setCurrentIndex(
+        std::clamp(options.ModComboCPULog, 0, ui->ModComboCPULog->count() - 1));
+}
+
+void TCPUForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!placed) {
+        placed = true;
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+    }
+    FormShow();
+}
+
+void TCPUForm::FormShow() {
+    ui->StatusBar1Panel0->setText("File: CPULog.txt");
+    ShowRecordCount(log.Records());
+    log.SetThreshold(CpuLogThresholdPercent(ui->ModComboCPULog->currentIndex()));
+}
+
+void TCPUForm::MCCPUSelectClick() {
+    PlaySound(wave::CheckBox);
+    ShowSelectedCoreText();
+    if (hooks.CoreSelected) hooks.CoreSelected(ui->MCCPUSelect->currentIndex());
+}
+
+void TCPUForm::ModComboCPULogClick() {
+    PlaySound(wave::CheckBox);
+    options.ModComboCPULog = ui->ModComboCPULog->currentIndex();
+    log.SetThreshold(CpuLogThresholdPercent(options.ModComboCPULog));
+}
+
+void TCPUForm::CheckBoxCPULogClick() {
+    options.CheckBoxCPULog = ui->CheckBoxCPULog->isChecked();
+    if (hooks.SetStatusLine)
+        hooks.SetStatusLine(
+            CpuLoggingSwitchedText(ui->MCCPUSelect->currentText().toStdString(), options.CheckBoxCPULog));
+}
+
+void TCPUForm::BitBtnResetStatClick() {
+    PlaySound(wave::Function);
+    // The shares follow at the next CPU step.
+    cpu.ResetSelectedStatistics();
+}
+
+void TCPUForm::BitBtnResetMaxClick() {
+    PlaySound(wave::Function);
+    cpu.ResetMax();
+}
+
+void TCPUForm::BitBtnOpenLogClick() {
+    PlaySound(wave::Function);
+    if (!log.FileExists()) return;
+    const bool opened = hooks.ShellOpen && hooks.ShellOpen(log.Path().string());
+    if (!opened && hooks.ShowStandardMessage) hooks.ShowStandardMessage("File Open Error!");
+}
+
+void TCPUForm::BitBtnCloseClick() { close(); }
+
+void TCPUForm::PlaySound(const std::string& file) const {
+    if (hooks.PlaySound) hooks.PlaySound(file);
+}
+
+void TCPUForm::ShowSelectedCoreText() {
+    const QString text = ui->MCCPUSelect->currentText();
+    ui->LabelSelectedCore->setText(text);
+    ui->LabelCore->setText(text);
+}
 
 }  // namespace korvane

@@ -5,6 +5,7 @@
 #include "common/Clock.h"
 #include "common/PictureFormat.h"
 #include "common/RandomSource.h"
+#include "cpu/CpuLog.h"
 #include "cpu/CpuSampler.h"
 #include "cpu/CpuStatistics.h"
 #include "detection/DetectedEventLog.h"
@@ -29,7 +30,8 @@ struct KorvaneContext {
           Separators(separators),
           Sampler(platform),
           Cpu(Sampler, separators),
-          Memory(platform, clock, separators) {}
+          Memory(platform, clock, separators),
+          CPULog(ProgramFolder, platform, separators) {}
 
     std::filesystem::path ProgramFolder;
     Platform& OS;
@@ -42,11 +44,11 @@ struct KorvaneContext {
     CpuSampler Sampler;
     CpuStatistics Cpu;
     MemoryStatistics Memory;
+    CpuLog CPULog;
     MonitorTable Monitors;
     DetectedEventLog EventLog;
     SubsystemSeams Seams;
     std::string CPUName;
-    std::size_t CPULogRecords = 0;
 };
 
 }  // namespace korvane

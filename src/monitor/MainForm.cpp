@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include "common/TextFile.h"
+#include "cpu/CPUForm.h"
 #include "cpu/CpuName.h"
 #include "monitor/MainWindowPictures.h"
 #include "monitor/StartupQuestions.h"
@@ -14,6 +15,8 @@
 #include "ui/Dialogs.h"
 #include "ui/FormColours.h"
 #include "ui/Pictures.h"
+#include "settings/SoundEffects.h"
+#include "ui/SoundPlayer.h"
 #include "ui_MainForm.h"
 
 namespace korvane {
@@ -33,14 +36,15 @@ constexpr const char* DragControls[] = {
 
 }  // namespace
 
-TMainForm::TMainForm(KorvaneContext& context, TDialogs& dialogs, QWidget* parent)
+TMainForm::TMainForm(KorvaneContext& context, TDialogs& dialogs, TSoundPlayer& sounds, QWidget* parent)
     : QWidget(parent),
       ctx(context),
       dialogs(dialogs),
+      sounds(sounds),
       ui(std::make_unique<Ui::TMainForm>()),
       pictures(context.ProgramFolder / "pic"),
-      cycle(context.State, context.Memory, context.Cpu, context.Options, *this, context.Seams, context.Time,
-            context.Random, context.Separators) {
+      cycle(context.State, context.Memory, context.Cpu, context.CPULog, context.Options, *this, context.Seams,
+            context.Time, context.Random, context.Separators) {
     ui->setupUi(this);
     FormCreate();
 }
@@ -55,7 +59,6 @@ void TMainForm::FormCreate() {
 
     // Prime the sampler so that the first CPU step of the cycle already has two samples.
     ctx.Sampler.SampleProcessorTimes();
-    ctx.CPULogRecords = CountLines(ctx.ProgramFolder / "tmp" / "CPULog.txt");
     DeleteOversizedAVCheck(ctx.ProgramFolder);
 
     ui->GraphBars->SetBars(ctx.State.Graph);
@@ -73,12 +76,18 @@ void TMainForm::showEvent(QShowEvent* event) {
 
 void TMainForm::FormShow() {
     ctx.State.StartTime = ctx.Time.Now();
-    ctx.CPUName = ReadCPUName(ctx.OS.ReadProcessorDescription(), ctx.Separators).LabelCPUName;
+    const CpuNameTexts cpuName = ReadCPUName(ctx.OS.ReadProcessorDescription(), ctx.Separators);
+    ctx.CPUName = cpuName.LabelCPUName;
+    ctx.CPULog.SetCPUName(ctx.CPUName);
 
     ctx.Cpu.SetProcessorCount(ctx.OS.ProcessorCount());
     ui->MCCPUSelect->clear();
     for (const auto& item : ctx.Cpu.SelectorItems()) ui->MCCPUSelect->addItem(Q(item));
     ui->MCCPUSelect->setCurrentIndex(ui->MCCPUSelect->count() - 1);
+    if (cpuForm) {
+        cpuForm->SetProcessorTexts(cpuName);
+        cpuForm->FillSelector(ctx.Cpu.SelectorItems(), ui->MCCPUSelect->currentIndex());
+    }
     MCCPUSelectClick();
 
     FillMonitorTable();
@@ -88,6 +97,7 @@ void TMainForm::FormShow() {
     ctx.Seams.LoadDetectedCache(ctx.ProgramFolder);
     ctx.EventLog.StartEventLog(ctx.ProgramFolder);
     if (!ctx.Seams.LoadSettings(ctx.ProgramFolder)) ShowMessageDialog("Could not open settings file!");
+    if (cpuForm) cpuForm->ShowOptions();
 
     ctx.State.Processes.SelectedProcStats.Name = ctx.Options.ModEdit1;
     cycle.SetProcessInterval(ctx.Options.TrackBarVal);
@@ -121,9 +131,9 @@ void TMainForm::LoadStartPictures() {
         if (!LoadPic(control, file)) missing += (missing.empty() ? "" : ", ") + file;
     };
     for (const PictureSlot& slot : MainWindowPictures) load(slot.Control, slot.File);
-    // Sound effects stay off until the settings switch them on.
-    load("ImageSound", "sound_mute.bmp");
-    ui->ImageSound->setToolTip("Sound effects disabled");
+    const SoundIcon soundIcon = SoundIconFor(sounds.SoundsEnabled());
+    load("ImageSound", soundIcon.File);
+    ui->ImageSound->setToolTip(Q(soundIcon.Hint));
     for (QToolButton* button : findChildren<QToolButton*>()) {
         const std::string glyph = button->property("glyph").toString().toStdString();
         if (glyph.empty()) continue;
@@ -140,7 +150,7 @@ void TMainForm::AskInvitationQuestion() {
     if (!ctx.Options.CheckBoxShowQuestions) return;
     const auto invitation = InvitationFor(r);
     if (!invitation || !dialogs.AskQuestion(invitation->Question)) return;
-    if (!dialogs.ShellOpen(invitation->Page)) dialogs.ShowMessageDialog("Webpage Open Error!");
+    if (!dialogs.ShellOpen(invitation->Page)) dialogs.ShowStandardMessage("Webpage Open Error!");
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -162,7 +172,9 @@ void TMainForm::FormClose() {
 void TMainForm::TimerDrawTimer() { cycle.Tick(); }
 
 void TMainForm::MCCPUSelectClick() {
+    sounds.PlaySoundFile("checkbox.wav");
     ctx.Cpu.Select(ui->MCCPUSelect->currentIndex());
+    if (cpuForm) cpuForm->SelectCore(ui->MCCPUSelect->currentIndex());
     const std::string text = ui->MCCPUSelect->currentText().toStdString();
     SetInfo("Monitoring " + text + " is started, logging " + (ctx.Options.CheckBoxCPULog ? "Enabled!" : "Disabled!"));
 }
@@ -176,6 +188,23 @@ void TMainForm::RaiseOverlays() {
 }
 
 void TMainForm::ShowMessageDialog(const std::string& text) { dialogs.ShowMessageDialog(text); }
+
+void TMainForm::PlaySound(const std::string& file) { sounds.PlaySoundFile(file); }
+
+bool TMainForm::CpuWindowVisible() const { return cpuForm && cpuForm->isVisible(); }
+
+void TMainForm::ShowCpuWindow(const CpuWindowView& view) {
+    if (cpuForm) cpuForm->ShowStatistics(view);
+}
+
+void TMainForm::ShowCpuLogRecords(std::size_t records) {
+    if (cpuForm) cpuForm->ShowRecordCount(records);
+}
+
+void TMainForm::SelectCoreFromCpuWindow(int index) {
+    ui->MCCPUSelect->setCurrentIndex(index);
+    MCCPUSelectClick();
+}
 
 void TMainForm::SetInfo(const std::string& text) { ui->LabelInfo->setText(Q(text)); }
 

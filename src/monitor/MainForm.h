@@ -16,13 +16,15 @@ class TMainForm;
 namespace korvane {
 
 class TDialogs;
+class TCPUForm;
+class TSoundPlayer;
 
 // The main panel: shows the figures of the monitoring cycle and runs it on its timer.
 class TMainForm : public QWidget, public MonitorHost {
     Q_OBJECT
 
 public:
-    TMainForm(KorvaneContext& context, TDialogs& dialogs, QWidget* parent = nullptr);
+    TMainForm(KorvaneContext& context, TDialogs& dialogs, TSoundPlayer& sounds, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     // MonitorHost
@@ -34,8 +36,16 @@ public:
     void ShowGraph(const HistoryGraph& graph, const GraphView& view) override;
     void ShowProcessStep(const ProcessStepView& view) override;
     void ShowRuntime(const std::string& text) override;
+    void PlaySound(const std::string& file) override;
     bool ShowGearFrame(int frame) override;
     void ShowMailArmed() override;
+    bool CpuWindowVisible() const override;
+    void ShowCpuWindow(const CpuWindowView& view) override;
+    void ShowCpuLogRecords(std::size_t records) override;
+
+    // The CPU statistics window, created after this one; its selector follows this one's.
+    void SetCpuWindow(TCPUForm* form) { cpuForm = form; }
+    void SelectCoreFromCpuWindow(int index);
 
     void TimerDrawTimer();
     void MCCPUSelectClick();
@@ -59,10 +69,12 @@ private:
 
     KorvaneContext& ctx;
     TDialogs& dialogs;
+    TSoundPlayer& sounds;
     std::unique_ptr<Ui::TMainForm> ui;
     TPictureCache pictures;
     MonitorCycle cycle;
     QTimer TimerDraw;
+    TCPUForm* cpuForm = nullptr;
     bool shown = false;
     bool closed = false;
     QPoint dragOffset;

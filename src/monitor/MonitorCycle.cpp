@@ -20,12 +20,13 @@ std::optional<double> ThresholdOf(const std::string& text) {
 
 }  // namespace
 
-MonitorCycle::MonitorCycle(MonitorState& state, MemoryStatistics& memory, CpuStatistics& cpu,
+MonitorCycle::MonitorCycle(MonitorState& state, MemoryStatistics& memory, CpuStatistics& cpu, CpuLog& cpuLog,
                            const Settings& settings, MonitorHost& host, SubsystemSeams& seams, Clock& clock,
                            RandomSource& random, NumberSeparators separators)
     : state_(state),
       memory_(memory),
       cpu_(cpu),
+      cpuLog_(cpuLog),
       settings_(settings),
       host_(host),
       seams_(seams),
@@ -102,8 +103,11 @@ void MonitorCycle::CpuStep() {
         cpu_.RankQuietly();
     }
     if (settings_.CheckBoxCPULog) {
-        const int thresholdIndex = std::clamp(settings_.ModComboCPULog, 0, 8);
-        seams_.LogCPUUsage(cpu_.SelectedText(), (thresholdIndex + 1) * 10.0);
+        const auto outcome = cpuLog_.LogCPUUsage(cpu_.SelectedText(), cpu_.CoreCpuUsage, cpu_.MaxCoreCpuUsage,
+                                                 CpuLogThresholdPercent(settings_.ModComboCPULog), clock_.Now());
+        if (outcome.PlayWarning) host_.PlaySound("warning.wav");
+        if (outcome.Error) host_.SetInfo(*outcome.Error);
+        if (host_.CpuWindowVisible()) host_.ShowCpuLogRecords(cpuLog_.Records());
     }
     state_.Counters.CpuTick = 0;
 }

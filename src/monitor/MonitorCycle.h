@@ -5,6 +5,7 @@
 
 #include "common/Clock.h"
 #include "common/RandomSource.h"
+#include "cpu/CpuLog.h"
 #include "cpu/CpuStatistics.h"
 #include "monitor/SubsystemSeams.h"
 #include "monitor/HistoryGraph.h"
@@ -38,9 +39,9 @@ struct MonitorState {
 // The 500 ms monitoring cycle: one Tick per timer event, every step in its fixed order.
 class MonitorCycle {
 public:
-    MonitorCycle(MonitorState& state, MemoryStatistics& memory, CpuStatistics& cpu, const Settings& settings,
-                 MonitorHost& host, SubsystemSeams& seams, Clock& clock, RandomSource& random,
-                 NumberSeparators separators);
+    MonitorCycle(MonitorState& state, MemoryStatistics& memory, CpuStatistics& cpu, CpuLog& cpuLog,
+                 const Settings& settings, MonitorHost& host, SubsystemSeams& seams, Clock& clock,
+                 RandomSource& random, NumberSeparators separators);
 
     // The end of the first showing: the start time, the flat start-up graph, the armed
     // warning countdown.
@@ -59,6 +60,7 @@ private:
     MonitorState& state_;
     MemoryStatistics& memory_;
     CpuStatistics& cpu_;
+    CpuLog& cpuLog_;
     const Settings& settings_;
     MonitorHost& host_;
     SubsystemSeams& seams_;

@@ -41,6 +41,8 @@ public:
     virtual void ShowGraph(const HistoryGraph& graph, const GraphView& view) = 0;
     virtual void ShowProcessStep(const ProcessStepView& view) = 0;
     virtual void ShowRuntime(const std::string& text) = 0;
+    // Plays a sound of wav/ while sound effects are on.
+    virtual void PlaySound(const std::string& file) = 0;
     // Shows gear picture frame 0..7; false when the picture cannot be loaded.
     virtual bool ShowGearFrame(int frame) = 0;
     // The warning system is armed again.
@@ -49,6 +51,7 @@ public:
     // Windows and pictures that later subsystems fill; nothing to do until then.
     virtual bool CpuWindowVisible() const { return false; }
     virtual void ShowCpuWindow(const CpuWindowView& /*view*/) {}
+    virtual void ShowCpuLogRecords(std::size_t /*records*/) {}
     virtual void StartRandomAnimation() {}
     virtual void SaveListWindows() {}
     virtual void RestoreListWindows() {}

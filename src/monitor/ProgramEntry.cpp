@@ -10,6 +10,7 @@
 #include "monitor/TerminationSignals.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "ui/Dialogs.h"
+#include "ui/SoundPlayer.h"
 
 namespace korvane {
 namespace {
@@ -32,44 +33,62 @@ NumberSeparators LocaleSeparators() {
 
 }  // namespace
 
-KorvaneWindows::KorvaneWindows(KorvaneContext& context, TDialogs& dialogs, TStartForm* splash)
-    : MainForm(Create<TMainForm>(splash, 20, context, dialogs)),
-      CPUForm(Create<TCPUForm>(splash, 19)),
-      SoundsForm(Create<TSoundsForm>(splash, 18)),
-      ThxForm(Create<TThxForm>(splash, 17)),
+KorvaneWindows::KorvaneWindows(KorvaneContext& context, TDialogs& dialogs, TSoundPlayer& sounds, TStartForm* splash)
+    : MainForm(Create<TMainForm>(splash, 20, context, dialogs, sounds)),
+      CPUForm(Create<TCPUForm>(splash, 19, context.Cpu, context.CPULog, context.Options)),
+      SoundsForm(Create<TSoundsForm>(
+          splash, 18, sounds, [&dialogs](const std::string& target) { return dialogs.ShellOpen(target); },
+          [&dialogs](const std::string& text) { dialogs.ShowMessageDialog(text); }, context.ProgramFolder)),
+      ThxForm(Create<TThxForm>(splash, 17, sounds, dialogs, context.ProgramFolder)),
       ProcessListForm(Create<TProcessListForm>(splash, 16)),
       SettingsForm(Create<TSettingsForm>(splash, 15)),
-      TermsForm(Create<TTermsForm>(splash, 14)),
-      UzenetForm1(Create<TUzenetForm1>(splash, 13)),
-      MegerositForm(Create<TMegerositForm>(splash, 12)),
+      TermsForm(Create<TTermsForm>(splash, 14, context.Options, context.ProgramFolder)),
+      UzenetForm1(Create<TUzenetForm1>(splash, 13, sounds)),
+      MegerositForm(Create<TMegerositForm>(splash, 12, sounds)),
       KillForm(Create<TKillForm>(splash, 11)),
       TopProcForm(Create<TTopProcForm>(splash, 10)),
       ScanForm(Create<TScanForm>(splash, 90)),
       AntivirInfoForm(Create<TAntivirInfoForm>(splash, 80)),
       MatrixForm(Create<TMatrixForm>(splash, 70)),
       SelectForm(Create<TSelectForm>(splash, 60)),
-      DetectedProcForm(Create<TDetectedProcForm>(splash, 100)) {}
+      DetectedProcForm(Create<TDetectedProcForm>(splash, 100)) {
+    dialogs.Attach(UzenetForm1.get(), MegerositForm.get(), MainForm.get());
+    MainForm->SetCpuWindow(CPUForm.get());
+    CPUForm->SetHooks({
+        .PlaySound = [&sounds](const std::string& file) { sounds.PlaySoundFile(file); },
+        .ShellOpen = [&dialogs](const std::string& path) { return dialogs.ShellOpen(path); },
+        .ShowStandardMessage = [&dialogs](const std::string& text) { dialogs.ShowStandardMessage(text); },
+        .CoreSelected = [main = MainForm.get()](int index) { main->SelectCoreFromCpuWindow(index); },
+        .SetStatusLine = [main = MainForm.get()](const std::string& text) { main->SetInfo(text); },
+    });
+    ThxForm->SetTermsWindow(TermsForm.get());
+}
 
 int RunKorvane(int argc, char** argv) {
+    LinuxPlatform platform;
+    const auto programFolder = platform.ExecutablePath().parent_path();
+    // The windows name Verdana, Lucida Console and Courier New; the program folder's font rules
+    // let fontconfig substitute the nearest installed family. A user's own setting wins.
+    if (const auto fonts = programFolder / "fonts.conf";
+        !qEnvironmentVariableIsSet("FONTCONFIG_FILE") && std::filesystem::exists(fonts))
+        qputenv("FONTCONFIG_FILE", QByteArray::fromStdString(fonts.string()));
+
     QApplication app(argc, argv);
     QApplication::setApplicationName("Korvane");
-
-    LinuxPlatform platform;
     SystemClock clock;
     LcgRandom random;
-    const auto programFolder = platform.ExecutablePath().parent_path();
     KorvaneContext context(programFolder, platform, clock, random, LocaleSeparators());
-    TDialogs dialogs;
+    TSoundPlayer sounds(programFolder);
+    TDialogs dialogs(sounds);
 
     auto splash = std::make_unique<TStartForm>(programFolder);
     splash->SetStepCount(KorvaneWindows::WindowCount);
     splash->show();
     splash->repaint();
-    KorvaneWindows windows(context, dialogs, splash.get());
+    KorvaneWindows windows(context, dialogs, sounds, splash.get());
     splash->hide();
     splash.reset();
 
-    dialogs.SetOwner(windows.MainForm.get());
     TerminationSignals termination([&windows] { windows.MainForm->close(); });
     windows.MainForm->show();
     return app.exec();

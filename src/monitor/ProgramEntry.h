@@ -23,12 +23,13 @@ namespace korvane {
 
 class TStartForm;
 class TDialogs;
+class TSoundPlayer;
 
 // Every window of the program, created once at start in a fixed order and only shown or
 // hidden afterwards.
 struct KorvaneWindows {
     // Creates the windows in order, advancing the splash after each one.
-    KorvaneWindows(KorvaneContext& context, TDialogs& dialogs, TStartForm* splash);
+    KorvaneWindows(KorvaneContext& context, TDialogs& dialogs, TSoundPlayer& sounds, TStartForm* splash);
     static constexpr int WindowCount = 16;
 
     std::unique_ptr<TMainForm> MainForm;

@@ -40,7 +40,6 @@ public:
     virtual int NewProcessCount() const { return 0; }
     virtual void ClearNewProcessCount() {}
     virtual void MakeWarningReport(int& /*warningCountdown*/, WarningFlags& /*flags*/) {}
-    virtual void LogCPUUsage(const std::string& /*coreText*/, double /*thresholdPercent*/) {}
 };
 
 }  // namespace korvane

@@ -1,17 +1,52 @@
 #include "settings/SoundsForm.h"
 
+#include <QButtonGroup>
+#include <QStyle>
+
+#include "settings/SoundEffects.h"
+#include "ui/FormColours.h"
 #include "ui_SoundsForm.h"
 
 namespace korvane {
 
-TSoundsForm::TSoundsForm(QWidget* parent)
+TSoundsForm::TSoundsForm(SoundEffects& sounds, std::function<bool(const std::string&)> shellOpen,
+                         std::function<void(const std::string&)> showMessage,
+                         const std::filesystem::path& programFolder, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      ui(std::make_unique<Ui::TSoundsForm>()) {
+      ui(std::make_unique<Ui::TSoundsForm>()),
+      sounds(sounds),
+      shellOpen(std::move(shellOpen)),
+      showMessage(std::move(showMessage)),
+      waveFolder(programFolder / WaveFolderName) {
     ui->setupUi(this);
     setFixedSize(size());
+    PaintCream(*this);
+    ui->BitBtnTest->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    ui->BitBtnOpen->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    ui->BitBtnOK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+
+    connect(ui->RadioGroupSounds, &QButtonGroup::buttonClicked, this, &TSoundsForm::RBClick);
+    connect(ui->BitBtnTest, &QPushButton::clicked, this, &TSoundsForm::BitBtnTestClick);
+    connect(ui->BitBtnOpen, &QPushButton::clicked, this, &TSoundsForm::BitBtnOpenClick);
+    connect(ui->BitBtnOK, &QPushButton::clicked, this, &TSoundsForm::BitBtnOKClick);
 }
 
 TSoundsForm::~TSoundsForm() = default;
+
+// The radio buttons' captions are the file names, so the label always names a file to play.
+void TSoundsForm::RBClick(QAbstractButton* radio) { ui->LabelSel->setText(radio->text()); }
+
+void TSoundsForm::BitBtnTestClick() { sounds.PlaySoundFileForced(ui->LabelSel->text().toStdString()); }
+
+void TSoundsForm::BitBtnOpenClick() {
+    sounds.PlaySoundFile(wave::Click);
+    if (!shellOpen(waveFolder.string())) showMessage("Folder Open Error!");
+}
+
+void TSoundsForm::BitBtnOKClick() {
+    sounds.PlaySoundFile(wave::Click);
+    accept();
+}
 
 }  // namespace korvane

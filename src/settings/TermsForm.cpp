@@ -1,17 +1,40 @@
 #include "settings/TermsForm.h"
 
+#include <QFile>
+
+#include "settings/Settings.h"
+#include "ui/FormColours.h"
 #include "ui_TermsForm.h"
 
 namespace korvane {
 
-TTermsForm::TTermsForm(QWidget* parent)
+TTermsForm::TTermsForm(Settings& options, const std::filesystem::path& programFolder, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      ui(std::make_unique<Ui::TTermsForm>()) {
+      ui(std::make_unique<Ui::TTermsForm>()),
+      options(options),
+      programFolder(programFolder) {
     ui->setupUi(this);
     setFixedSize(size());
+    PaintCream(*this);
+    connect(ui->BitBtnAccept, &QPushButton::clicked, this, [this] {
+        this->options.TermsAccepted = true;
+        accept();
+    });
+    connect(ui->BitBtnDecline, &QPushButton::clicked, this, [this] {
+        this->options.TermsAccepted = false;
+        reject();
+    });
 }
 
 TTermsForm::~TTermsForm() = default;
+
+void TTermsForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    QFile file(QString::fromStdString((programFolder / "Licence.txt").string()));
+    ui->MemoTerms->setPlainText(file.open(QIODevice::ReadOnly)
+                                    ? QString::fromUtf8(file.readAll())
+                                    : QStringLiteral("The end-user terms (Licence.txt) are missing from the program folder."));
+}
 
 }  // namespace korvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <filesystem>
 #include <memory>
 
 namespace Ui {
@@ -9,16 +10,23 @@ class TTermsForm;
 
 namespace korvane {
 
-// The end-user terms, which the user accepts or declines.
+struct Settings;
+
+// The end-user terms, read from Licence.txt in the program folder, with accept and decline.
 class TTermsForm : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TTermsForm(QWidget* parent = nullptr);
+    TTermsForm(Settings& options, const std::filesystem::path& programFolder, QWidget* parent = nullptr);
     ~TTermsForm() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     std::unique_ptr<Ui::TTermsForm> ui;
+    Settings& options;
+    std::filesystem::path programFolder;
 };
 
 }  // namespace korvane

@@ -5,33 +5,64 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QUrl>
+#include <memory>
+
+#include "ui/MegerositForm.h"
+#include "ui/UzenetForm1.h"
 
 namespace korvane {
 
+void TDialogs::Attach(TUzenetForm1* message, TMegerositForm* question, QWidget* owner) {
+    message_ = message;
+    question_ = question;
+    owner_ = owner;
+}
+
 void TDialogs::ShowMessageDialog(const std::string& text) {
     if (!gate_.TryOpen(text)) return;
-    QMessageBox box(QMessageBox::NoIcon, "Korvane", QString::fromStdString(text), QMessageBox::Ok, owner_);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.exec();
+    if (!message_) {
+        ShowStandardMessage(text);
+    } else if (message_->isVisible()) {
+        // Another message is open: this one gets a window of its own with the same look.
+        TUzenetForm1 second(sounds_, owner_);
+        second.SetMessage(text);
+        second.exec();
+    } else {
+        message_->SetMessage(text);
+        message_->exec();
+    }
     gate_.Closed(text);
 }
 
 bool TDialogs::AskQuestion(const std::string& text) {
     if (!gate_.TryOpen(text)) return false;
-    QMessageBox box(QMessageBox::NoIcon, "Korvane", QString::fromStdString(text),
-                    QMessageBox::Yes | QMessageBox::No, owner_);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    const bool yes = box.exec() == QMessageBox::Yes;
+    bool answer = false;
+    if (!question_) {
+        answer = QMessageBox::question(owner_, "Korvane", QString::fromStdString(text)) == QMessageBox::Yes;
+    } else {
+        std::unique_ptr<TMegerositForm> second;
+        TMegerositForm* window = question_;
+        if (window->isVisible()) {
+            second = std::make_unique<TMegerositForm>(sounds_, owner_);
+            window = second.get();
+        }
+        window->SetMessage(text);
+        window->exec();
+        answer = window->QuestionAnswer();
+    }
     gate_.Closed(text);
-    return yes;
+    return answer;
+}
+
+void TDialogs::ShowStandardMessage(const std::string& text) {
+    QMessageBox box(QMessageBox::Warning, "Korvane", QString::fromStdString(text), QMessageBox::Ok, owner_);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.exec();
 }
 
 bool TDialogs::ShellOpen(const std::string& target, bool hidden) {
     const QString path = QString::fromStdString(target);
-    if (hidden) {
-        // A script run hidden: started detached with no terminal, its own argument list.
-        return QProcess::startDetached(path, {}, QFileInfo(path).absolutePath());
-    }
+    if (hidden) return QProcess::startDetached(path, {}, QFileInfo(path).absolutePath());
     const QUrl url = path.contains("://") ? QUrl(path) : QUrl::fromLocalFile(path);
     return QDesktopServices::openUrl(url);
 }

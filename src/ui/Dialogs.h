@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QString>
 #include <string>
 
 #include "ui/MessageGate.h"
@@ -9,22 +8,34 @@ class QWidget;
 
 namespace korvane {
 
+class TSoundPlayer;
+class TUzenetForm1;
+class TMegerositForm;
+
 // The one way the program talks to its user in a window and opens things with the desktop.
-// Plain modal stand-ins for now; the program's own message and question windows replace them.
 class TDialogs {
 public:
-    explicit TDialogs(QWidget* owner = nullptr) : owner_(owner) {}
-    void SetOwner(QWidget* owner) { owner_ = owner; }
+    explicit TDialogs(TSoundPlayer& sounds) : sounds_(sounds) {}
+
+    // The program's message and question windows, once they exist; the main window owns the
+    // dialogs. Until then a plain system message box stands in.
+    void Attach(TUzenetForm1* message, TMegerositForm* question, QWidget* owner);
 
     // Modal; returns when closed. While the same text is already open it returns at once.
     void ShowMessageDialog(const std::string& text);
     // Modal yes/no question; any way of closing but "yes" answers no.
     bool AskQuestion(const std::string& text);
-    // Opens a file, folder or web address with the desktop; never through a shell command line.
+    // The platform's standard message box, for the few places that use it.
+    void ShowStandardMessage(const std::string& text);
+    // Opens a file, folder or web address with the desktop, not waiting for it; a script run
+    // hidden is started detached without a terminal. Never through a shell command line.
     bool ShellOpen(const std::string& target, bool hidden = false);
 
 private:
-    QWidget* owner_;
+    TSoundPlayer& sounds_;
+    TUzenetForm1* message_ = nullptr;
+    TMegerositForm* question_ = nullptr;
+    QWidget* owner_ = nullptr;
     MessageGate gate_;
 };
 

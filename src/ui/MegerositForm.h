@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <memory>
+#include <string>
 
 namespace Ui {
 class TMegerositForm;
@@ -9,16 +10,29 @@ class TMegerositForm;
 
 namespace korvane {
 
-// The yes/no question window; it has no caption buttons, so only its own buttons answer.
+class TSoundPlayer;
+
+// The yes/no question window. Any way of closing it but " Yes please" answers no.
 class TMegerositForm : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TMegerositForm(QWidget* parent = nullptr);
+    explicit TMegerositForm(TSoundPlayer& sounds, QWidget* parent = nullptr);
     ~TMegerositForm() override;
 
+    void SetMessage(const std::string& text);
+    bool QuestionAnswer() const { return answer; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void BitBtn1Click();
+    void BitBtn2Click();
+
     std::unique_ptr<Ui::TMegerositForm> ui;
+    TSoundPlayer& sounds;
+    bool answer = false;
 };
 
 }  // namespace korvane

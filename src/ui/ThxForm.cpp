@@ -1,18 +1,73 @@
 #include "ui/ThxForm.h"
 
+#include <QMouseEvent>
+
+#include "Version.h"
+#include "ui/Dialogs.h"
 #include "ui/FormColours.h"
+#include "ui/ProductPages.h"
+#include "ui/SoundPlayer.h"
 #include "ui_ThxForm.h"
 
 namespace korvane {
 
-TThxForm::TThxForm(QWidget* parent)
+TThxForm::TThxForm(TSoundPlayer& sounds, TDialogs& dialogs, const std::filesystem::path& programFolder,
+                   QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
-      ui(std::make_unique<Ui::TThxForm>()) {
+      ui(std::make_unique<Ui::TThxForm>()),
+      sounds(sounds),
+      dialogs(dialogs),
+      programFolder(programFolder),
+      pictures(programFolder / "pic") {
     ui->setupUi(this);
     setFixedSize(size());
     PaintCream(*this);
+    ui->LabelVer->setText(QStringLiteral("v") + VersionText);
+    ui->LabelWeb->setText(ProductPages::Home);
+    ShowPicture(*ui->ImageBanner, pictures.Get("about_banner.bmp"));
+    ShowPicture(*ui->ImageTwitter, pictures.Get("web_twitter.bmp"));
+    ShowPicture(*ui->ImageInstagram, pictures.Get("web_instagram.bmp"));
+    ShowPicture(*ui->ImageFacebook, pictures.Get("web_facebook.bmp"));
+    for (QWidget* link : {ui->LabelWeb, ui->ImageTwitter, ui->ImageInstagram, ui->ImageFacebook}) {
+        link->setCursor(Qt::PointingHandCursor);
+        link->installEventFilter(this);
+    }
+    connect(ui->BitBtnReadme, &QPushButton::clicked, this, &TThxForm::BitBtnReadmeClick);
+    connect(ui->BitBtnLicence, &QPushButton::clicked, this, &TThxForm::BitBtnLicenceClick);
+    connect(ui->BitBtnOK, &QPushButton::clicked, this, &TThxForm::BitBtnOKClick);
 }
 
 TThxForm::~TThxForm() = default;
+
+bool TThxForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::MouseButtonRelease ||
+        static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+        return QDialog::eventFilter(watched, event);
+    if (watched == ui->LabelWeb) OpenPage(ProductPages::Home, false);
+    if (watched == ui->ImageTwitter) OpenPage(ProductPages::Twitter, true);
+    if (watched == ui->ImageInstagram) OpenPage(ProductPages::Instagram, true);
+    if (watched == ui->ImageFacebook) OpenPage(ProductPages::Facebook, true);
+    return true;
+}
+
+void TThxForm::OpenPage(const char* page, bool withClick) {
+    if (withClick) sounds.PlaySoundFile("click.wav");
+    if (!dialogs.ShellOpen(page)) dialogs.ShowStandardMessage("Webpage Open Error!");
+}
+
+void TThxForm::BitBtnReadmeClick() {
+    sounds.PlaySoundFile("click.wav");
+    if (!dialogs.ShellOpen((programFolder / "Readme.txt").string())) dialogs.ShowStandardMessage("File Open Error!");
+}
+
+void TThxForm::BitBtnLicenceClick() {
+    sounds.PlaySoundFile("click.wav");
+    if (termsWindow) termsWindow->exec();
+}
+
+void TThxForm::BitBtnOKClick() {
+    sounds.PlaySoundFile("click.wav");
+    accept();
+}
 
 }  // namespace korvane

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QDialog>
+#include <filesystem>
 #include <memory>
+
+#include "ui/Pictures.h"
 
 namespace Ui {
 class TThxForm;
@@ -9,16 +12,37 @@ class TThxForm;
 
 namespace korvane {
 
-// The about window: version, home page, readme, licence and the supported antivirus products.
+class TDialogs;
+class TSoundPlayer;
+
+// The about window: version, the product's pages, the read-me, the terms and the antivirus
+// products the program works with.
 class TThxForm : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TThxForm(QWidget* parent = nullptr);
+    TThxForm(TSoundPlayer& sounds, TDialogs& dialogs, const std::filesystem::path& programFolder,
+             QWidget* parent = nullptr);
     ~TThxForm() override;
 
+    // The end-user terms window, created after this one.
+    void SetTermsWindow(QDialog* terms) { termsWindow = terms; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void OpenPage(const char* page, bool withClick);
+    void BitBtnReadmeClick();
+    void BitBtnLicenceClick();
+    void BitBtnOKClick();
+
     std::unique_ptr<Ui::TThxForm> ui;
+    TSoundPlayer& sounds;
+    TDialogs& dialogs;
+    std::filesystem::path programFolder;
+    TPictureCache pictures;
+    QDialog* termsWindow = nullptr;
 };
 
 }  // namespace korvane

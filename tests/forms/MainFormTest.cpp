@@ -15,6 +15,7 @@
 #include "monitor/TerminationSignals.h"
 #include "platform/fake/FakePlatform.h"
 #include "ui/Dialogs.h"
+#include "ui/SoundPlayer.h"
 
 namespace korvane {
 namespace {
@@ -30,7 +31,8 @@ struct MainFormFixture : ::testing::Test {
     FixedClock clock;
     ScriptedRandom random;
     std::unique_ptr<KorvaneContext> context;
-    TDialogs dialogs;
+    TSoundPlayer sounds{fs::temp_directory_path()};
+    TDialogs dialogs{sounds};
     std::unique_ptr<TMainForm> form;
 
     void SetUp() override {
@@ -50,7 +52,7 @@ struct MainFormFixture : ::testing::Test {
     }
     void WithPictures() { fs::create_directory_symlink(fs::path(KORVANE_PROGRAM_FOLDER) / "pic", folder / "pic"); }
     void Open() {
-        form = std::make_unique<TMainForm>(*context, dialogs);
+        form = std::make_unique<TMainForm>(*context, dialogs, sounds);
         form->show();
         QCoreApplication::processEvents();
     }

@@ -49,6 +49,7 @@ public:
         lastProcess = view;
     }
     void ShowRuntime(const std::string& text) override { runtime = text; }
+    void PlaySound(const std::string& file) override { sounds.push_back(file); }
     bool ShowGearFrame(int frame) override {
         gearFrames.push_back(frame);
         return gearLoads;
@@ -58,7 +59,7 @@ public:
 
     int tick = 0;
     bool gearLoads = true;
-    std::vector<std::string> messages, info;
+    std::vector<std::string> messages, info, sounds;
     std::string warning, runtime;
     std::vector<int> cpuTicks, processTicks, animationTicks, gearFrames;
     int mailArmed = 0;

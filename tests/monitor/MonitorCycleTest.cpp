@@ -22,7 +22,9 @@ struct CycleRig {
     CpuSampler sampler{platform};
     CpuStatistics cpu{sampler, NumberSeparators{}};
     MemoryStatistics memory{platform, clock, NumberSeparators{}};
-    MonitorCycle cycle{state, memory, cpu, settings, host, seams, clock, random, NumberSeparators{}};
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "korvane-cycle";
+    CpuLog cpuLog{folder, platform, NumberSeparators{}};
+    MonitorCycle cycle{state, memory, cpu, cpuLog, settings, host, seams, clock, random, NumberSeparators{}};
 
     CycleRig() {
         platform.Processors = 2;
