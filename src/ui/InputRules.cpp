@@ -11,7 +11,6 @@ namespace {
 
 // What a float box becomes when its text is not a number. It keeps the comma that typing
 // offers, even where the user's decimal separator is another character.
-constexpr std::string_view NotAFloatText = "0,00";
 
 constexpr int MaxShownDecimals = 8;
 
@@ -166,8 +165,11 @@ std::string NormaliseNumberText(TNumericType type, int digitsAfterDecimal, std::
     if (text.ends_with(',')) text.remove_suffix(1);
 
     if (type == TNumericType::nuFloat) {
-        const std::optional<double> value = ParseFloat(text, separators.Decimal);
-        if (!value) return std::string(NotAFloatText);
+        // The box only lets a comma be typed: read it as the decimal point also where the system
+        // writes another one, so a typed 3,5 is not lost on such a system.
+        std::optional<double> value = ParseFloat(text, separators.Decimal);
+        if (!value && separators.Decimal != ",") value = ParseFloat(text, ",");
+        if (!value) return FormatFloat("0.00", 0, separators);
         return FormatFloat(FloatPicture(digitsAfterDecimal), *value, separators);
     }
 

@@ -195,10 +195,10 @@ TEST_P(Leaving, NormalisesTheNumber) {
 INSTANTIATE_TEST_SUITE_P(
     Float, Leaving,
     testing::Values(LeavingCase{Float, 2, "3,", ",", "3,00"}, LeavingCase{Float, 2, "3,", ".", "3.00"},
-                    LeavingCase{Float, 2, "", ",", "0,00"}, LeavingCase{Float, 2, "", ".", "0,00"},
+                    LeavingCase{Float, 2, "", ",", "0,00"}, LeavingCase{Float, 2, "", ".", "0.00"},
                     LeavingCase{Float, 2, "abc", ",", "0,00"}, LeavingCase{Float, 2, ",", ",", "0,00"},
-                    // Typing offers the comma only, but reading uses the user's separator.
-                    LeavingCase{Float, 2, "3,5", ".", "0,00"}, LeavingCase{Float, 2, "3.5", ".", "3.50"},
+                    // Typing offers the comma only: it reads as the decimal point on any system.
+                    LeavingCase{Float, 2, "3,5", ".", "3.50"}, LeavingCase{Float, 2, "3.5", ".", "3.50"},
                     LeavingCase{Float, 2, "1,255", ",", "1,26"}, LeavingCase{Float, 2, "-2,5", ",", "-2,50"},
                     LeavingCase{Float, 2, ",5", ",", "0,50"}, LeavingCase{Float, 2, "1e999", ",", "0,00"},
                     LeavingCase{Float, 0, "2,5", ",", "3"}, LeavingCase{Float, 1, "2,25", ",", "2,3"},
