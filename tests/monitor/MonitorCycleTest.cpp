@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CycleDoubles.h"
+#include "common/TextFile.h"
 #include "platform/fake/FakePlatform.h"
 
 namespace korvane {
@@ -198,6 +199,24 @@ TEST_F(CycleFixture, CountdownStopsAtZeroAndArmsTheMailIcon) {
     RunTicks(2);
     EXPECT_EQ(state.Counters.WarningCountdown, 0);
     EXPECT_EQ(host.mailArmed, 2);
+}
+
+TEST_F(CycleFixture, CpuStepLogsAboveTheThresholdWithTheWarningSound) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "tmp");
+    settings.CheckBoxCPULog = true;
+    settings.ModComboCPULog = 4;  // "50": a usage of exactly 50 does not log
+    RunTicks(3);
+    EXPECT_TRUE(host.sounds.empty());
+    settings.ModComboCPULog = 3;  // "40"
+    RunTicks(3);
+    EXPECT_EQ(host.sounds, (std::vector<std::string>{"warning.wav"}));
+    EXPECT_EQ(cpuLog.Records(), 5u);
+    const auto lines = ReadLines(folder / "tmp" / "CPULog.txt");
+    ASSERT_TRUE(lines);
+    ASSERT_EQ(lines->size(), 5u);
+    EXPECT_EQ(lines->back(), "2024.03.15 14:30:05: CPU ALL usage exceeded 40% Value:50.00 Max:50.00");
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(CycleFixture, SamplerErrorIsToldOnceInTheStatusLine) {
