@@ -1,6 +1,7 @@
 #include "monitor/MainForm.h"
 
 #include <QCloseEvent>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
@@ -9,11 +10,15 @@
 #include "common/TextFile.h"
 #include "cpu/CPUForm.h"
 #include "cpu/CpuName.h"
+#include "monitor/Animations.h"
+#include "monitor/GraphOptions.h"
+#include "monitor/GraphSnapshot.h"
 #include "monitor/MainWindowPictures.h"
 #include "monitor/StartupQuestions.h"
 #include "monitor/WorkingFolders.h"
 #include "ui/Dialogs.h"
 #include "ui/FormColours.h"
+#include "ui/ProductPages.h"
 #include "ui/Pictures.h"
 #include "settings/SoundEffects.h"
 #include "ui/SoundPlayer.h"
@@ -24,12 +29,21 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
+// The picture buttons of the menu that are not one of the two pairs.
+constexpr const char* MenuButtons[] = {"BitBtnMinimize", "BitBtnSettings",   "BitBtnAbout", "BitBtnProcList",
+                                       "BitBtnClose",    "BitBtnCSV",        "BitBtnImg",   "BitBtnTopProcList",
+                                       "BitBtnLog",      "BitBtnProcGraph",  "BitBtnCopy",  "BitBtnDetected",
+                                       "BitBtnCPU"};
+
+// The labels whose click opens the per-process graph.
+constexpr const char* MatrixLabels[] = {"Label1", "Label5", "Label13", "Label14"};
+
 // The controls that move the window when dragged with the left button.
 constexpr const char* DragControls[] = {
     "ShapeCanvas", "ShapeRAMInfo", "ShapeHistory", "ShapeHeader", "ShapeFooter", "ShapeMsg1", "ShapeMsg2",
     "ShapeTheoretical", "ShapeC1", "ShapeC2", "ShapeC3", "ShapeC4", "ShapeLeft", "ShapeRight", "ImageHills",
-    "ImageCtrl", "ImageArrow", "ImageTitle", "PBarCPU", "Label1", "Label2", "Label3", "Label5", "Label6",
-    "Label7", "Label8", "Label9", "Label10", "Label11", "Label13", "Label14", "LabelTotal", "LabelFree",
+    "ImageCtrl", "ImageArrow", "ImageTitle", "PBarCPU", "Label2", "Label3", "Label6",
+    "Label7", "Label8", "Label9", "Label10", "Label11", "LabelTotal", "LabelFree",
     "LabelLoad", "LabelPerf", "LabelTopProcess", "LabelProcCount", "LabelLHis", "LabelInfo", "LabelWarning",
     "LabelTPName", "LabelMenu", "LabelTheoretical", "LabelDetected", "LabelOverallPerf", "LabelPageFile",
     "GraphBars", "ShapeVonalak", "ShapeVonalak2", "ShapeVonalak3"};
@@ -43,6 +57,8 @@ TMainForm::TMainForm(KorvaneContext& context, TDialogs& dialogs, TSoundPlayer& s
       sounds(sounds),
       ui(std::make_unique<Ui::TMainForm>()),
       pictures(context.ProgramFolder / "pic"),
+      stressObjects(context.ProgramFolder),
+      stress(stressObjects, context.Random, context.OS, context.Separators),
       cycle(context.State, context.Memory, context.Cpu, context.CPULog, context.Options, *this, context.Seams,
             context.Time, context.Random, context.Separators) {
     ui->setupUi(this);
@@ -65,6 +81,263 @@ void TMainForm::FormCreate() {
     RaiseOverlays();
     connect(ui->MCCPUSelect, qOverload<int>(&QComboBox::activated), this, [this] { MCCPUSelectClick(); });
     InstallDragHandlers();
+
+    TimerBtnAutoHide.setInterval(5000);
+    connect(&TimerBtnAutoHide, &QTimer::timeout, this, &TMainForm::TimerBtnAutoHideTimer);
+    TimerDebug.setInterval(10);
+    connect(&TimerDebug, &QTimer::timeout, this, &TMainForm::TimerDebugTimer);
+    connect(ui->BitBtnStartTest, &QToolButton::clicked, this, &TMainForm::BitBtnStartTestClick);
+    connect(ui->BitBtnStopTest, &QToolButton::clicked, this, &TMainForm::BitBtnStopTestClick);
+    TimerAnimate.setInterval(5);
+    connect(&TimerAnimate, &QTimer::timeout, this, &TMainForm::TimerAnimateTimer);
+    ui->ImageCtrl->setMouseTracking(true);
+    for (const char* label : MatrixLabels) {
+        auto* control = findChild<QWidget*>(label);
+        control->setCursor(Qt::PointingHandCursor);
+        control->installEventFilter(this);
+    }
+    MenuClick("BitBtnPause", &TMainForm::BitBtnPauseClick);
+    MenuClick("BitBtnPlay", &TMainForm::BitBtnPlayClick);
+    MenuClick("BitBtnCopy", &TMainForm::BitBtnCopyClick);
+    MenuClick("BitBtnMinimize", &TMainForm::BitBtnMinimizeClick);
+    connect(ui->BitBtnClose, &QToolButton::clicked, this, [this] {
+        sounds.PlaySoundFile("menu-click.wav");
+        close();
+    });
+    connect(ui->BitBtnTopProcList, &QToolButton::clicked, this, [this] { ToggleWindow(side.TopProc); });
+    connect(ui->BitBtnProcList, &QToolButton::clicked, this, [this] { ToggleWindow(side.ProcList); });
+    connect(ui->BitBtnProcGraph, &QToolButton::clicked, this, [this] { ToggleWindow(side.Matrix); });
+    connect(ui->BitBtnDetected, &QToolButton::clicked, this, [this] { ToggleWindow(side.Detected); });
+    connect(ui->BitBtnCPU, &QToolButton::clicked, this, [this] { ToggleWindow(side.CPU); });
+    connect(ui->BitBtnLog, &QToolButton::clicked, this, [this] { OpenFolder("log"); });
+    connect(ui->BitBtnCSV, &QToolButton::clicked, this, [this] { OpenFolder("csv"); });
+    connect(ui->BitBtnImg, &QToolButton::clicked, this, [this] { OpenFolder("pic"); });
+    connect(ui->BitBtnSettings, &QToolButton::clicked, this, [this] {
+        sounds.PlaySoundFile("menu-click.wav");
+        if (!side.Settings) return;
+        if (side.Settings->isVisible()) {
+            side.Settings->close();
+        } else {
+            side.Settings->show();
+        }
+    });
+    connect(ui->BitBtnAbout, &QToolButton::clicked, this, [this] {
+        sounds.PlaySoundFile("menu-click.wav");
+        if (side.About) side.About->exec();
+    });
+}
+
+// A menu button that plays the menu sound before its action; pause and resume play their own.
+void TMainForm::MenuClick(const char* button, void (TMainForm::*handler)()) {
+    auto* control = findChild<QToolButton*>(button);
+    const bool ownSound = std::string_view(button) == "BitBtnPause" || std::string_view(button) == "BitBtnPlay";
+    connect(control, &QToolButton::clicked, this, [this, handler, ownSound] {
+        if (!ownSound) sounds.PlaySoundFile("menu-click.wav");
+        (this->*handler)();
+    });
+}
+
+void TMainForm::SetSideWindows(const SideWindows& windows) {
+    side = windows;
+    cpuForm = windows.CPU;
+}
+
+void TMainForm::ShowMenu() {
+    for (const char* name : MenuButtons) findChild<QToolButton*>(name)->setVisible(menu.ButtonsVisible());
+    ui->BitBtnPlay->setVisible(menu.PlayVisible());
+    ui->BitBtnPause->setVisible(menu.PauseVisible());
+    ui->BitBtnStartTest->setVisible(menu.StartTestVisible());
+    ui->BitBtnStopTest->setVisible(menu.StopTestVisible());
+    ui->BitBtnStartTest->setEnabled(menu.TestButtonsEnabled());
+    ui->BitBtnStopTest->setEnabled(menu.TestButtonsEnabled());
+    ui->BitBtnPlay->setProperty("tag", menu.PlayTag() ? 1 : 0);
+    ui->BitBtnPause->setProperty("tag", menu.PlayTag() ? 0 : 1);
+    ui->BitBtnStartTest->setProperty("tag", menu.StartTestTag() ? 1 : 0);
+    ui->BitBtnStopTest->setProperty("tag", menu.StartTestTag() ? 0 : 1);
+    // A running hide timer is not restarted by another leave.
+    if (!menu.HideTimerEnabled()) {
+        TimerBtnAutoHide.stop();
+    } else if (!TimerBtnAutoHide.isActive()) {
+        TimerBtnAutoHide.start();
+    }
+}
+
+void TMainForm::ImageCtrlMouseEnter() {
+    if (menu.MouseEnter()) sounds.PlaySoundFile("menu-select.wav");
+    ShowMenu();
+}
+
+void TMainForm::ImageCtrlMouseMove() {
+    if (menu.MouseMove()) {
+        sounds.PlaySoundFile("menu-select.wav");
+        ShowMenu();
+    }
+}
+
+void TMainForm::ImageCtrlMouseLeave() {
+    menu.MouseLeave(ctx.Options.CheckBoxMenuVisible);
+    ShowMenu();
+}
+
+void TMainForm::TimerBtnAutoHideTimer() {
+    if (menu.HideTimerFired()) sounds.PlaySoundFile("menu-hide.wav");
+    ShowMenu();
+}
+
+void TMainForm::CheckBoxMenuVisibleClick() {
+    if (menu.AlwaysVisibleChanged(ctx.Options.CheckBoxMenuVisible)) sounds.PlaySoundFile("menu-select.wav");
+    ShowMenu();
+}
+
+void TMainForm::ToggleWindow(QWidget* window) {
+    sounds.PlaySoundFile("menu-click.wav");
+    if (!window) return;
+    if (window->isMinimized()) {
+        window->showNormal();
+    } else if (window->isVisible()) {
+        window->close();
+    } else {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+void TMainForm::OpenFolder(const char* folder) {
+    sounds.PlaySoundFile("menu-click.wav");
+    if (!dialogs.ShellOpen((ctx.ProgramFolder / folder).string() + "/")) ShowMessageDialog("Folder Open Error!");
+}
+
+void TMainForm::BitBtnPauseClick() {
+    sounds.PlaySoundFile("stop.wav");
+    TimerDraw.stop();
+    SetInfo("Monitoring paused at: " + FormatDateTime("yyyy.mm.dd hh:nn:ss", ctx.Time.Now()));
+    menu.Paused(true);
+    ShowMenu();
+    if (ui->BitBtnStopTest->isVisible()) BitBtnStopTestClick();
+    ShowMenu();
+}
+
+void TMainForm::BitBtnPlayClick() {
+    sounds.PlaySoundFile("start.wav");
+    TimerDraw.start();
+    SetInfo("Monitoring resumed at: " + FormatDateTime("yyyy.mm.dd hh:nn:ss", ctx.Time.Now()));
+    menu.Paused(false);
+    ShowMenu();
+}
+
+void TMainForm::BitBtnCopyClick() {
+    if (CopyWindowToClipboard(*this)) ShowMessageDialog("Graph copied to the Clipboard!");
+}
+
+void TMainForm::BitBtnMinimizeClick() {
+    if (ctx.Options.CheckBoxAutoWarning && ctx.Options.CheckBoxGraphAttach)
+        ShowMessageDialog(
+            "When the application is in minimized state, graph snapshot is not available and will be not attached "
+            "to the mail!");
+    showMinimized();
+}
+
+void TMainForm::Label1Click() {
+    if (side.Matrix) {
+        side.Matrix->show();
+        side.Matrix->raise();
+    }
+}
+
+void TMainForm::ImageTitleDblClick() {
+    if (!dialogs.ShellOpen(ProductPages::Home)) dialogs.ShowStandardMessage("Webpage Open Error!");
+}
+
+void TMainForm::StartRandomAnimation() {
+    const AnimationChoice choice = AnimationFor(ctx.Random.Random(100));
+    auto* image = findChild<QLabel*>(AnimationTracks[choice.Track].Control);
+    LoadPic(AnimationTracks[choice.Track].Control, choice.Picture);
+    image->setVisible(true);
+    TimerAnimate.start();
+}
+
+void TMainForm::TimerAnimateTimer() {
+    for (const AnimationTrack& track : AnimationTracks) {
+        auto* image = findChild<QLabel*>(track.Control);
+        if (!image->isVisible()) continue;
+        const AnimationStep step = StepAnimation(track, image->x());
+        image->move(step.Left, image->y());
+        if (step.Ended) {
+            // The first picture to finish stops the timer for all.
+            image->setVisible(false);
+            ClearPicture(*image);
+            TimerAnimate.stop();
+        }
+    }
+}
+
+void TMainForm::BitBtnStartTestClick() {
+    sounds.PlaySoundFile("start.wav");
+    if (ctx.Options.CheckBoxAnim) {
+        LoadPic("ImageMemBug", StressTest::BugUpPicture);
+        ui->ImageMemBug->move(ui->ImageMemBug->x(), StressTest::BugLowestTop);
+        ui->ImageMemBug->setVisible(true);
+        ui->ImageMemBug->raise();
+    }
+    ui->ImageBugCheck->setVisible(true);
+    ShowMessageDialog(stress.Start());
+    menu.StressTestRunning(true);
+    ShowMenu();
+    TimerDebug.start();
+    SetInfo("Stress test started at: " + FormatDateTime("yyyy.mm.dd hh:nn:ss", ctx.Time.Now()));
+}
+
+void TMainForm::TimerDebugTimer() {
+    if (stress.Tick(ctx.Memory.Stats().LoadPercent) == StressTickOutcome::StopRequested) {
+        BitBtnStopTestClick();
+        return;
+    }
+    ui->ImageBugCheck->setToolTip(Q(stress.RunningHint()));
+    if (ctx.Options.CheckBoxAnim) {
+        const BugStep step = stress.MoveBug(ui->ImageMemBug->y());
+        ui->ImageMemBug->move(ui->ImageMemBug->x(), step.Top);
+        if (step.Picture) LoadPic("ImageMemBug", *step.Picture);
+    }
+}
+
+void TMainForm::BitBtnStopTestClick() {
+    sounds.PlaySoundFile("stop.wav");
+    ui->ImageBugCheck->setVisible(false);
+    TimerDebug.stop();
+    SetInfo("Stress test stopped at: " + FormatDateTime("yyyy.mm.dd hh:nn:ss", ctx.Time.Now()));
+    menu.StressTestRunning(false);
+    ShowMenu();
+    const std::string summary = stress.Finish([this](int) { ShowMessageDialog("Object Free up Error!"); });
+    ShowMessageDialog(summary);
+    ui->ImageMemBug->setVisible(false);
+}
+
+void TMainForm::ApplyGraphOptions() {
+    const GraphOptionView view = GraphOptionsOf(ctx.Options);
+    for (QWidget* control : std::initializer_list<QWidget*>{ui->ShapeMin, ui->ShapeMax, ui->LabelMin, ui->LabelMax,
+                                                            ui->Label9, ui->LabelLHis, ui->ImagePotionRed,
+                                                            ui->ImagePotionGreen})
+        control->setVisible(view.MinMaxVisible);
+    ui->LabelDelta->setVisible(view.DeltaVisible);
+    ui->ImageDelta->setVisible(view.DeltaVisible);
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{ui->ShapeProc, ui->LabelTProc, ui->ImagePotionBlue, ui->LabelTPName})
+        control->setVisible(view.TopProcessVisible);
+    for (TShape* indicator : {ui->ShapeC1, ui->ShapeC2, ui->ShapeC3, ui->ShapeC4, ui->ShapeLeft, ui->ShapeRight})
+        indicator->setVisible(view.IndicatorsVisible);
+}
+
+void TMainForm::CheckBoxBackgroundClick() {
+    sounds.PlaySoundFile("checkbox.wav");
+    ctx.Random.Randomize();
+    const char* file = BackgroundPictureFor(ctx.Random.Random(6));
+    ui->ImageHills->setVisible(ctx.Options.CheckBoxBackground);
+    if (!ctx.Options.CheckBoxBackground) {
+        ClearPicture(*ui->ImageHills);
+    } else if (!LoadPic("ImageHills", file)) {
+        ui->ImageHills->setVisible(false);
+    }
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
@@ -162,6 +435,9 @@ void TMainForm::FormClose() {
     if (closed) return;
     closed = true;
     TimerDraw.stop();
+    // A stress test still running ends without its summary, and its objects are freed.
+    TimerDebug.stop();
+    if (stress.Running()) stress.Abandon();
     ctx.Seams.SaveSettings(ctx.ProgramFolder);
     ctx.Seams.SaveAVCheckList(ctx.ProgramFolder);
     ctx.Seams.SaveDetectedCache(ctx.ProgramFolder);
@@ -306,6 +582,22 @@ void TMainForm::InstallDragHandlers() {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->ImageCtrl) {
+        if (event->type() == QEvent::Enter) ImageCtrlMouseEnter();
+        if (event->type() == QEvent::Leave) ImageCtrlMouseLeave();
+        if (event->type() == QEvent::MouseMove) ImageCtrlMouseMove();
+    }
+    if (watched == ui->ImageTitle && event->type() == QEvent::MouseButtonDblClick) {
+        ImageTitleDblClick();
+        return true;
+    }
+    for (const char* label : MatrixLabels) {
+        if (watched->objectName() == label && event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            Label1Click();
+            return true;
+        }
+    }
     // Dragging almost anywhere moves the window, through the window system's own move where
     // there is one, by following the mouse where there is none.
     if (event->type() == QEvent::MouseButtonPress) {

@@ -5,6 +5,9 @@
 #include <memory>
 
 #include "monitor/KorvaneContext.h"
+#include "monitor/MainMenu.h"
+#include "monitor/StressObjects.h"
+#include "monitor/StressTest.h"
 #include "monitor/MonitorCycle.h"
 #include "monitor/MonitorHost.h"
 #include "ui/Pictures.h"
@@ -43,8 +46,40 @@ public:
     void ShowCpuWindow(const CpuWindowView& view) override;
     void ShowCpuLogRecords(std::size_t records) override;
 
-    // The CPU statistics window, created after this one; its selector follows this one's.
-    void SetCpuWindow(TCPUForm* form) { cpuForm = form; }
+    // The side windows, created after this one. The CPU window's selector follows this one's.
+    struct SideWindows {
+        TCPUForm* CPU = nullptr;
+        QWidget* TopProc = nullptr;
+        QWidget* ProcList = nullptr;
+        QWidget* Matrix = nullptr;
+        QWidget* Detected = nullptr;
+        QWidget* Settings = nullptr;
+        QDialog* About = nullptr;
+    };
+    void SetSideWindows(const SideWindows& windows);
+    void StartRandomAnimation() override;
+
+    // The menu and its buttons.
+    void ImageCtrlMouseEnter();
+    void ImageCtrlMouseMove();
+    void ImageCtrlMouseLeave();
+    void TimerBtnAutoHideTimer();
+    void CheckBoxMenuVisibleClick();
+    void BitBtnPauseClick();
+    void BitBtnPlayClick();
+    void BitBtnCopyClick();
+    void BitBtnMinimizeClick();
+    void Label1Click();
+    void ImageTitleDblClick();
+    void TimerAnimateTimer();
+    void BitBtnStartTestClick();
+    void BitBtnStopTestClick();
+    void TimerDebugTimer();
+    const StressTest& Stress() const { return stress; }
+    // The graph's display options, as the settings window applies them.
+    void ApplyGraphOptions();
+    void CheckBoxBackgroundClick();
+    const MainMenu& Menu() const { return menu; }
     void SelectCoreFromCpuWindow(int index);
 
     void TimerDrawTimer();
@@ -74,7 +109,19 @@ private:
     TPictureCache pictures;
     MonitorCycle cycle;
     QTimer TimerDraw;
+    void ShowMenu();
+    void ToggleWindow(QWidget* window);
+    void OpenFolder(const char* folder);
+    void MenuClick(const char* button, void (TMainForm::*handler)());
+
     TCPUForm* cpuForm = nullptr;
+    SideWindows side;
+    MainMenu menu;
+    QTimer TimerBtnAutoHide;
+    QTimer TimerAnimate;
+    QTimer TimerDebug;
+    StressObjects stressObjects;
+    StressTest stress;
     bool shown = false;
     bool closed = false;
     QPoint dragOffset;

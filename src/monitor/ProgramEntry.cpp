@@ -53,7 +53,13 @@ KorvaneWindows::KorvaneWindows(KorvaneContext& context, TDialogs& dialogs, TSoun
       SelectForm(Create<TSelectForm>(splash, 60)),
       DetectedProcForm(Create<TDetectedProcForm>(splash, 100)) {
     dialogs.Attach(UzenetForm1.get(), MegerositForm.get(), MainForm.get());
-    MainForm->SetCpuWindow(CPUForm.get());
+    MainForm->SetSideWindows({.CPU = CPUForm.get(),
+                              .TopProc = TopProcForm.get(),
+                              .ProcList = ProcessListForm.get(),
+                              .Matrix = MatrixForm.get(),
+                              .Detected = DetectedProcForm.get(),
+                              .Settings = SettingsForm.get(),
+                              .About = ThxForm.get()});
     CPUForm->SetHooks({
         .PlaySound = [&sounds](const std::string& file) { sounds.PlaySoundFile(file); },
         .ShellOpen = [&dialogs](const std::string& path) { return dialogs.ShellOpen(path); },

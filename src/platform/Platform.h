@@ -57,6 +57,10 @@ public:
     // The running executable, and the suffix executables carry here ("" on Linux).
     virtual std::filesystem::path ExecutablePath() = 0;
     virtual std::string ExecutableSuffix() = 0;
+
+    // Physical memory the process holds now, in bytes; 0 when the process is gone or unreadable.
+    virtual std::uint64_t ReadWorkingSetSize(int pid) = 0;
+    virtual int CurrentProcessId() = 0;
 };
 
 }  // namespace korvane

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -170,6 +173,61 @@ TEST(LinuxPlatformLiveTest, NamesOfMachineAndUser) {
     if (user != nullptr && *user != '\0') {
         EXPECT_EQ(platform.UserName(), user);
     }
+}
+
+struct StatmCase {
+    const char* Name;
+    const char* Text;  // nullptr: no statm file at all
+    std::uint64_t ResidentPages;  // 0 where the answer must be the failure value
+};
+
+class LinuxPlatformStatmTest : public testing::TestWithParam<StatmCase> {};
+
+TEST_P(LinuxPlatformStatmTest, ResidentPagesTimesPageSize) {
+    const auto root = std::filesystem::path(testing::TempDir()) / "korvane-statm" / GetParam().Name;
+    constexpr int pid = 321;
+    std::filesystem::create_directories(root / std::to_string(pid));
+    if (GetParam().Text != nullptr) {
+        std::ofstream(root / std::to_string(pid) / "statm") << GetParam().Text;
+    }
+    LinuxPlatform platform(root, root);
+    const auto pageSize = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    EXPECT_EQ(platform.ReadWorkingSetSize(pid), GetParam().ResidentPages * pageSize);
+    EXPECT_EQ(platform.ReadWorkingSetSize(pid + 1), 0u);
+    std::filesystem::remove_all(root);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LinuxPlatformStatmTest,
+    testing::Values(StatmCase{"usual", "61020 3410 2456 2 0 4371 0\n", 3410},
+                    // More than 4 GiB resident on any page size: must not be cut to 32 bits.
+                    StatmCase{"huge", "9000000 8000000 1000 2 0 8500000 0\n", 8000000},
+                    StatmCase{"one_field", "61020\n", 0}, StatmCase{"garbled", "61020 lots 2456\n", 0},
+                    StatmCase{"empty", "", 0}, StatmCase{"missing", nullptr, 0}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(LinuxPlatformLiveTest, WorkingSetOfThisProgramFollowsTouchedMemory) {
+    LinuxPlatform platform;
+    EXPECT_EQ(platform.CurrentProcessId(), static_cast<int>(::getpid()));
+    const std::uint64_t before = platform.ReadWorkingSetSize(platform.CurrentProcessId());
+    ASSERT_GT(before, 0u);
+
+    constexpr std::size_t touchedBytes = 64 * 1024 * 1024;
+    const auto block = std::make_unique_for_overwrite<char[]>(touchedBytes);
+    // Writes through a volatile pointer so the compiler keeps every page fault.
+    volatile char* bytes = block.get();
+    for (std::size_t i = 0; i < touchedBytes; i += 512) {
+        bytes[i] = static_cast<char>(i);
+    }
+    const std::uint64_t after = platform.ReadWorkingSetSize(platform.CurrentProcessId());
+    ASSERT_GT(after, before);
+    EXPECT_NEAR(static_cast<double>(after - before), static_cast<double>(touchedBytes), touchedBytes / 4.0);
+}
+
+TEST(LinuxPlatformLiveTest, WorkingSetOfAbsentProcessIsZero) {
+    LinuxPlatform platform;
+    EXPECT_EQ(platform.ReadWorkingSetSize(std::numeric_limits<int>::max()), 0u);
+    EXPECT_EQ(platform.ReadWorkingSetSize(-1), 0u);
 }
 
 }  // namespace

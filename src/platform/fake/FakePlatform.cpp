@@ -37,4 +37,11 @@ std::filesystem::path FakePlatform::ExecutablePath() { return Executable; }
 
 std::string FakePlatform::ExecutableSuffix() { return Suffix; }
 
+std::uint64_t FakePlatform::ReadWorkingSetSize(int pid) {
+    const auto found = WorkingSets.find(pid);
+    return found == WorkingSets.end() ? 0 : found->second;
+}
+
+int FakePlatform::CurrentProcessId() { return OwnProcessId; }
+
 }  // namespace korvane

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "platform/Platform.h"
@@ -21,6 +23,9 @@ public:
     std::string UserName() override;
     std::filesystem::path ExecutablePath() override;
     std::string ExecutableSuffix() override;
+    // The scripted size of pid, 0 for a pid not in WorkingSets.
+    std::uint64_t ReadWorkingSetSize(int pid) override;
+    int CurrentProcessId() override;
 
     // Scripted answers.
     Result<MemoryStatus> Memory = MemoryStatus{};
@@ -31,6 +36,8 @@ public:
     std::string User = "tester";
     std::filesystem::path Executable = "/opt/korvane/korvane";
     std::string Suffix;
+    std::map<int, std::uint64_t> WorkingSets;
+    int OwnProcessId = 4242;
 
     // How often each operation was called.
     int MemoryStatusCalls = 0;

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
+#include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -48,6 +50,24 @@ private:
     int fd_;
 };
 
+// The second field of /proc/PID/statm, the resident pages. Empty when the text has no such number.
+std::optional<std::uint64_t> ResidentPagesOfStatm(std::string_view text) {
+    const char* position = text.data();
+    const char* end = text.data() + text.size();
+    std::uint64_t value = 0;
+    for (int field = 0; field < 2; ++field) {
+        while (position != end && *position == ' ') {
+            ++position;
+        }
+        const auto [next, error] = std::from_chars(position, end, value);
+        if (error != std::errc()) {
+            return std::nullopt;
+        }
+        position = next;
+    }
+    return value;
+}
+
 }  // namespace
 
 LinuxPlatform::LinuxPlatform(std::filesystem::path procRoot, std::filesystem::path sysRoot)
@@ -56,7 +76,8 @@ LinuxPlatform::LinuxPlatform(std::filesystem::path procRoot, std::filesystem::pa
       meminfoPath_((procRoot_ / "meminfo").string()),
       statPath_((procRoot_ / "stat").string()),
       cpuinfoPath_((procRoot_ / "cpuinfo").string()),
-      maxFrequencyPath_((sysRoot_ / "devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq").string()) {}
+      maxFrequencyPath_((sysRoot_ / "devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq").string()),
+      pageSizeBytes_(static_cast<std::uint64_t>(std::max(::sysconf(_SC_PAGESIZE), 1L))) {}
 
 Result<std::string_view> LinuxPlatform::ReadSmallFile(const std::string& path, std::span<char> buffer,
                                                       std::string& overflow) {
@@ -193,5 +214,19 @@ std::filesystem::path LinuxPlatform::ExecutablePath() {
 }
 
 std::string LinuxPlatform::ExecutableSuffix() { return {}; }
+
+std::uint64_t LinuxPlatform::ReadWorkingSetSize(int pid) {
+    // statm is one short line of page counts, cheaper to read and parse than status.
+    std::array<char, 256> buffer;
+    std::string overflow;
+    const auto text = ReadSmallFile((procRoot_ / std::to_string(pid) / "statm").string(), buffer, overflow);
+    if (!text) {
+        return 0;
+    }
+    const auto pages = ResidentPagesOfStatm(text.Value());
+    return pages ? *pages * pageSizeBytes_ : 0;
+}
+
+int LinuxPlatform::CurrentProcessId() { return static_cast<int>(::getpid()); }
 
 }  // namespace korvane

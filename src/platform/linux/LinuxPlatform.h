@@ -29,6 +29,10 @@ public:
     std::filesystem::path ExecutablePath() override;
     std::string ExecutableSuffix() override;
 
+    // The resident pages of procRoot/pid/statm times the page size.
+    std::uint64_t ReadWorkingSetSize(int pid) override;
+    int CurrentProcessId() override;
+
 private:
     // Reads a file of a few kilobytes whole with one open, read and close. The text lands in
     // buffer when it fits, which needs no allocation; a larger file continues into overflow.
@@ -42,6 +46,7 @@ private:
     std::string statPath_;
     std::string cpuinfoPath_;
     std::string maxFrequencyPath_;
+    std::uint64_t pageSizeBytes_;
 };
 
 }  // namespace korvane

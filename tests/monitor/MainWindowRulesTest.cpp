@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "monitor/Animations.h"
+#include "monitor/GraphOptions.h"
+#include "monitor/HistoryGraph.h"
+#include "monitor/MainMenu.h"
+
+namespace korvane {
+namespace {
+
+TEST(MainMenu, OpensOnEnterAndHidesWhenItsTimerFires) {
+    MainMenu menu;
+    EXPECT_FALSE(menu.ButtonsVisible());
+    EXPECT_TRUE(menu.MouseEnter());
+    EXPECT_TRUE(menu.ButtonsVisible());
+    EXPECT_TRUE(menu.PauseVisible());
+    EXPECT_FALSE(menu.PlayVisible());
+    EXPECT_TRUE(menu.StartTestVisible());
+    EXPECT_FALSE(menu.MouseMove());  // already open: no second sound
+    menu.MouseLeave(false);
+    EXPECT_TRUE(menu.HideTimerEnabled());
+    EXPECT_TRUE(menu.HideTimerFired());
+    EXPECT_FALSE(menu.ButtonsVisible());
+    EXPECT_FALSE(menu.HideTimerEnabled());
+    EXPECT_FALSE(menu.HideTimerFired());
+}
+
+TEST(MainMenu, ReenteringDoesNotStopTheTimerAndTheNextMoveReopens) {
+    MainMenu menu;
+    menu.MouseEnter();
+    menu.MouseLeave(false);
+    menu.MouseEnter();  // back within five seconds
+    EXPECT_TRUE(menu.HideTimerEnabled());
+    EXPECT_TRUE(menu.HideTimerFired());  // hides under the pointer
+    EXPECT_FALSE(menu.Open());
+    EXPECT_TRUE(menu.MouseMove());
+    EXPECT_TRUE(menu.Open());
+}
+
+TEST(MainMenu, AlwaysVisibleHoldsTheMenuOpen) {
+    MainMenu menu;
+    EXPECT_TRUE(menu.AlwaysVisibleChanged(true));
+    menu.MouseLeave(true);
+    EXPECT_FALSE(menu.HideTimerEnabled());
+    EXPECT_FALSE(menu.AlwaysVisibleChanged(false));
+    EXPECT_TRUE(menu.HideTimerEnabled());
+    EXPECT_TRUE(menu.HideTimerFired());
+}
+
+TEST(MainMenu, PairsFollowPauseAndTheStressTest) {
+    MainMenu menu;
+    menu.MouseEnter();
+    menu.StressTestRunning(true);
+    EXPECT_TRUE(menu.StopTestVisible());
+    EXPECT_FALSE(menu.StartTestVisible());
+    menu.Paused(true);
+    menu.StressTestRunning(false);
+    EXPECT_TRUE(menu.PlayVisible());
+    EXPECT_FALSE(menu.PauseVisible());
+    EXPECT_FALSE(menu.TestButtonsEnabled());
+    menu.HideTimerFired();
+    menu.MouseLeave(false);
+    menu.HideTimerFired();
+    EXPECT_FALSE(menu.StartTestVisible());  // stopped with the menu closed: both hidden
+    EXPECT_FALSE(menu.StopTestVisible());
+    menu.MouseEnter();
+    EXPECT_TRUE(menu.StartTestVisible());
+    menu.Paused(false);
+    EXPECT_TRUE(menu.TestButtonsEnabled());
+}
+
+TEST(Animations, DrawsChooseThePictureAndTrack) {
+    const struct {
+        int r;
+        const char* picture;
+        const char* control;
+    } cases[] = {{0, "sub.bmp", "ImageAB"},   {14, "sub.bmp", "ImageAB"},   {15, "ab.bmp", "ImageAB"},
+                 {24, "ab.bmp", "ImageAB"},   {25, "ab2.bmp", "ImageAB2"},  {49, "ab2.bmp", "ImageAB2"},
+                 {50, "ab3.bmp", "ImageAB3"}, {74, "ab3.bmp", "ImageAB3"},  {75, "ab4.bmp", "ImageAB4"},
+                 {89, "ab4.bmp", "ImageAB4"}, {90, "ufo.bmp", "ImageAB4"},  {99, "ufo.bmp", "ImageAB4"}};
+    for (const auto& c : cases) {
+        const auto choice = AnimationFor(c.r);
+        EXPECT_STREQ(choice.Picture, c.picture) << c.r;
+        EXPECT_STREQ(AnimationTracks[choice.Track].Control, c.control) << c.r;
+    }
+}
+
+TEST(Animations, APictureEndsWhenItPassesItsEndAndReturnsToItsStart) {
+    const auto& leftward = AnimationTracks[0];
+    EXPECT_EQ(StepAnimation(leftward, 690).Left, 689);
+    EXPECT_FALSE(StepAnimation(leftward, 21).Ended);
+    EXPECT_EQ(StepAnimation(leftward, 20).Left, 690);  // 19 is past the end
+    const auto& rightward = AnimationTracks[1];
+    EXPECT_FALSE(StepAnimation(rightward, 689).Ended);
+    const auto end = StepAnimation(rightward, 690);
+    EXPECT_TRUE(end.Ended);
+    EXPECT_EQ(end.Left, 25);
+}
+
+TEST(GraphOptions, DeltaNeedsMinMaxAndUserSelectedNeedsTheIndicator) {
+    Settings options;
+    options.CheckBoxDelta = true;
+    auto view = GraphOptionsOf(options);
+    EXPECT_FALSE(view.DeltaVisible);
+    EXPECT_FALSE(view.DeltaEnabled);
+    options.CheckBoxMinMax = true;
+    view = GraphOptionsOf(options);
+    EXPECT_TRUE(view.DeltaVisible);
+    EXPECT_TRUE(view.MinMaxVisible);
+    EXPECT_FALSE(view.UserSelectedEnabled);
+    options.CheckBoxTPIndicator = true;
+    EXPECT_TRUE(GraphOptionsOf(options).UserSelectedEnabled);
+    EXPECT_STREQ(BackgroundPictureFor(0), "hills.jpg");
+    EXPECT_STREQ(BackgroundPictureFor(5), "hills5.jpg");
+}
+
+TEST(HistoryGeometry, BarsAndLinesRoundHalvesToEven) {
+    const struct {
+        double percent;
+        int height;
+        int lineTop;
+    } cases[] = {{0, 0, 340}, {100, 200, 140}, {37, 74, 266}, {12.34, 25, 315}, {12.25, 24, 316}, {1, 2, 338}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(HistoryBarHeight(c.percent), c.height) << c.percent;
+        EXPECT_EQ(HistoryLineTop(c.percent), c.lineTop) << c.percent;
+    }
+}
+
+}  // namespace
+}  // namespace korvane
