@@ -3,15 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QImageReader>
 #include <QLabel>
+#include <QTimer>
+#include <QToolButton>
 #include <csignal>
 #include <filesystem>
 
 #include "../monitor/CycleDoubles.h"
 #include "common/TextFile.h"
 #include "detection/DetectedEventLog.h"
+#include "monitor/GraphSnapshot.h"
 #include "monitor/TerminationSignals.h"
 #include "platform/fake/FakePlatform.h"
 #include "ui/Dialogs.h"
@@ -50,7 +56,25 @@ struct MainFormFixture : ::testing::Test {
         form.reset();
         fs::remove_all(folder);
     }
-    void WithPictures() { fs::create_directory_symlink(fs::path(KORVANE_PROGRAM_FOLDER) / "pic", folder / "pic"); }
+    void WithPictures() {
+        fs::create_directory_symlink(fs::path(KORVANE_PROGRAM_FOLDER) / "pic", folder / "pic");
+        fs::create_directory_symlink(fs::path(KORVANE_PROGRAM_FOLDER) / "test", folder / "test");
+    }
+    // Closes every modal window as soon as it opens, counting them.
+    int CloseModalsWhileRunning(QTimer& closer) {
+        closer.setInterval(10);
+        QObject::connect(&closer, &QTimer::timeout, [this] {
+            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ++modalsClosed;
+                modal->reject();
+            }
+        });
+        closer.start();
+        return 0;
+    }
+    bool Visible(const char* button) const { return form->findChild<QToolButton*>(button)->isVisible(); }
+    bool Enabled(const char* button) const { return form->findChild<QToolButton*>(button)->isEnabled(); }
+    int modalsClosed = 0;
     void Open() {
         form = std::make_unique<TMainForm>(*context, dialogs, sounds);
         form->show();
@@ -80,6 +104,76 @@ TEST_F(MainFormFixture, TicksOfTheRealCycleReachTheLabels) {
     EXPECT_EQ(Text("LabelPerf"), "Fair");
     EXPECT_EQ(Text("LabelRuntime"), "0:00:00:03");
     EXPECT_EQ(Text("LabelLHis"), "37|37|37");
+}
+
+TEST_F(MainFormFixture, MenuOpensOnEnterAndHidesWhenItsTimerFires) {
+    WithPictures();
+    Open();
+    auto* area = form->findChild<QLabel*>("ImageCtrl");
+    EXPECT_FALSE(Visible("BitBtnClose"));
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(area, &enter);
+    EXPECT_TRUE(Visible("BitBtnClose"));
+    EXPECT_TRUE(Visible("BitBtnPause"));
+    EXPECT_FALSE(Visible("BitBtnPlay"));
+    EXPECT_TRUE(Visible("BitBtnStartTest"));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(area, &leave);
+    EXPECT_TRUE(Visible("BitBtnClose"));
+    form->TimerBtnAutoHideTimer();
+    EXPECT_FALSE(Visible("BitBtnClose"));
+    EXPECT_FALSE(Visible("BitBtnStartTest"));
+}
+
+TEST_F(MainFormFixture, PausingDuringAStressTestStopsItAndDisablesBothTestButtons) {
+    WithPictures();
+    Open();
+    QTimer closer;
+    CloseModalsWhileRunning(closer);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(form->findChild<QLabel*>("ImageCtrl"), &enter);
+    form->findChild<QToolButton*>("BitBtnStartTest")->click();  // the notice closes by itself
+    EXPECT_TRUE(form->Stress().Running());
+    EXPECT_TRUE(Visible("BitBtnStopTest"));
+    for (int i = 0; i < 5; ++i) form->TimerDebugTimer();
+    EXPECT_EQ(form->Stress().Count(), 5);
+
+    form->findChild<QToolButton*>("BitBtnPause")->click();
+    EXPECT_FALSE(form->Stress().Running());
+    EXPECT_FALSE(form->TimerDrawActive());
+    EXPECT_TRUE(Visible("BitBtnPlay"));
+    EXPECT_TRUE(Visible("BitBtnStartTest"));
+    EXPECT_FALSE(Enabled("BitBtnStartTest"));
+    EXPECT_FALSE(Enabled("BitBtnStopTest"));
+    EXPECT_EQ(modalsClosed, 2);  // the notice and the summary
+
+    form->findChild<QToolButton*>("BitBtnPlay")->click();
+    EXPECT_TRUE(form->TimerDrawActive());
+    EXPECT_TRUE(Enabled("BitBtnStartTest"));
+    EXPECT_TRUE(Text("LabelInfo").startsWith("Monitoring resumed at: "));
+}
+
+TEST_F(MainFormFixture, StressTestStopsAtOnceAboveTheLoadLimit) {
+    WithPictures();
+    platform.Memory = MemoryStatus{99, 8 * GiB, GiB / 10, 10 * GiB, GiB};
+    Open();
+    form->TimerDrawTimer();
+    QTimer closer;
+    CloseModalsWhileRunning(closer);
+    form->BitBtnStartTestClick();
+    form->TimerDebugTimer();
+    EXPECT_FALSE(form->Stress().Running());
+    EXPECT_EQ(form->Stress().Count(), 0);
+}
+
+TEST_F(MainFormFixture, SnapshotOfThePanelIsItsClientArea) {
+    WithPictures();
+    Open();
+    fs::create_directories(folder / "tmp");
+    const auto saved = SaveGraphSnapshot(*form, 85, folder);
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved.Value());
+    EXPECT_EQ(QImageReader(QString::fromStdString(GraphSnapshotPath(folder).string())).size(), QSize(768, 430));
 }
 
 TEST_F(MainFormFixture, MissingPicturesAreNamedOnceAndTheProgramRunsOn) {
