@@ -47,25 +47,34 @@ void TShape::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
 }
 
-// The drawing is kept as a picture: the panel repaints the graph area twice a second, and the
-// shapes beneath it (a hatch most of all) would otherwise be drawn again each time.
+void TShape::Draw(QPainter& painter) const {
+    const QRectF area = QRectF(rect()).adjusted(penWidth_ / 2.0, penWidth_ / 2.0, -penWidth_ / 2.0, -penWidth_ / 2.0);
+    painter.setPen(penWidth_ > 0 ? QPen(pen_, penWidth_) : QPen(Qt::NoPen));
+    painter.setBrush(hatched_ ? QBrush(brush_, Qt::BDiagPattern) : QBrush(brush_));
+    if (rounded_) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.drawRoundedRect(area, 3, 3);
+    } else {
+        painter.drawRect(area);
+    }
+}
+
+// A hatch is costly to draw and the panel repaints the graph area beneath it twice a second,
+// so a hatched shape keeps its drawing as a picture. A solid one is cheaper to fill again
+// than to keep.
 void TShape::paintEvent(QPaintEvent*) {
+    if (!hatched_) {
+        QPainter painter(this);
+        Draw(painter);
+        return;
+    }
     const qreal ratio = devicePixelRatioF();
     if (cache_.isNull()) {
         cache_ = QPixmap(size() * ratio);
         cache_.setDevicePixelRatio(ratio);
-        cache_.fill(IsOpaque() ? brush_ : QColor(Qt::transparent));
+        cache_.fill(Qt::transparent);
         QPainter painter(&cache_);
-        const QRectF area =
-            QRectF(rect()).adjusted(penWidth_ / 2.0, penWidth_ / 2.0, -penWidth_ / 2.0, -penWidth_ / 2.0);
-        painter.setPen(penWidth_ > 0 ? QPen(pen_, penWidth_) : QPen(Qt::NoPen));
-        painter.setBrush(hatched_ ? QBrush(brush_, Qt::BDiagPattern) : QBrush(brush_));
-        if (rounded_) {
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.drawRoundedRect(area, 3, 3);
-        } else {
-            painter.drawRect(area);
-        }
+        Draw(painter);
     }
     QPainter(this).drawPixmap(0, 0, cache_);
 }

@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+class QPainter;
+
 namespace korvane {
 
 // A filled rectangle with an outline: the panel's frames, strips, squares and lines.
@@ -36,6 +38,7 @@ protected:
 
 private:
     bool IsOpaque() const;
+    void Draw(QPainter& painter) const;
     void Changed();
 
     QColor brush_{Qt::white};
