@@ -1,34 +1,30 @@
 #pragma once
 
 #include <filesystem>
-#include <map>
 #include <memory>
 
 #include "settings/SoundEffects.h"
-
-class QSoundEffect;
+#include "ui/SoundBackend.h"
 
 namespace korvane {
 
-// Plays the sound effects through Qt Multimedia, without waiting. A wave file is read at its
-// first use and again only when it has changed on disk, so a replaced file is heard at once.
-// Without an audio device or a file the program stays silent and is never held up.
+// Plays the sound effects without waiting, through the sound module of the program folder,
+// which is loaded at the first sound. Without the module, an audio device or a file the
+// program stays silent and is never held up.
 class TSoundPlayer : public SoundEffects {
 public:
     explicit TSoundPlayer(const std::filesystem::path& programFolder);
     ~TSoundPlayer() override;
+    // True once the first sound found the sound module.
+    bool BackendLoaded() const { return backend_ != nullptr; }
 
 protected:
     void Play(const std::filesystem::path& waveFile) override;
 
 private:
-    struct LoadedSound {
-        std::filesystem::file_time_type WriteTime;
-        std::unique_ptr<QSoundEffect> Effect;
-    };
-    std::map<std::filesystem::path, LoadedSound> sounds_;
-    // The sound a new one cuts off.
-    QSoundEffect* playing_ = nullptr;
+    std::filesystem::path moduleFolder_;
+    bool moduleTried_ = false;
+    std::unique_ptr<SoundBackend> backend_;
 };
 
 }  // namespace korvane

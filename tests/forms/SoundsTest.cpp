@@ -109,7 +109,15 @@ TEST(TSoundPlayer, PlayingNeverThrowsNorWaits) {
             EXPECT_NO_THROW(sounds.PlaySoundFile(file));
             QApplication::processEvents();
         }
+        // The audio side is loaded only from the program folder that holds it.
+        EXPECT_EQ(sounds.BackendLoaded(), folder == fs::path(KORVANE_PROGRAM_FOLDER));
     }
+}
+
+TEST(TSoundPlayer, NothingIsLoadedWhileSoundsAreOff) {
+    TSoundPlayer sounds{fs::path(KORVANE_PROGRAM_FOLDER)};
+    sounds.PlaySoundFile("click.wav");
+    EXPECT_FALSE(sounds.BackendLoaded());
 }
 
 }  // namespace
