@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QComboBox>
 
-#include "ui/SuperEdit.h"
+#include "ui/InputFocus.h"
 
 class QAbstractItemDelegate;
 class QFocusEvent;

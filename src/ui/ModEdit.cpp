@@ -18,6 +18,8 @@ void TModEdit::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    // The focus moves first and Enter still reaches the edit, which reports it as returnPressed.
+    if (verdict.Enter && MovesFocusOnEnter()) focusNextChild();
     if (verdict.Replacement.isEmpty()) {
         QLineEdit::keyPressEvent(event);
         return;
@@ -34,7 +36,7 @@ void TModEdit::focusInEvent(QFocusEvent* event) {
 }
 
 void TModEdit::focusOutEvent(QFocusEvent* event) {
-    background_.Leave(*this, event->reason());
+    if (background_.Leave(*this, event->reason())) Left();
     QLineEdit::focusOutEvent(event);
 }
 

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QLineEdit>
 
-#include "ui/SuperEdit.h"
+#include "ui/InputFocus.h"
 
 class QFocusEvent;
 class QKeyEvent;
@@ -41,14 +41,18 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
-    void SelectAllIfAsked();
+    // What an edit box built on this one adds: Enter moving the focus, a normalisation on leaving.
+    virtual bool MovesFocusOnEnter() const { return false; }
+    virtual void Left() {}
 
     EditTyping typing_;
     FocusBackground background_;
     QColor backColorOnEnter_;
     bool backColorChangeOnEnter_ = true;
     bool selectAllOnClick_ = false;
+
+private:
+    void SelectAllIfAsked();
 };
 
 }  // namespace korvane

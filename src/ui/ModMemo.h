@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QPlainTextEdit>
 
-#include "ui/SuperEdit.h"
+#include "ui/InputFocus.h"
 
 class QFocusEvent;
 
