@@ -38,6 +38,35 @@ struct ProcessorDescription {
     std::uint32_t MHz = 0;
 };
 
+// Why an image path query gave no path. Gone: the process ended between enumeration and query,
+// which is normal during a pass and never stops it.
+enum class ImagePathKind { Found, Failed, Gone };
+
+// An image path, or the system's error text when the query did not give one.
+struct ImagePath {
+    ImagePathKind Kind = ImagePathKind::Found;
+    std::string Text;
+};
+
+// One running process as one enumeration pass read it. The pass reads the working set and the
+// image path together with the name, so a second query of the same process within the pass is
+// served from here instead of asking the system again.
+struct ProcessSample {
+    std::uint32_t PID = 0;
+    std::string ImageName;  // the executable's file name
+    std::uint64_t WorkingSetBytes = 0;  // 0 when unreadable
+    ImagePath Path;
+};
+
+// The two processes that stand for the system itself: they are never scanned or terminated and
+// always count as known. Their descriptions are bracketed and hold no path.
+struct SystemProcesses {
+    std::uint32_t IdlePID = 0;
+    std::string IdleDescription;
+    std::uint32_t SystemPID = 4;
+    std::string SystemDescription;
+};
+
 // Every operation the logic needs from the operating system. Results are plain structs.
 // A backend lives in its own folder (linux/, fake/); the logic never sees an OS type.
 class Platform {
@@ -61,6 +90,16 @@ public:
     // Physical memory the process holds now, in bytes; 0 when the process is gone or unreadable.
     virtual std::uint64_t ReadWorkingSetSize(int pid) = 0;
     virtual int CurrentProcessId() = 0;
+
+    // Every running process in the system's order, with its working set and image path; empty
+    // when the process table cannot be read.
+    virtual std::vector<ProcessSample> EnumerateProcesses() = 0;
+    virtual ImagePath QueryProcessImagePath(std::uint32_t pid) = 0;
+    virtual SystemProcesses SystemProcessIds() = 0;
+    virtual Result<std::uint64_t> GetFileSize64(const std::filesystem::path& path) = 0;
+    // Ends the process at once, as unconditionally as the system allows; the error carries the
+    // system's text.
+    virtual Status TerminateProcess(std::uint32_t pid) = 0;
 };
 
 }  // namespace korvane

@@ -280,4 +280,17 @@ std::optional<std::uint32_t> ParseCpufreqKHzAsMHz(std::string_view text) {
     return static_cast<std::uint32_t>(mhz);
 }
 
+std::optional<StatmPages> ParseStatm(std::string_view text) {
+    const char* position = text.data();
+    const char* end = text.data() + text.size();
+    std::array<std::uint64_t, 2> values{};
+    for (std::uint64_t& value : values) {
+        while (position != end && *position == ' ') ++position;
+        const auto [next, error] = std::from_chars(position, end, value);
+        if (error != std::errc()) return std::nullopt;
+        position = next;
+    }
+    return StatmPages{values[0], values[1]};
+}
+
 }  // namespace korvane

@@ -28,4 +28,12 @@ ProcessorDescription ParseCpuinfo(std::string_view text, std::string_view arch);
 // A cpufreq file such as cpuinfo_max_freq, which holds kHz, as whole MHz. Empty when unusable or 0.
 std::optional<std::uint32_t> ParseCpufreqKHzAsMHz(std::string_view text);
 
+// The first two fields of /proc/PID/statm, in pages. Kernel threads show a size of 0.
+struct StatmPages {
+    std::uint64_t Size = 0;
+    std::uint64_t Resident = 0;
+};
+// Empty when the text does not start with two numbers.
+std::optional<StatmPages> ParseStatm(std::string_view text);
+
 }  // namespace korvane

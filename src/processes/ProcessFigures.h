@@ -21,6 +21,7 @@ struct ProcessFigures {
     TUserSelectedProcData SelectedProcStats;
     int ProcessCount = 0;  // non-zero only on ticks whose process step ran
     int MaxProcessCount = 0;
+    std::int64_t MaxSumKB = 0;  // sum of the highest KB of the processes of the latest pass
     std::int64_t TheoreticalMaxKB = 0;
     bool MemoryCompressionSeen = false;
     bool PathQueryFailed = false;

@@ -44,4 +44,31 @@ std::uint64_t FakePlatform::ReadWorkingSetSize(int pid) {
 
 int FakePlatform::CurrentProcessId() { return OwnProcessId; }
 
+std::vector<ProcessSample> FakePlatform::EnumerateProcesses() {
+    ++EnumerateCalls;
+    return Processes;
+}
+
+ImagePath FakePlatform::QueryProcessImagePath(std::uint32_t pid) {
+    ++ImagePathCalls;
+    for (const ProcessSample& process : Processes) {
+        if (process.PID == pid) return process.Path;
+    }
+    return {ImagePathKind::Gone, "The parameter is incorrect"};
+}
+
+SystemProcesses FakePlatform::SystemProcessIds() { return System; }
+
+Result<std::uint64_t> FakePlatform::GetFileSize64(const std::filesystem::path& path) {
+    const auto found = FileSizes.find(path.string());
+    if (found == FileSizes.end()) return Result<std::uint64_t>::Failure("The system cannot find the file specified");
+    return found->second;
+}
+
+Status FakePlatform::TerminateProcess(std::uint32_t pid) {
+    if (!TerminateError.empty()) return Status::Failure(TerminateError);
+    Terminated.push_back(pid);
+    return Status::Success();
+}
+
 }  // namespace korvane

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 
@@ -26,6 +27,14 @@ public:
     // The scripted size of pid, 0 for a pid not in WorkingSets.
     std::uint64_t ReadWorkingSetSize(int pid) override;
     int CurrentProcessId() override;
+    std::vector<ProcessSample> EnumerateProcesses() override;
+    // The path of the pid's entry in Processes; Gone for a pid not listed.
+    ImagePath QueryProcessImagePath(std::uint32_t pid) override;
+    SystemProcesses SystemProcessIds() override;
+    // The scripted size, a failure for a file not in FileSizes.
+    Result<std::uint64_t> GetFileSize64(const std::filesystem::path& path) override;
+    // Records the pid; fails with TerminateError when that is set.
+    Status TerminateProcess(std::uint32_t pid) override;
 
     // Scripted answers.
     Result<MemoryStatus> Memory = MemoryStatus{};
@@ -38,12 +47,19 @@ public:
     std::string Suffix;
     std::map<int, std::uint64_t> WorkingSets;
     int OwnProcessId = 4242;
+    std::vector<ProcessSample> Processes;
+    SystemProcesses System{0, "[System Idle Process - kernel threads]", 4, "[Windows internal System process]"};
+    std::map<std::string, std::uint64_t> FileSizes;
+    std::string TerminateError;
+    std::vector<std::uint32_t> Terminated;
 
     // How often each operation was called.
     int MemoryStatusCalls = 0;
     int ProcessorCountCalls = 0;
     int ProcessorSampleCalls = 0;
     int ProcessorInfoCalls = 0;
+    int EnumerateCalls = 0;
+    int ImagePathCalls = 0;
 };
 
 }  // namespace korvane

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/ProcParsers.h"
+#include "platform/linux/FileDescriptor.h"
 
 namespace korvane {
 
@@ -31,41 +32,6 @@ std::string_view TrimLineEnd(std::string_view text) {
         text.remove_suffix(1);
     }
     return text;
-}
-
-// Closes the descriptor on every way out of ReadSmallFile.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-// The second field of /proc/PID/statm, the resident pages. Empty when the text has no such number.
-std::optional<std::uint64_t> ResidentPagesOfStatm(std::string_view text) {
-    const char* position = text.data();
-    const char* end = text.data() + text.size();
-    std::uint64_t value = 0;
-    for (int field = 0; field < 2; ++field) {
-        while (position != end && *position == ' ') {
-            ++position;
-        }
-        const auto [next, error] = std::from_chars(position, end, value);
-        if (error != std::errc()) {
-            return std::nullopt;
-        }
-        position = next;
-    }
-    return value;
 }
 
 }  // namespace
@@ -223,8 +189,8 @@ std::uint64_t LinuxPlatform::ReadWorkingSetSize(int pid) {
     if (!text) {
         return 0;
     }
-    const auto pages = ResidentPagesOfStatm(text.Value());
-    return pages ? *pages * pageSizeBytes_ : 0;
+    const auto pages = ParseStatm(text.Value());
+    return pages ? pages->Resident * pageSizeBytes_ : 0;
 }
 
 int LinuxPlatform::CurrentProcessId() { return static_cast<int>(::getpid()); }

@@ -33,6 +33,16 @@ public:
     std::uint64_t ReadWorkingSetSize(int pid) override;
     int CurrentProcessId() override;
 
+    // The numeric entries of procRoot in ascending order after a pseudo entry for the idle task.
+    // Kernel threads stand behind kthreadd and are not listed; a process that vanishes before
+    // its name could be read is dropped.
+    std::vector<ProcessSample> EnumerateProcesses() override;
+    ImagePath QueryProcessImagePath(std::uint32_t pid) override;
+    SystemProcesses SystemProcessIds() override;
+    Result<std::uint64_t> GetFileSize64(const std::filesystem::path& path) override;
+    // SIGKILL, as unconditional as the system allows.
+    Status TerminateProcess(std::uint32_t pid) override;
+
 private:
     // Reads a file of a few kilobytes whole with one open, read and close. The text lands in
     // buffer when it fits, which needs no allocation; a larger file continues into overflow.

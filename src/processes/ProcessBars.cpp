@@ -1,0 +1,51 @@
+#include "processes/ProcessBars.h"
+
+#include <cmath>
+
+#include "common/AsciiCase.h"
+#include "common/PictureFormat.h"
+#include "common/ShortString.h"
+
+namespace korvane {
+
+int ProcessBarTable::Find(std::uint32_t pid, std::string_view name) const {
+    const auto [first, last] = byPid_.equal_range(pid);
+    int found = 0;
+    for (auto it = first; it != last; ++it) {
+        if (Slot(it->second).Name == name && (found == 0 || it->second < found)) found = it->second;
+    }
+    return found;
+}
+
+int ProcessBarTable::CreateBarObjects(std::uint32_t pid, std::string name, DateTime now) {
+    if (static_cast<int>(slots_.size()) >= ProcessBarSlots) ClearProcessBars();
+    TProcessBar& bar = slots_.emplace_back();
+    bar.Used = true;
+    bar.Active = true;
+    bar.PID = pid;
+    bar.Name = std::move(name);
+    bar.DetectedAt = now;
+    const int number = static_cast<int>(slots_.size());
+    byPid_.emplace(pid, number);
+    return number;
+}
+
+void ProcessBarTable::ClearProcessBars() {
+    slots_.clear();
+    byPid_.clear();
+}
+
+int BarHeight(std::uint64_t workingSetBytes) {
+    double megabytes = static_cast<double>(workingSetBytes) / 1048576.0;
+    if (workingSetBytes == 0 || megabytes < 1.2) megabytes = 1.2;
+    return static_cast<int>(RoundHalfEven(std::sqrt(megabytes) * 8.0));
+}
+
+std::string DisplayName(std::string_view imageName) {
+    std::string name = AsciiLower(TrimBlanks(imageName));
+    if (name.find('.') != std::string::npos) name.resize(name.size() >= 4 ? name.size() - 4 : 0);
+    if (name.size() > 12) name = std::string(CutUtf8(name, 12)) + "...";
+    return name;
+}
+
+}  // namespace korvane
