@@ -52,7 +52,11 @@ struct LiveCycle {
     NullHost Host;
     SubsystemSeams Seams;
     CpuLog CPULog{std::filesystem::temp_directory_path(), Platform, Separators};
-    MonitorCycle Cycle{State, Memory, Cpu, CPULog, Options, Host, Seams, Time, Random, Separators};
+    ProcessBarTable Bars;
+    ProcessList ProcList;
+    ProcessSnapshot Snapshot{Platform, Time,     Separators, std::filesystem::temp_directory_path(), Options,
+                             Seams,    Bars,     ProcList,   State.Processes};
+    MonitorCycle Cycle{State, Memory, Cpu, CPULog, Snapshot, Options, Host, Seams, Time, Random, Separators};
 
     LiveCycle() {
         Cpu.SetProcessorCount(Platform.ProcessorCount());

@@ -14,6 +14,9 @@
 #include "monitor/MonitorCycle.h"
 #include "monitor/MonitorTable.h"
 #include "platform/Platform.h"
+#include "processes/ProcessBars.h"
+#include "processes/ProcessSnapshot.h"
+#include "views/ProcessList.h"
 #include "settings/Settings.h"
 
 namespace korvane {
@@ -31,7 +34,8 @@ struct KorvaneContext {
           Sampler(platform),
           Cpu(Sampler, separators),
           Memory(platform, clock, separators),
-          CPULog(ProgramFolder, platform, separators) {}
+          CPULog(ProgramFolder, platform, separators),
+          Snapshot(platform, clock, separators, ProgramFolder, Options, Seams, Bars, ProcList, State.Processes) {}
 
     std::filesystem::path ProgramFolder;
     Platform& OS;
@@ -48,6 +52,9 @@ struct KorvaneContext {
     MonitorTable Monitors;
     DetectedEventLog EventLog;
     SubsystemSeams Seams;
+    ProcessBarTable Bars;
+    ProcessList ProcList;
+    ProcessSnapshot Snapshot;
     std::string CPUName;
 };
 

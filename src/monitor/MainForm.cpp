@@ -18,6 +18,9 @@
 #include "ui/FormColours.h"
 #include "ui/Pictures.h"
 #include "ui/SoundPlayer.h"
+#include "views/MatrixForm.h"
+#include "views/ProcessListForm.h"
+#include "views/TopProcForm.h"
 #include "ui_MainForm.h"
 
 namespace korvane {
@@ -47,8 +50,8 @@ TMainForm::TMainForm(KorvaneContext& context, TDialogs& dialogs, TSoundPlayer& s
       sounds(sounds),
       ui(std::make_unique<Ui::TMainForm>()),
       pictures(context.ProgramFolder / "pic"),
-      cycle(context.State, context.Memory, context.Cpu, context.CPULog, context.Options, *this, context.Seams,
-            context.Time, context.Random, context.Separators),
+      cycle(context.State, context.Memory, context.Cpu, context.CPULog, context.Snapshot, context.Options, *this,
+            context.Seams, context.Time, context.Random, context.Separators),
       stressObjects(context.ProgramFolder),
       stress(stressObjects, context.Random, context.OS, context.Separators) {
     ui->setupUi(this);
@@ -286,11 +289,7 @@ void TMainForm::ShowMemory(const MemoryView& view, bool indicatorsVisible) {
 
     const QColor level = ToQColor(view.Level.Colour);
     ui->LabelPerf->setText(view.Level.Caption);
-    if (ui->LabelLoad->palette().color(QPalette::WindowText) != level) {
-        QPalette palette = ui->LabelLoad->palette();
-        palette.setColor(QPalette::WindowText, level);
-        ui->LabelLoad->setPalette(palette);
-    }
+    SetTextColour(*ui->LabelLoad, view.Level.Colour);
     if (auto* legend = findChild<TShape*>(QString("ShapeLegend%1").arg(view.Level.Level))) {
         legend->setBrushColor(level);
         legend->setToolTip(Q(view.LegendHint));
@@ -340,6 +339,33 @@ void TMainForm::ShowProcessStep(const ProcessStepView& view) {
     ui->LabelTopProcess->setToolTip(Q(view.TopProcessHint));
     ui->LabelTPName->setText(Q(view.LabelTPName));
     ui->LabelTPName->setToolTip(Q(view.TPNameHint));
+}
+
+void TMainForm::ShowProcessIndicators(const ProcessIndicatorsView& view) {
+    if (view.CountsShown) {
+        ui->LabelProcCount->setText(Q(view.LabelProcCount));
+        ui->ShapeCount->setBrushColor(ToQColor(view.ShapeCountColour));
+        ui->ShapeCount->setToolTip(Q(view.ShapeCountHint));
+        ui->LabelTheoretical->setText(Q(view.LabelTheoretical));
+        SetTextColour(*ui->LabelTheoretical, view.TheoreticalColour);
+    }
+    ui->ShapeSafe->setBrushColor(ToQColor(view.ShapeSafeColour));
+    ui->ShapeSafe->setToolTip(Q(view.ShapeSafeHint));
+}
+
+void TMainForm::SaveListWindows() {
+    if (side.ProcList) side.ProcList->SaveListState();
+    if (side.TopProc) side.TopProc->SaveListState();
+}
+
+void TMainForm::ProcessSnapshotTaken() {
+    if (side.ProcList) side.ProcList->RowsRefilled();
+    if (side.Matrix && side.Matrix->isVisible()) side.Matrix->DrawProcessBars();
+}
+
+void TMainForm::RestoreListWindows() {
+    if (side.ProcList) side.ProcList->RestoreListState();
+    if (side.TopProc) side.TopProc->RestoreListState();
 }
 
 void TMainForm::ShowRuntime(const std::string& text) { ui->LabelRuntime->setText(Q(text)); }

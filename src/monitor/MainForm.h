@@ -20,6 +20,9 @@ namespace korvane {
 
 class TDialogs;
 class TCPUForm;
+class TMatrixForm;
+class TProcessListForm;
+class TTopProcForm;
 class TSoundPlayer;
 
 // The main panel: shows the figures of the monitoring cycle and runs it on its timer.
@@ -45,13 +48,17 @@ public:
     bool CpuWindowVisible() const override;
     void ShowCpuWindow(const CpuWindowView& view) override;
     void ShowCpuLogRecords(std::size_t records) override;
+    void ShowProcessIndicators(const ProcessIndicatorsView& view) override;
+    void SaveListWindows() override;
+    void RestoreListWindows() override;
+    void ProcessSnapshotTaken() override;
 
     // The side windows, created after this one. The CPU window's selector follows this one's.
     struct SideWindows {
         TCPUForm* CPU = nullptr;
-        QWidget* TopProc = nullptr;
-        QWidget* ProcList = nullptr;
-        QWidget* Matrix = nullptr;
+        TTopProcForm* TopProc = nullptr;
+        TProcessListForm* ProcList = nullptr;
+        TMatrixForm* Matrix = nullptr;
         QWidget* Detected = nullptr;
         QWidget* Settings = nullptr;
         QDialog* About = nullptr;

@@ -12,6 +12,9 @@
 #include "ui/ProductPages.h"
 #include "ui/Shape.h"
 #include "ui/SoundPlayer.h"
+#include "views/MatrixForm.h"
+#include "views/ProcessListForm.h"
+#include "views/TopProcForm.h"
 #include "ui_MainForm.h"
 
 // The main window's menu and what its buttons do: side windows, folders, pause and resume, the

@@ -21,12 +21,13 @@ std::optional<double> ThresholdOf(const std::string& text) {
 }  // namespace
 
 MonitorCycle::MonitorCycle(MonitorState& state, MemoryStatistics& memory, CpuStatistics& cpu, CpuLog& cpuLog,
-                           const Settings& settings, MonitorHost& host, SubsystemSeams& seams, Clock& clock,
-                           RandomSource& random, NumberSeparators separators)
+                           ProcessSnapshot& snapshot, const Settings& settings, MonitorHost& host,
+                           SubsystemSeams& seams, Clock& clock, RandomSource& random, NumberSeparators separators)
     : state_(state),
       memory_(memory),
       cpu_(cpu),
       cpuLog_(cpuLog),
+      snapshot_(snapshot),
       settings_(settings),
       host_(host),
       seams_(seams),
@@ -128,14 +129,17 @@ void MonitorCycle::ProcessStep() {
     host_.SaveListWindows();
     host_.SetWarning("");
     p.MemoryCompressionSeen = false;
-    p.PathQueryFailed = false;
-    seams_.RefreshProcessSnapshot(settings_.CheckBoxAutoExport, p);
-
     const MemoryStats& m = memory_.Stats();
+    const SnapshotOutcome outcome =
+        snapshot_.RefreshProcessSnapshot(settings_.CheckBoxAutoExport, {m.TotalPhysKB, m.LoadPercent});
+    if (outcome.TopProcessChanged) host_.PlaySound("topprocess.wav");
+    host_.ShowProcessIndicators(outcome.Indicators);
+    host_.ProcessSnapshotTaken();
+
     ProcessStepView view;
     view.LabelPageFile = FormatFloat(",00", (m.PageFileTotalKB - m.PageFileAvailKB) / 1024.0, separators_);
     view.MemCompressionVisible = p.MemoryCompressionSeen;
-    if (p.PathQueryFailed) host_.SetWarning("Could not get image path for some process, try run as Admin!");
+    if (outcome.PathQueryFailed) host_.SetWarning("Could not get image path for some process, try run as Admin!");
     host_.RestoreListWindows();
 
     double& indicator = memory_.Stats().IndicatorPercent;

@@ -12,6 +12,7 @@
 #include "monitor/MemoryStatistics.h"
 #include "monitor/MonitorHost.h"
 #include "processes/ProcessFigures.h"
+#include "processes/ProcessSnapshot.h"
 #include "settings/Settings.h"
 
 namespace korvane {
@@ -40,7 +41,8 @@ struct MonitorState {
 class MonitorCycle {
 public:
     MonitorCycle(MonitorState& state, MemoryStatistics& memory, CpuStatistics& cpu, CpuLog& cpuLog,
-                 const Settings& settings, MonitorHost& host, SubsystemSeams& seams, Clock& clock,
+                 ProcessSnapshot& snapshot, const Settings& settings, MonitorHost& host, SubsystemSeams& seams,
+                 Clock& clock,
                  RandomSource& random, NumberSeparators separators);
 
     // The end of the first showing: the start time, the flat start-up graph, the armed
@@ -61,6 +63,7 @@ private:
     MemoryStatistics& memory_;
     CpuStatistics& cpu_;
     CpuLog& cpuLog_;
+    ProcessSnapshot& snapshot_;
     const Settings& settings_;
     MonitorHost& host_;
     SubsystemSeams& seams_;

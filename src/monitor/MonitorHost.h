@@ -5,6 +5,7 @@
 #include "cpu/CpuStatistics.h"
 #include "monitor/HistoryGraph.h"
 #include "monitor/MemoryStatistics.h"
+#include "processes/ProcessSnapshot.h"
 
 namespace korvane {
 
@@ -56,6 +57,10 @@ public:
     virtual void SaveListWindows() {}
     virtual void RestoreListWindows() {}
     virtual void ShowAntivirusMark() {}
+    // After every process snapshot: the process count, theoretical-need and known indicators.
+    virtual void ShowProcessIndicators(const ProcessIndicatorsView& /*view*/) {}
+    // The snapshot refilled the process list and the bar table: the windows that show them follow.
+    virtual void ProcessSnapshotTaken() {}
 };
 
 }  // namespace korvane

@@ -26,6 +26,16 @@ std::unique_ptr<Form> Create(TStartForm* splash, int pauseMs, Args&&... args) {
     return form;
 }
 
+// A window that another one created, counted on the splash like the others.
+template <class Form>
+Form* Stepped(TStartForm* splash, int pauseMs, Form* form) {
+    if (splash) {
+        splash->StepIt();
+        QThread::msleep(pauseMs);
+    }
+    return form;
+}
+
 NumberSeparators LocaleSeparators() {
     const QLocale locale = QLocale::system();
     return {locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString()};
@@ -40,18 +50,20 @@ KorvaneWindows::KorvaneWindows(KorvaneContext& context, TDialogs& dialogs, TSoun
           splash, 18, sounds, [&dialogs](const std::string& target) { return dialogs.ShellOpen(target); },
           [&dialogs](const std::string& text) { dialogs.ShowMessageDialog(text); }, context.ProgramFolder)),
       ThxForm(Create<TThxForm>(splash, 17, sounds, dialogs, context.ProgramFolder)),
-      ProcessListForm(Create<TProcessListForm>(splash, 16)),
+      ProcessListForm(Create<TProcessListForm>(splash, 16, context.ProcList)),
       SettingsForm(Create<TSettingsForm>(splash, 15)),
       TermsForm(Create<TTermsForm>(splash, 14, context.Options, context.ProgramFolder)),
       UzenetForm1(Create<TUzenetForm1>(splash, 13, sounds)),
       MegerositForm(Create<TMegerositForm>(splash, 12, sounds)),
       KillForm(Create<TKillForm>(splash, 11)),
-      TopProcForm(Create<TTopProcForm>(splash, 10)),
+      TopProcForm(Create<TTopProcForm>(splash, 10, context.ProgramFolder, context.Time)),
       ScanForm(Create<TScanForm>(splash, 90)),
       AntivirInfoForm(Create<TAntivirInfoForm>(splash, 80)),
-      MatrixForm(Create<TMatrixForm>(splash, 70)),
-      SelectForm(Create<TSelectForm>(splash, 60)),
-      DetectedProcForm(Create<TDetectedProcForm>(splash, 100)) {
+      MatrixForm(Create<TMatrixForm>(splash, 70, context.Bars, context.State.Processes, context.ProgramFolder,
+                                     context.Time, context.Separators)),
+      SelectForm(Stepped(splash, 60, &MatrixForm->SelectForm())),
+      DetectedProcForm(Create<TDetectedProcForm>(splash, 100)),
+      FilePropertiesForm(std::make_unique<TFilePropertiesForm>(context.Separators)) {
     dialogs.Attach(UzenetForm1.get(), MegerositForm.get(), MainForm.get());
     MainForm->SetSideWindows({.CPU = CPUForm.get(),
                               .TopProc = TopProcForm.get(),
@@ -68,6 +80,56 @@ KorvaneWindows::KorvaneWindows(KorvaneContext& context, TDialogs& dialogs, TSoun
         .SetStatusLine = [main = MainForm.get()](const std::string& text) { main->SetInfo(text); },
     });
     ThxForm->SetTermsWindow(TermsForm.get());
+    WireProcessWindows(context, dialogs, sounds);
+}
+
+void KorvaneWindows::WireProcessWindows(KorvaneContext& context, TDialogs& dialogs, TSoundPlayer& sounds) {
+    const auto playSound = [&sounds](const std::string& file) { sounds.PlaySoundFile(file); };
+    const auto shellOpen = [&dialogs](const std::string& path) { return dialogs.ShellOpen(path); };
+    const auto showMessage = [&dialogs](const std::string& text) { dialogs.ShowMessageDialog(text); };
+    const auto showProperties = [properties = FilePropertiesForm.get()](const std::string& path) {
+        return properties->ShowFileProperties(path);
+    };
+    const auto terminate = [&platform = context.OS](std::uint32_t pid) { return platform.TerminateProcess(pid); };
+    const SystemProcesses system = context.OS.SystemProcessIds();
+    const std::string ownName = context.OS.ExecutablePath().filename().string() + context.OS.ExecutableSuffix();
+
+    ProcessListForm->SetKillWindow(KillForm.get());
+    ProcessListForm->SetHooks({
+        .PlaySound = playSound,
+        .ShellOpen = shellOpen,
+        .ShowMessageDialog = showMessage,
+        .ShowFileProperties = showProperties,
+        .TerminateProcess = terminate,
+        .SystemProcesses = system,
+        .OwnExecutableName = ownName,
+        .AntivirusDetected = [&seams = context.Seams] { return seams.AntivirusDetected(); },
+        .StartProcessScan = [](const std::string&) {},
+        .StartMemoryScan = [&seams = context.Seams] { return seams.StartMemoryScan(); },
+        .SetStatusLine = [main = MainForm.get()](const std::string& text) { main->SetInfo(text); },
+        .MainWindow = MainForm.get(),
+        .ProgramFolder = context.ProgramFolder,
+    });
+    KillForm->SetHooks({
+        .PlaySound = playSound,
+        .ShowMessageDialog = showMessage,
+        .TerminateProcess = terminate,
+        .SystemProcesses = system,
+        .OwnExecutableName = ownName,
+    });
+    TopProcForm->SetHooks({
+        .PlaySound = playSound,
+        .ShellOpen = shellOpen,
+        .ShowMessageDialog = showMessage,
+        .ShowFileProperties = showProperties,
+        .MainWindow = MainForm.get(),
+    });
+    MatrixForm->SetHooks({
+        .PlaySound = playSound,
+        .ShellOpen = shellOpen,
+        .ShowMessageDialog = showMessage,
+        .MainWindow = MainForm.get(),
+    });
 }
 
 int RunKorvane(int argc, char** argv) {

@@ -7,6 +7,7 @@
 #include "cpu/CPUForm.h"
 #include "detection/DetectedProcForm.h"
 #include "monitor/MainForm.h"
+#include "processes/FilePropertiesForm.h"
 #include "settings/SettingsForm.h"
 #include "settings/SoundsForm.h"
 #include "settings/TermsForm.h"
@@ -46,8 +47,14 @@ struct KorvaneWindows {
     std::unique_ptr<TScanForm> ScanForm;
     std::unique_ptr<TAntivirInfoForm> AntivirInfoForm;
     std::unique_ptr<TMatrixForm> MatrixForm;
-    std::unique_ptr<TSelectForm> SelectForm;
+    TSelectForm* SelectForm;  // owned by the graph window, whose selection it edits
     std::unique_ptr<TDetectedProcForm> DetectedProcForm;
+    // Not among the windows of the start: the properties of a file, opened from the lists.
+    std::unique_ptr<TFilePropertiesForm> FilePropertiesForm;
+
+private:
+    // The process windows' hooks into the platform, the dialogs and the sounds.
+    void WireProcessWindows(KorvaneContext& context, TDialogs& dialogs, TSoundPlayer& sounds);
 };
 
 // The program: splash, windows, then the event loop until the main window closes.

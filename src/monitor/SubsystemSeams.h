@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "processes/ProcessFigures.h"
+#include "processes/ProcessPassSeams.h"
 
 namespace korvane {
 
@@ -17,10 +17,8 @@ struct WarningFlags {
 // The steps of the start-up, the monitoring cycle and the close that the process, detection,
 // antivirus, settings, warning and CPU log subsystems own. Each does nothing until its subsystem
 // provides it.
-class SubsystemSeams {
+class SubsystemSeams : public ProcessPassSeams {
 public:
-    virtual ~SubsystemSeams() = default;
-
     // Start-up and close, with the program folder.
     virtual void LoadAVCheckList(const std::filesystem::path& /*programFolder*/) {}
     virtual void LoadDetectedCache(const std::filesystem::path& /*programFolder*/) {}
@@ -32,8 +30,6 @@ public:
 
     // The monitoring cycle.
 
-    virtual void RefreshProcessSnapshot(bool /*autoExport*/, ProcessFigures& /*figures*/) {}
-    virtual bool AntivirusDetected() const { return false; }
     // Starts the boot and memory scan of the detected product; true when it started.
     virtual bool StartMemoryScan() { return false; }
     // Processes found new since the last call, and forgets them.

@@ -35,6 +35,10 @@ void ProcessBarTable::ClearProcessBars() {
     byPid_.clear();
 }
 
+void ProcessBarTable::MarkAllInactive() {
+    for (TProcessBar& bar : slots_) bar.Active = false;
+}
+
 int BarHeight(std::uint64_t workingSetBytes) {
     double megabytes = static_cast<double>(workingSetBytes) / 1048576.0;
     if (workingSetBytes == 0 || megabytes < 1.2) megabytes = 1.2;

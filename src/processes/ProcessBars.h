@@ -50,6 +50,8 @@ public:
     // are in use: Used and Active, no KB yet, detected now. Returns its number.
     int CreateBarObjects(std::uint32_t pid, std::string name, DateTime now);
     void ClearProcessBars();
+    // Before a snapshot: no slot has been seen yet.
+    void MarkAllInactive();
 
 private:
     std::vector<TProcessBar> slots_;

@@ -8,7 +8,7 @@ namespace korvane {
 // The user-selected process: its image name and what its instances use together.
 struct TUserSelectedProcData {
     std::string Name;
-    std::uint32_t InstanceCount = 0;
+    std::uint8_t InstanceCount = 0;  // wraps to 0 after 255
     std::uint64_t WorkingSetSum = 0;  // bytes
 };
 
@@ -24,7 +24,6 @@ struct ProcessFigures {
     std::int64_t MaxSumKB = 0;  // sum of the highest KB of the processes of the latest pass
     std::int64_t TheoreticalMaxKB = 0;
     bool MemoryCompressionSeen = false;
-    bool PathQueryFailed = false;
 };
 
 }  // namespace korvane

@@ -19,6 +19,15 @@ inline void PaintCream(QWidget& window) {
     window.setAutoFillBackground(true);
 }
 
+// The text colour of a label; set only when it changes, so an unchanged colour costs no repaint.
+inline void SetTextColour(QWidget& widget, Rgb colour) {
+    const QColor wanted = ToQColor(colour);
+    if (widget.palette().color(QPalette::WindowText) == wanted) return;
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText, wanted);
+    widget.setPalette(palette);
+}
+
 // A style sheet, because the styles offer no property for the colour of the filled part.
 inline void SetBarColour(QProgressBar& bar, Rgb colour) {
     bar.setStyleSheet(QStringLiteral("QProgressBar { border: none; background-color: rgb(230, 230, 230); }"

@@ -1,16 +1,204 @@
 #include "views/MatrixForm.h"
 
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWindow>
+
+#include "monitor/GraphSnapshot.h"
+#include "settings/SoundEffects.h"
 #include "ui/FormColours.h"
+#include "ui/WindowPlacement.h"
 #include "ui_MatrixForm.h"
+#include "views/ProcCacheExport.h"
+#include "views/ProcessGraph.h"
+#include "views/SelectForm.h"
 
 namespace korvane {
+namespace {
 
-TMatrixForm::TMatrixForm(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), ui(std::make_unique<Ui::TMatrixForm>()) {
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+TMatrixForm::TMatrixForm(ProcessBarTable& bars, const ProcessFigures& figures,
+                         const std::filesystem::path& programFolder, Clock& clock,
+                         NumberSeparators separators, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
+      bars(bars),
+      figures(figures),
+      programFolder(programFolder),
+      clock(clock),
+      separators(std::move(separators)),
+      ui(std::make_unique<Ui::TMatrixForm>()),
+      barBaseline(InitialBarBaseline) {
     ui->setupUi(this);
     PaintCream(*this);
+    selectForm = new TSelectForm(selection, bars, programFolder, this);
+
+    TimerGraphDraw = new QTimer(this);
+    TimerGraphDraw->setObjectName("TimerGraphDraw");
+    TimerGraphDraw->setSingleShot(true);
+    TimerGraphDraw->setInterval(250);
+    connect(TimerGraphDraw, &QTimer::timeout, this, [this] { TimerGraphDrawTimer(); });
+
+    ui->ScrollBoxBars->installEventFilter(this);
+    connect(ui->RB1, &QRadioButton::clicked, this, [this] { RB1Click(); });
+    connect(ui->RB2, &QRadioButton::clicked, this, [this] { RB1Click(); });
+    connect(ui->BitBtnCopy, &QPushButton::clicked, this, [this] { BitBtnCopyClick(); });
+    connect(ui->BitBtnSelect, &QPushButton::clicked, this, [this] { BitBtnSelectClick(); });
+    connect(ui->BitBtnSaveCache, &QPushButton::clicked, this, [this] { BitBtnSaveCacheClick(); });
+    connect(ui->BitBtnClearCache, &QPushButton::clicked, this, [this] { BitBtnClearCacheClick(); });
+    connect(ui->BitBtnClose, &QPushButton::clicked, this, [this] { BitBtnCloseClick(); });
+    SetHooks({});
 }
 
 TMatrixForm::~TMatrixForm() = default;
+
+void TMatrixForm::SetHooks(MatrixHooks callbacks) {
+    hooks = std::move(callbacks);
+    selectForm->SetHooks(
+        {.PlaySound = hooks.PlaySound, .SelectionChanged = [this] { TimerGraphDraw->start(); }});
+}
+
+void TMatrixForm::DrawProcessBars() {
+    const DateTime started = clock.Now();
+    ProcessGraphLayout layout = LayOutProcessBars(bars, ui->RB1->isChecked(), selection, barBaseline);
+    if (layout.PanelGraphWidth) {
+        ui->PanelGraph->resize(*layout.PanelGraphWidth, ui->PanelGraph->height());
+        ui->PanelAlign->resize(*layout.PanelAlignWidth, ui->PanelAlign->height());
+        ui->PaintBoxBars->resize(ui->PanelGraph->size());
+        FitScrollContents();
+    }
+    const GraphFigureTexts texts = MakeGraphFigureTexts(layout, figures, separators);
+    ui->LabelHMax->setText(Q(texts.LabelHMax));
+    ui->LabelHMax2->setText(Q(texts.LabelHMax2));
+    ui->LabelTMax->setText(Q(texts.LabelTMax));
+    ui->LabelValue->setText(Q(texts.LabelValue));
+    ui->LabelVisible->setText(Q(texts.LabelVisible));
+    const int shown = layout.ShownCount;
+    ui->PaintBoxBars->SetLayout(std::move(layout));
+
+    const DateTime finished = clock.Now();
+    ui->StatusBar1Panel0->setText(Q(GraphStatusText(shown, finished - started)));
+    ui->LabelTimeStamp->setText(Q(FormatDateTime("yyyy.mm.dd hh:nn:ss", finished)));
+    ui->LabelPCache->setText(QString::number(bars.ProcessBarCount()));
+}
+
+void TMatrixForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A window coming back from the task bar is not being shown anew.
+    if (!event->spontaneous()) FormShow();
+}
+
+void TMatrixForm::FormShow() {
+    if (!placed) {
+        placed = true;
+        FillMonitorOf(*this, hooks.MainWindow);
+    }
+    selection.LoadFrom(SelectionFilePath(programFolder));
+    RB1Click();
+    ui->LabelPCache->setToolTip(
+        QStringLiteral("Count of objects storing details of processes - max: %1").arg(ProcessBarSlots));
+    ui->StatusBar1Panel1->setText("Process Bars representation: non-linear");
+}
+
+bool TMatrixForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->ScrollBoxBars && event->type() == QEvent::Resize) FormResize();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TMatrixForm::FormResize() {
+    const int areaHeight = ui->ScrollBoxBars->height();
+    barBaseline = areaHeight - 40;
+    ui->PanelAlign->setGeometry(2, 2, ui->PanelAlign->width(), areaHeight - 20);
+    ui->PanelGraph->setGeometry(2, 2, ui->PanelGraph->width(), areaHeight - 25);
+    ui->PaintBoxBars->resize(ui->PanelGraph->size());
+    FitScrollContents();
+    ui->StatusBar1Panel0->setText(" Window is resized, waiting for update ...");
+    TimerGraphDraw->start();
+}
+
+void TMatrixForm::FitScrollContents() {
+    QScrollBar* horizontal = ui->ScrollBoxBars->horizontalScrollBar();
+    QScrollBar* vertical = ui->ScrollBoxBars->verticalScrollBar();
+    const int left = horizontal->value();
+    const int top = vertical->value();
+    const QRect panel = ui->PanelAlign->geometry();
+    ui->ScrollBoxContents->resize(panel.right() + 1, panel.bottom() + 1);
+    horizontal->setValue(left);
+    vertical->setValue(top);
+}
+
+void TMatrixForm::RB1Click() {
+    PlaySound(wave::CheckBox);
+    TimerGraphDraw->start();
+}
+
+void TMatrixForm::TimerGraphDrawTimer() {
+    DrawProcessBars();
+    TimerGraphDraw->stop();
+}
+
+void TMatrixForm::mousePressEvent(QMouseEvent* event) {
+    // Presses the panels and labels leave unanswered arrive here; the status bar does not move the window.
+    const bool onStatusBar = ui->StatusBar1->geometry().contains(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && !onStatusBar) {
+        LabelTitleMouseDown();
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void TMatrixForm::LabelTitleMouseDown() {
+    if (QWindow* window = windowHandle()) window->startSystemMove();
+}
+
+void TMatrixForm::BitBtnCopyClick() {
+    PlaySound(wave::Click);
+    if (CopyWindowToClipboard(*this)) ShowMessage("Graph copied to the Clipboard!");
+}
+
+void TMatrixForm::BitBtnSelectClick() {
+    PlaySound(wave::Click);
+    if (selectForm->isMinimized()) {
+        selectForm->showNormal();
+    } else if (selectForm->isVisible()) {
+        selectForm->close();
+    } else {
+        selectForm->show();
+    }
+}
+
+void TMatrixForm::BitBtnSaveCacheClick() {
+    PlaySound(wave::Click);
+    if (!ExportProcCache(programFolder, bars, clock.Now())) return;
+    ShowMessage("Process Cache saved to CSV\\ folder!");
+    const bool opened = hooks.ShellOpen && hooks.ShellOpen((programFolder / "csv").string());
+    if (!opened) ShowMessage("Folder Open Error!");
+}
+
+void TMatrixForm::BitBtnClearCacheClick() {
+    PlaySound(wave::Function);
+    bars.ClearProcessBars();
+    ui->PaintBoxBars->SetLayout({});
+    ui->LabelVisible->setText("0");
+    ui->LabelPCache->setText(QString::number(bars.ProcessBarCount()));
+    ShowMessage("Process Cache is successfully cleared!");
+}
+
+void TMatrixForm::BitBtnCloseClick() {
+    PlaySound(wave::Click);
+    close();
+}
+
+void TMatrixForm::PlaySound(const std::string& file) const {
+    if (hooks.PlaySound) hooks.PlaySound(file);
+}
+
+void TMatrixForm::ShowMessage(const std::string& text) const {
+    if (hooks.ShowMessageDialog) hooks.ShowMessageDialog(text);
+}
 
 }  // namespace korvane

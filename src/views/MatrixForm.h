@@ -1,7 +1,19 @@
 #pragma once
 
 #include <QWidget>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
+
+#include "common/Clock.h"
+#include "common/PictureFormat.h"
+#include "processes/ProcessBars.h"
+#include "processes/ProcessFigures.h"
+#include "views/ProcessSelection.h"
+
+class QTimer;
 
 namespace Ui {
 class TMatrixForm;
@@ -9,17 +21,70 @@ class TMatrixForm;
 
 namespace korvane {
 
+class TSelectForm;
+
+// What the window asks of the rest of the program. An unset hook does nothing (ShellOpen fails).
+struct MatrixHooks {
+    std::function<void(const std::string& file)> PlaySound;  // a file of the wav folder
+    std::function<bool(const std::string& path)> ShellOpen;
+    std::function<void(const std::string& text)> ShowMessageDialog;
+    const QWidget* MainWindow = nullptr;  // the first showing fills this window's monitor
+};
+
 // The current and highest working set of every process as a row of bars.
 // Resizable, because the graph's baseline follows the window's height.
 class TMatrixForm : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TMatrixForm(QWidget* parent = nullptr);
+    TMatrixForm(ProcessBarTable& bars, const ProcessFigures& figures,
+                const std::filesystem::path& programFolder, Clock& clock, NumberSeparators separators,
+                QWidget* parent = nullptr);
     ~TMatrixForm() override;
 
+    void SetHooks(MatrixHooks callbacks);
+
+    // Lays the graph out from the table; the snapshot calls it after every pass while the window is visible.
+    void DrawProcessBars();
+    bool IsSelectedProcess(std::string_view name) const { return selection.IsSelectedProcess(name); }
+    // The selection window, which this window owns.
+    TSelectForm& SelectForm() { return *selectForm; }
+    int BarBaseline() const { return barBaseline; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void FormShow();
+    void FormResize();
+    void RB1Click();
+    void TimerGraphDrawTimer();
+    void LabelTitleMouseDown();
+    void BitBtnCopyClick();
+    void BitBtnSelectClick();
+    void BitBtnSaveCacheClick();
+    void BitBtnClearCacheClick();
+    void BitBtnCloseClick();
+
+    void PlaySound(const std::string& file) const;
+    void ShowMessage(const std::string& text) const;
+    // Sizes the scroll area's contents to the panels, keeping the scroll position.
+    void FitScrollContents();
+
+    ProcessBarTable& bars;
+    const ProcessFigures& figures;
+    std::filesystem::path programFolder;
+    Clock& clock;
+    NumberSeparators separators;
+    ProcessSelection selection;
     std::unique_ptr<Ui::TMatrixForm> ui;
+    TSelectForm* selectForm = nullptr;  // a child window
+    QTimer* TimerGraphDraw = nullptr;
+    MatrixHooks hooks;
+    int barBaseline;
+    bool placed = false;
 };
 
 }  // namespace korvane

@@ -1,14 +1,280 @@
 #include "views/ProcessListForm.h"
 
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QShowEvent>
+
+#include "common/AsciiCase.h"
+#include "settings/SoundEffects.h"
+#include "ui/FormColours.h"
+#include "ui/WindowPlacement.h"
 #include "ui_ProcessListForm.h"
+#include "views/KillForm.h"
+#include "views/ProcessListActions.h"
+#include "views/ProcessListModel.h"
 
 namespace korvane {
+namespace {
 
-TProcessListForm::TProcessListForm(QWidget* parent)
-    : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::TProcessListForm>()) {
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QString TextColour(Rgb colour) { return QStringLiteral("color: %1;").arg(ToQColor(colour).name()); }
+
+constexpr Rgb Green{0, 128, 0};
+
+}  // namespace
+
+TProcessListForm::TProcessListForm(ProcessList& list, QWidget* parent)
+    : QWidget(parent, Qt::Window), list(list), ui(std::make_unique<Ui::TProcessListForm>()) {
     ui->setupUi(this);
+    model = new ProcessListModel(list, this);
+    ui->vList->setModel(model);
+    QHeaderView* header = ui->vList->horizontalHeader();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(false);
+    for (int column = 0; column < ProcessListColumnCount; ++column)
+        ui->vList->setColumnWidth(column, ProcessListModel::InitialWidth(column));
+    // Fixed row heights keep a list of thousands of rows from measuring every row.
+    ui->vList->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    ui->vList->installEventFilter(this);
+    ui->LabelKnown->setStyleSheet(TextColour(Green));
+    ui->LabelUnknown->setStyleSheet(TextColour(colours::Maroon));
+    ui->CheckBoxUpdate->setChecked(list.AutoRefresh);
+    ui->LabelSortedBy->setText(ProcessListModel::Caption(list.SortColumn));
+    ui->LabelTimeStamp->setText(Q(list.TimeStamp));
+    ui->LabelKnown->setText(QString::number(list.Known));
+    ui->LabelUnknown->setText(QString::number(list.Unknown));
+
+    connect(header, &QHeaderView::sectionClicked, this, [this](int column) { vListColumnClick(column); });
+    connect(ui->vList, &QAbstractItemView::clicked, this, [this] { vListClick(); });
+    connect(ui->vList, &QAbstractItemView::doubleClicked, this, [this] { vListDblClick(); });
+    connect(ui->CheckBoxUpdate, &QCheckBox::clicked, this, [this] { CheckBoxUpdateClick(); });
+    connect(ui->BitBtnScan, &QPushButton::clicked, this, [this] { BitBtnScanClick(); });
+    connect(ui->BitBtnScanMem, &QPushButton::clicked, this, [this] { BitBtnScanMemClick(); });
+    connect(ui->BitBtnKillProcess, &QPushButton::clicked, this, [this] { BitBtnKillProcessClick(); });
+    connect(ui->BitBtnOpen, &QPushButton::clicked, this, [this] { BitBtnOpenClick(); });
+    connect(ui->BitBtnInfo, &QPushButton::clicked, this, [this] { BitBtnInfoClick(); });
+    connect(ui->BitBtnClose, &QPushButton::clicked, this, [this] { BitBtnCloseClick(); });
 }
 
 TProcessListForm::~TProcessListForm() = default;
+
+void TProcessListForm::SetHooks(ProcessListHooks callbacks) {
+    hooks = std::move(callbacks);
+    pictures.emplace(hooks.ProgramFolder / "pic");
+    ShowSortPicture();
+}
+
+void TProcessListForm::SaveListState() {
+    if (!isVisible() || !ui->CheckBoxUpdate->isChecked()) return;
+    savedPID = std::to_string(hooks.SystemProcesses.IdlePID);
+    savedVertical = savedHorizontal = 0;
+    if (!list.Rows.empty()) {
+        if (const ProcessListRow* row = SelectedRow()) savedPID = row->Cells[ProcessListPIDColumn];
+        savedVertical = ui->vList->verticalScrollBar()->value();
+        savedHorizontal = ui->vList->horizontalScrollBar()->value();
+    }
+    ui->vList->setUpdatesEnabled(false);
+    repaintSuspended = true;
+}
+
+void TProcessListForm::RestoreListState() {
+    const bool takesPart = isVisible() && ui->CheckBoxUpdate->isChecked();
+    if (takesPart && !list.Rows.empty()) {
+        list.ApplySort();
+        if (ReloadKeeping(savedPID)) ui->vList->setFocus();
+        ui->vList->verticalScrollBar()->setValue(savedVertical);
+        ui->vList->horizontalScrollBar()->setValue(savedHorizontal);
+        setWindowTitle(Q(SnapshotCaption(list.Rows.size())));
+        ui->LabelTotal->setText(QString::number(list.Rows.size()));
+    }
+    if (repaintSuspended) {
+        ui->vList->setUpdatesEnabled(true);
+        repaintSuspended = false;
+    }
+}
+
+void TProcessListForm::RowsRefilled() {
+    if (!list.AutoRefresh) return;
+    ReloadKeeping(SelectedPID());
+    ui->LabelTimeStamp->setText(Q(list.TimeStamp));
+    ui->LabelKnown->setText(QString::number(list.Known));
+    ui->LabelUnknown->setText(QString::number(list.Unknown));
+}
+
+void TProcessListForm::ShowScanButtons() {
+    ui->BitBtnScan->setVisible(true);
+    ui->BitBtnScanMem->setVisible(true);
+}
+
+void TProcessListForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A window restored from the task bar keeps its sort and selection.
+    if (!event->spontaneous()) FormShow();
+}
+
+bool TProcessListForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->vList && event->type() == QEvent::KeyPress)
+        return vListKeyDown(static_cast<QKeyEvent*>(event)->key());
+    return QWidget::eventFilter(watched, event);
+}
+
+void TProcessListForm::FormShow() {
+    if (!placed) {
+        placed = true;
+        FillMonitorOf(*this, hooks.MainWindow);
+    }
+    list.ApplySort();
+    model->Reload();
+    if (!list.Rows.empty()) SelectRow(0);
+}
+
+void TProcessListForm::vListClick() { PlaySound(wave::RowSelect); }
+
+void TProcessListForm::vListColumnClick(int column) {
+    list.ColumnClick(column);
+    ShowSortPicture();
+    const std::string pid = SelectedPID();
+    list.ApplySort();
+    ReloadKeeping(pid);
+    ui->LabelSortedBy->setText(ProcessListModel::Caption(list.SortColumn));
+}
+
+void TProcessListForm::vListDblClick() {
+    const ProcessListRow* row = SelectedRow();
+    if (!row) return;
+    const bool opened = hooks.ShellOpen && hooks.ShellOpen(VirlogTarget(hooks.ProgramFolder, *row).string());
+    if (!opened) ShowMessage(VirlogOpenErrorText);
+}
+
+bool TProcessListForm::vListKeyDown(int key) {
+    switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: BitBtnScanClick(); return true;
+        case Qt::Key_Delete: BitBtnKillProcessClick(); return true;
+        case Qt::Key_F2: BitBtnInfoClick(); return true;
+        case Qt::Key_F3: BitBtnOpenClick(); return true;
+        case Qt::Key_F4: vListDblClick(); return true;
+        default: return false;
+    }
+}
+
+void TProcessListForm::CheckBoxUpdateClick() {
+    PlaySound(wave::CheckBox);
+    list.AutoRefresh = ui->CheckBoxUpdate->isChecked();
+}
+
+void TProcessListForm::BitBtnScanClick() {
+    PlaySound(wave::Click);
+    if (!hooks.AntivirusDetected || !hooks.AntivirusDetected()) return;
+    const ProcessListRow* row = SelectedRow();
+    if (!row) return;
+    const std::optional<std::string> target = ScanTarget(*row, hooks.SystemProcesses);
+    if (!target) return;
+    const bool autoRefresh = list.AutoRefresh;
+    SetAutoRefresh(false);
+    if (hooks.StartProcessScan) hooks.StartProcessScan(*target);
+    SetAutoRefresh(autoRefresh);
+}
+
+void TProcessListForm::BitBtnScanMemClick() {
+    PlaySound(wave::Click);
+    const bool started = hooks.StartMemoryScan && hooks.StartMemoryScan();
+    if (hooks.SetStatusLine) hooks.SetStatusLine(MemoryScanStatusText(started));
+}
+
+void TProcessListForm::BitBtnKillProcessClick() {
+    PlaySound(wave::Click);
+    const ProcessListRow* row = SelectedRow();
+    if (!row || !KillablePID(*row, hooks.SystemProcesses)) return;
+    // The row is copied: the confirmation keeps the cycle running and the rows may change under it.
+    const std::string pid(TrimBlanks(row->Cells[ProcessListPIDColumn]));
+    const std::string name = row->Cells[ProcessListNameColumn];
+    const bool autoRefresh = list.AutoRefresh;
+    SetAutoRefresh(false);
+    TKillForm& confirmation = KillWindow();
+    confirmation.SetHooks({.PlaySound = hooks.PlaySound,
+                           .ShowMessageDialog = hooks.ShowMessageDialog,
+                           .TerminateProcess = hooks.TerminateProcess,
+                           .SystemProcesses = hooks.SystemProcesses,
+                           .OwnExecutableName = hooks.OwnExecutableName});
+    confirmation.Confirm(pid, name);
+    SetAutoRefresh(autoRefresh);
+}
+
+void TProcessListForm::BitBtnOpenClick() {
+    PlaySound(wave::Click);
+    const ProcessListRow* row = SelectedRow();
+    if (!row) return;
+    const std::optional<std::string> folder = FolderTarget(*row);
+    if (!folder) return;
+    if (!hooks.ShellOpen || !hooks.ShellOpen(*folder)) ShowMessage(FolderOpenErrorText);
+}
+
+void TProcessListForm::BitBtnInfoClick() {
+    PlaySound(wave::Click);
+    const ProcessListRow* row = SelectedRow();
+    if (!row) return;
+    const std::optional<std::string> path = PropertiesTarget(*row);
+    if (!path) return;
+    if (!hooks.ShowFileProperties || !hooks.ShowFileProperties(*path)) ShowMessage(PropertiesErrorText);
+}
+
+void TProcessListForm::BitBtnCloseClick() {
+    PlaySound(wave::Click);
+    close();
+}
+
+void TProcessListForm::PlaySound(const std::string& file) const {
+    if (hooks.PlaySound) hooks.PlaySound(file);
+}
+
+void TProcessListForm::ShowMessage(const std::string& text) const {
+    if (hooks.ShowMessageDialog) hooks.ShowMessageDialog(text);
+}
+
+const ProcessListRow* TProcessListForm::SelectedRow() const {
+    const QModelIndexList selected = ui->vList->selectionModel()->selectedRows();
+    if (selected.isEmpty()) return nullptr;
+    const auto row = static_cast<std::size_t>(selected.first().row());
+    return row < list.Rows.size() ? &list.Rows[row] : nullptr;
+}
+
+std::string TProcessListForm::SelectedPID() const {
+    const ProcessListRow* row = SelectedRow();
+    return row ? row->Cells[ProcessListPIDColumn] : std::string();
+}
+
+bool TProcessListForm::ReloadKeeping(const std::string& pid) {
+    model->Reload();
+    const int row = pid.empty() ? -1 : list.FindRowByPID(pid);
+    if (row >= 0) SelectRow(row);
+    return row >= 0;
+}
+
+void TProcessListForm::SelectRow(int row) {
+    ui->vList->selectRow(row);
+    ui->vList->setCurrentIndex(model->index(row, 0));
+}
+
+void TProcessListForm::ShowSortPicture() {
+    if (!pictures) return;
+    const char* file = list.Tags[list.SortColumn] < 0 ? "sort_asc.bmp" : "sort_desc.bmp";
+    if (!ShowPicture(*ui->ImageSort, pictures->Get(file))) ClearPicture(*ui->ImageSort);
+}
+
+void TProcessListForm::SetAutoRefresh(bool on) {
+    list.AutoRefresh = on;
+    ui->CheckBoxUpdate->setChecked(on);
+}
+
+TKillForm& TProcessListForm::KillWindow() {
+    if (!killWindow) {
+        ownKillWindow = std::make_unique<TKillForm>(this);
+        killWindow = ownKillWindow.get();
+    }
+    return *killWindow;
+}
 
 }  // namespace korvane

@@ -1,7 +1,17 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+
+#include "common/Result.h"
+#include "platform/Platform.h"
+#include "ui/Pictures.h"
+#include "views/ProcessList.h"
 
 namespace Ui {
 class TProcessListForm;
@@ -9,17 +19,92 @@ class TProcessListForm;
 
 namespace korvane {
 
+class ProcessListModel;
+class TKillForm;
+
+// What the window asks of the rest of the program. An unset hook does nothing and reports failure.
+struct ProcessListHooks {
+    std::function<void(const std::string& file)> PlaySound{};  // a file of the wav folder
+    std::function<bool(const std::string& path)> ShellOpen{};
+    std::function<void(const std::string& text)> ShowMessageDialog{};
+    std::function<bool(const std::string& path)> ShowFileProperties{};
+    std::function<Status(std::uint32_t pid)> TerminateProcess{};
+    korvane::SystemProcesses SystemProcesses{};
+    std::string OwnExecutableName{};  // the monitor's own executable file name, suffix included
+    std::function<bool()> AntivirusDetected{};
+    std::function<void(const std::string& path)> StartProcessScan{};
+    std::function<bool()> StartMemoryScan{};
+    std::function<void(const std::string& text)> SetStatusLine{};  // the main window's status line
+    const QWidget* MainWindow = nullptr;  // the first showing fills this window's monitor
+    std::filesystem::path ProgramFolder{};  // pic/ for the sort pictures, log/ for the virlogs
+};
+
 // The latest process snapshot as a sortable list, from which a process is scanned or terminated.
 // Resizable, because its first showing fills the monitor of the main window.
 class TProcessListForm : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TProcessListForm(QWidget* parent = nullptr);
+    explicit TProcessListForm(ProcessList& list, QWidget* parent = nullptr);
     ~TProcessListForm() override;
 
+    void SetHooks(ProcessListHooks callbacks);
+    // The confirmation window of the program; without one the window makes its own.
+    void SetKillWindow(TKillForm* window) { killWindow = window; }
+
+    // Around a snapshot of the monitoring cycle: both act only while the window is shown and
+    // Auto refresh is checked. Save keeps the selected PID and the scroll position and suspends
+    // repainting; Restore re-sorts, selects the same process again and scrolls back.
+    void SaveListState();
+    void RestoreListState();
+    // After every snapshot, shown or not: the rows, the time stamp and the counts reach the
+    // window while Auto refresh is on. Call it before RestoreListState.
+    void RowsRefilled();
+    // A supported antivirus product was detected.
+    void ShowScanButtons();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void FormShow();
+    void vListClick();
+    void vListColumnClick(int column);
+    void vListDblClick();
+    bool vListKeyDown(int key);
+    void CheckBoxUpdateClick();
+    void BitBtnScanClick();
+    void BitBtnScanMemClick();
+    void BitBtnKillProcessClick();
+    void BitBtnOpenClick();
+    void BitBtnInfoClick();
+    void BitBtnCloseClick();
+
+    void PlaySound(const std::string& file) const;
+    void ShowMessage(const std::string& text) const;
+    const ProcessListRow* SelectedRow() const;
+    std::string SelectedPID() const;
+    // Reloads the view from the rows and selects the row of pid again; false when it is gone.
+    bool ReloadKeeping(const std::string& pid);
+    void SelectRow(int row);
+    void ShowSortPicture();
+    // Auto refresh is off while the list must stay still under a dialog or a scan start.
+    void SetAutoRefresh(bool on);
+    TKillForm& KillWindow();
+
+    ProcessList& list;
     std::unique_ptr<Ui::TProcessListForm> ui;
+    ProcessListModel* model = nullptr;
+    ProcessListHooks hooks;
+    std::optional<TPictureCache> pictures;
+    TKillForm* killWindow = nullptr;
+    std::unique_ptr<TKillForm> ownKillWindow;
+    bool placed = false;
+    std::string savedPID;
+    int savedVertical = 0;
+    int savedHorizontal = 0;
+    bool repaintSuspended = false;
 };
 
 }  // namespace korvane

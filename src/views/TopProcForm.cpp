@@ -1,14 +1,181 @@
 #include "views/TopProcForm.h"
 
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "common/Clock.h"
+#include "common/DateTime.h"
+#include "processes/PathText.h"
+#include "processes/TopList.h"
+#include "settings/SoundEffects.h"
+#include "ui/WindowPlacement.h"
 #include "ui_TopProcForm.h"
+#include "views/ProcessListActions.h"
+#include "views/TopListModel.h"
 
 namespace korvane {
 
-TTopProcForm::TTopProcForm(QWidget* parent)
-    : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::TTopProcForm>()) {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+TTopProcForm::TTopProcForm(const std::filesystem::path& programFolder, Clock& clock, QWidget* parent)
+    : QWidget(parent, Qt::Window), programFolder(programFolder), clock(clock), ui(std::make_unique<Ui::TTopProcForm>()) {
     ui->setupUi(this);
+    model = new TopListModel(reader, this);
+    ui->vList->setModel(model);
+    for (int column = 0; column < TopListModel::ColumnCount; ++column) {
+        if (const int width = TopListModel::InitialWidth(column); width > 0)
+            ui->vList->setColumnWidth(column, width);
+    }
+    ui->vList->verticalHeader()->setDefaultSectionSize(ui->vList->fontMetrics().height() + 4);
+    ui->vList->installEventFilter(this);
+
+    connect(ui->vList, &QTableView::clicked, this, [this] { vListClick(); });
+    connect(ui->vList, &QTableView::doubleClicked, this, [this] { BitBtnOpenClick(); });
+    connect(ui->CheckBoxUpdate, &QCheckBox::clicked, this, [this] { CheckBoxUpdateClick(); });
+    connect(ui->BitBtnCSV, &QPushButton::clicked, this, [this] { BitBtnCSVClick(); });
+    connect(ui->BitBtnOpen, &QPushButton::clicked, this, [this] { BitBtnOpenClick(); });
+    connect(ui->BitBtnInfo, &QPushButton::clicked, this, [this] { BitBtnInfoClick(); });
+    connect(ui->BitBtnClose, &QPushButton::clicked, this, [this] { BitBtnCloseClick(); });
 }
 
 TTopProcForm::~TTopProcForm() = default;
+
+bool TTopProcForm::LoadTopList() {
+    ui->vList->setUpdatesEnabled(false);
+    const auto file = TopListPath(programFolder, clock.Now());
+    const bool opened = reader.Load(file);
+    model->Reload();
+    if (opened) {
+        ui->StatusBar1Panel0->setText(Q(TopListFilePanelText(file)));
+        if (model->rowCount() > 0 && !isActiveWindow()) SelectRow(model->rowCount() - 1);
+    }
+    ui->LabelTimeStamp->setText(Q(FormatDateTime("yyyy.mm.dd hh:nn:ss", clock.Now())));
+    ui->vList->setUpdatesEnabled(true);
+    return opened;
+}
+
+bool TTopProcForm::TakesPartInRefresh() const { return isVisible() && ui->CheckBoxUpdate->isChecked(); }
+
+void TTopProcForm::SaveListState() {
+    if (!TakesPartInRefresh()) return;
+    savedIndex = 0;
+    savedHorizontal = 0;
+    savedVertical = 0;
+    if (model->rowCount() > 0) {
+        savedIndex = std::max(SelectedIndex(), 0);
+        savedHorizontal = ui->vList->horizontalScrollBar()->value();
+        savedVertical = ui->vList->verticalScrollBar()->value();
+    }
+    ui->vList->setUpdatesEnabled(false);
+}
+
+void TTopProcForm::RestoreListState() {
+    if (!TakesPartInRefresh()) return;
+    LoadTopList();
+    ui->vList->setUpdatesEnabled(true);
+    if (const int rows = model->rowCount(); rows > 0) {
+        // The file of a new day may be shorter than the one of the saved index: its last row stands in.
+        SelectRow(std::min(savedIndex, rows - 1));
+        ui->vList->setFocus();
+        ui->vList->doItemsLayout();
+        ui->vList->horizontalScrollBar()->setValue(savedHorizontal);
+        ui->vList->verticalScrollBar()->setValue(savedVertical);
+    }
+    setWindowTitle(Q(TopProcCaption(static_cast<std::size_t>(model->rowCount()))));
+}
+
+void TTopProcForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void TTopProcForm::FormShow() {
+    if (!placed) {
+        placed = true;
+        FillMonitorOf(*this, hooks.MainWindow);
+    }
+    LoadTopList();
+    if (const int index = SelectedIndex(); index >= 0) {
+        ui->vList->doItemsLayout();
+        ui->vList->scrollTo(model->index(index, 0));
+    }
+}
+
+bool TTopProcForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->vList && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_F2) {
+            BitBtnInfoClick();
+            return true;
+        }
+        if (key == Qt::Key_F3) {
+            BitBtnOpenClick();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TTopProcForm::vListClick() { PlaySound(wave::RowSelect); }
+
+void TTopProcForm::CheckBoxUpdateClick() { PlaySound(wave::CheckBox); }
+
+void TTopProcForm::BitBtnCSVClick() {
+    PlaySound(wave::Click);
+    const bool opened = hooks.ShellOpen && hooks.ShellOpen((programFolder / "csv").string());
+    if (!opened) ShowMessage(FolderOpenErrorText);
+}
+
+void TTopProcForm::BitBtnOpenClick() {
+    PlaySound(wave::Click);
+    const TopListRow* row = SelectedRow();
+    if (!row) return;
+    const auto path = TopListFilePath(*row);
+    if (!path) return;
+    const bool opened = hooks.ShellOpen && hooks.ShellOpen(FolderOfPath(*path));
+    if (!opened) ShowMessage(FolderOpenErrorText);
+}
+
+void TTopProcForm::BitBtnInfoClick() {
+    PlaySound(wave::Click);
+    const TopListRow* row = SelectedRow();
+    if (!row) return;
+    const auto path = TopListFilePath(*row);
+    if (!path) return;
+    const bool shown = hooks.ShowFileProperties && hooks.ShowFileProperties(*path);
+    if (!shown) ShowMessage(PropertiesErrorText);
+}
+
+void TTopProcForm::BitBtnCloseClick() {
+    PlaySound(wave::Click);
+    close();
+}
+
+int TTopProcForm::SelectedIndex() const {
+    const QModelIndexList selected = ui->vList->selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void TTopProcForm::SelectRow(int index) { ui->vList->selectRow(index); }
+
+const TopListRow* TTopProcForm::SelectedRow() const {
+    const int index = SelectedIndex();
+    if (index < 0 || static_cast<std::size_t>(index) >= reader.Rows().size()) return nullptr;
+    return &reader.Rows()[static_cast<std::size_t>(index)];
+}
+
+void TTopProcForm::PlaySound(const std::string& file) const {
+    if (hooks.PlaySound) hooks.PlaySound(file);
+}
+
+void TTopProcForm::ShowMessage(const std::string& text) const {
+    if (hooks.ShowMessageDialog) hooks.ShowMessageDialog(text);
+}
 
 }  // namespace korvane

@@ -1,7 +1,12 @@
 #pragma once
 
 #include <QWidget>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
+
+#include "views/TopListReader.h"
 
 namespace Ui {
 class TTopProcForm;
@@ -9,17 +14,69 @@ class TTopProcForm;
 
 namespace korvane {
 
-// The day's history of top processes.
+class Clock;
+class TopListModel;
+
+// What the window asks of the rest of the program. An unset hook does nothing (ShellOpen and
+// ShowFileProperties fail).
+struct TopProcHooks {
+    std::function<void(const std::string& file)> PlaySound;  // a file of the wav folder
+    std::function<bool(const std::string& path)> ShellOpen;
+    std::function<void(const std::string& text)> ShowMessageDialog;
+    std::function<bool(const std::string& path)> ShowFileProperties;
+    const QWidget* MainWindow = nullptr;  // its monitor receives the window at the first showing
+};
+
+// The day's history of top processes, read from the day's TopList file.
 // Resizable, because its first showing fills the monitor of the main window.
 class TTopProcForm : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TTopProcForm(QWidget* parent = nullptr);
+    TTopProcForm(const std::filesystem::path& programFolder, Clock& clock, QWidget* parent = nullptr);
     ~TTopProcForm() override;
 
+    void SetHooks(TopProcHooks callbacks) { hooks = std::move(callbacks); }
+
+    // Fills the list from today's file; true when the file could be opened.
+    bool LoadTopList();
+    // The monitoring cycle keeps a refreshed list in place around every process snapshot. Both act
+    // only while the window is visible and Auto refresh is checked.
+    void SaveListState();
+    void RestoreListState();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void FormShow();
+    void vListClick();
+    void CheckBoxUpdateClick();
+    void BitBtnCSVClick();
+    void BitBtnOpenClick();
+    void BitBtnInfoClick();
+    void BitBtnCloseClick();
+
+    bool TakesPartInRefresh() const;
+    int SelectedIndex() const;
+    void SelectRow(int index);
+    const TopListRow* SelectedRow() const;
+    void PlaySound(const std::string& file) const;
+    void ShowMessage(const std::string& text) const;
+
+    std::filesystem::path programFolder;
+    Clock& clock;
     std::unique_ptr<Ui::TTopProcForm> ui;
+    TopListReader reader;
+    TopListModel* model = nullptr;
+    TopProcHooks hooks;
+    bool placed = false;
+
+    // The list's place between SaveListState and RestoreListState.
+    int savedIndex = 0;
+    int savedHorizontal = 0;
+    int savedVertical = 0;
 };
 
 }  // namespace korvane

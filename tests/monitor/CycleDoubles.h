@@ -50,6 +50,7 @@ public:
     }
     void ShowRuntime(const std::string& text) override { runtime = text; }
     void PlaySound(const std::string& file) override { sounds.push_back(file); }
+    void ShowProcessIndicators(const ProcessIndicatorsView& view) override { indicators = view; }
     bool ShowGearFrame(int frame) override {
         gearFrames.push_back(frame);
         return gearLoads;
@@ -67,15 +68,11 @@ public:
     MemoryView lastMemory;
     GraphView lastGraph;
     ProcessStepView lastProcess;
+    ProcessIndicatorsView indicators;
 };
 
 class RecordingSeams final : public SubsystemSeams {
 public:
-    void RefreshProcessSnapshot(bool autoExport, ProcessFigures& figures) override {
-        ++snapshots;
-        lastAutoExport = autoExport;
-        figures = scripted;
-    }
     int NewProcessCount() const override { return newProcesses; }
     void ClearNewProcessCount() override { newProcesses = 0; }
     void MakeWarningReport(int& countdown, WarningFlags& flags) override {
@@ -83,9 +80,6 @@ public:
         lastFlags = flags;
     }
 
-    ProcessFigures scripted;
-    int snapshots = 0;
-    bool lastAutoExport = false;
     int newProcesses = 0;
     int lastCountdown = 0;
     WarningFlags lastFlags;

@@ -25,7 +25,11 @@ struct CycleRig {
     MemoryStatistics memory{platform, clock, NumberSeparators{}};
     std::filesystem::path folder = std::filesystem::temp_directory_path() / "korvane-cycle";
     CpuLog cpuLog{folder, platform, NumberSeparators{}};
-    MonitorCycle cycle{state, memory, cpu, cpuLog, settings, host, seams, clock, random, NumberSeparators{}};
+    ProcessBarTable bars;
+    ProcessList list;
+    ProcessSnapshot snapshot{platform, clock, NumberSeparators{}, folder, settings, seams, bars, list, state.Processes};
+    MonitorCycle cycle{state,    memory, cpu,  cpuLog, snapshot, settings, host,
+                       seams,    clock,  random, NumberSeparators{}};
 
     CycleRig() {
         platform.Processors = 2;
@@ -61,7 +65,7 @@ TEST_F(CycleFixture, ProcessStepsFollowTheIntervalSetting) {
         f.cycle.SetProcessInterval(c.seconds);
         f.RunTicks(c.ticks.back());
         EXPECT_EQ(f.host.processTicks, c.ticks) << c.seconds << " s";
-        EXPECT_EQ(f.seams.snapshots, 3);
+        EXPECT_EQ(f.platform.EnumerateCalls, 3);
     }
 }
 
@@ -138,17 +142,23 @@ TEST_F(CycleFixture, FailingMemoryStatusIsShownAndTheTickGoesOn) {
 }
 
 TEST_F(CycleFixture, ProcessStepTextsAndCounters) {
-    seams.scripted.TopProcName = "firefox";
-    seams.scripted.TopProcPath = "/usr/lib/firefox/firefox";
-    seams.scripted.TopProcWorkingSet = 858993459;  // 10 % of 8 GiB
-    seams.scripted.ProcessCount = 123;
+    platform.Processes = {{0, "idle", 0, {}},
+                          {4, "System", 4096, {}},
+                          {900, "firefox", 858992640, {ImagePathKind::Found, "/usr/lib/firefox/firefox"}},  // 10 % of 8 GiB
+                          {901, "bash", 4096, {ImagePathKind::Failed, "Permission denied"}}};
     settings.CheckBoxAutoExport = true;
     settings.TrackBarVal = 2;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "csv");
+    std::filesystem::create_directories(folder / "tmp");
     RunTicks(18);
-    EXPECT_TRUE(seams.lastAutoExport);
-    EXPECT_EQ(host.lastProcess.LabelTopProcess, "firefox  10.00%  838,861KB");
+    EXPECT_TRUE(std::filesystem::exists(folder / "csv" / "ProcList.csv")) << "export with the option on";
+    EXPECT_EQ(host.lastProcess.LabelTopProcess, "firefox  10.00%  838,860KB");
     EXPECT_EQ(host.lastProcess.TopProcessHint, "/usr/lib/firefox/firefox");
     EXPECT_EQ(host.lastProcess.LabelTPName, "firefox");
+    EXPECT_EQ(host.warning, "Could not get image path for some process, try run as Admin!");
+    EXPECT_EQ(host.indicators.LabelProcCount, "4|4");
+    EXPECT_EQ(host.sounds, (std::vector<std::string>{"topprocess.wav"}));
     EXPECT_EQ(host.lastProcess.LabelPageFile, "4,096");
     EXPECT_EQ(state.Processes.TopProcWorkingSet, 0u);
     EXPECT_EQ(state.Counters.ProcessIntervalTicks, 4);

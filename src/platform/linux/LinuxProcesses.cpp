@@ -10,6 +10,8 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <limits>
+#include <memory>
 #include <string_view>
 #include <system_error>
 
@@ -151,7 +153,15 @@ ImagePath LinuxPlatform::QueryProcessImagePath(std::uint32_t pid) {
 }
 
 SystemProcesses LinuxPlatform::SystemProcessIds() {
-    return {0, "[Idle task - kernel scheduler]", KernelThreadDaemonPID, "[Kernel thread daemon - all kernel threads]"};
+    SystemProcesses ids{0, "[Idle task - kernel scheduler]", KernelThreadDaemonPID,
+                        "[Kernel thread daemon - all kernel threads]"};
+    // In a container PID 2 can be an ordinary process, which must not pass for the system.
+    const FileDescriptor proc(::open(procRoot_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    std::array<char, 32> comm;
+    const ssize_t count = proc.Get() < 0 ? -1 : ReadProcEntry(proc.Get(), KernelThreadDaemonPID, "comm", comm);
+    if (count <= 0 || std::string_view(comm.data(), static_cast<std::size_t>(count)) != "kthreadd\n")
+        ids.SystemPID = std::numeric_limits<std::uint32_t>::max();
+    return ids;
 }
 
 Result<std::uint64_t> LinuxPlatform::GetFileSize64(const std::filesystem::path& path) {

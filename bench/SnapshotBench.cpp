@@ -1,0 +1,133 @@
+// One process snapshot pass against the bare cost of reading the same files, at the machine's own
+// process count and with 1000 and 3000 extra sleeping processes that the benchmark starts itself.
+#include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/Clock.h"
+#include "monitor/SubsystemSeams.h"
+#include "platform/linux/LinuxPlatform.h"
+#include "processes/ProcessSnapshot.h"
+
+namespace korvane {
+namespace {
+
+// Children that sleep until the benchmark ends them; each is a copy of this program.
+class SleepingProcesses {
+public:
+    explicit SleepingProcesses(int count) {
+        for (int i = 0; i < count; ++i) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                for (;;) ::pause();
+            }
+            if (pid < 0) {
+                std::perror("fork");
+                break;
+            }
+            pids_.push_back(pid);
+        }
+    }
+    ~SleepingProcesses() {
+        for (const pid_t pid : pids_) ::kill(pid, SIGKILL);
+        for (const pid_t pid : pids_) ::waitpid(pid, nullptr, 0);
+    }
+    SleepingProcesses(const SleepingProcesses&) = delete;
+    SleepingProcesses& operator=(const SleepingProcesses&) = delete;
+
+private:
+    std::vector<pid_t> pids_;
+};
+
+int CountProcesses() {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        count += !name.empty() && name.find_first_not_of("0123456789") == std::string::npos;
+    }
+    return count;
+}
+
+void ReportPerProcess(benchmark::State& state, int processes) {
+    state.counters["processes"] = processes;
+    state.counters["per_process"] =
+        benchmark::Counter(processes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The floor: list /proc, and per process one read of statm and one readlink of exe through the
+// directory handle. Nothing is kept or interpreted.
+void BM_Floor(benchmark::State& state) {
+    const SleepingProcesses extra(static_cast<int>(state.range(0)));
+    const int processes = CountProcesses();
+    std::array<char, 128> statm;
+    std::array<char, PATH_MAX> link;
+    for (auto _ : state) {
+        DIR* dir = ::opendir("/proc");
+        const int procFd = ::dirfd(dir);
+        while (const dirent* entry = ::readdir(dir)) {
+            if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
+            char path[32];
+            const int length = std::snprintf(path, sizeof path, "%s/statm", entry->d_name);
+            const int fd = ::openat(procFd, path, O_RDONLY | O_CLOEXEC);
+            if (fd >= 0) {
+                benchmark::DoNotOptimize(::read(fd, statm.data(), statm.size()));
+                ::close(fd);
+            }
+            std::snprintf(path + length - 5, sizeof path - static_cast<std::size_t>(length - 5), "exe");
+            benchmark::DoNotOptimize(::readlinkat(procFd, path, link.data(), link.size()));
+        }
+        ::closedir(dir);
+    }
+    ReportPerProcess(state, processes);
+}
+
+// The platform's enumeration alone: the same reads, kept as samples.
+void BM_EnumerateProcesses(benchmark::State& state) {
+    const SleepingProcesses extra(static_cast<int>(state.range(0)));
+    LinuxPlatform platform;
+    const int processes = CountProcesses();
+    for (auto _ : state) benchmark::DoNotOptimize(platform.EnumerateProcesses());
+    ReportPerProcess(state, processes);
+}
+
+// The whole pass as the monitor runs it: the process list refilled, the bar table kept, the
+// top process found; no export and no new top process after the first pass.
+void BM_SnapshotPass(benchmark::State& state) {
+    const SleepingProcesses extra(static_cast<int>(state.range(0)));
+    LinuxPlatform platform;
+    SystemClock clock;
+    Settings options;
+    SubsystemSeams seams;
+    ProcessBarTable bars;
+    ProcessList list;
+    ProcessFigures figures;
+    const auto folder = std::filesystem::temp_directory_path() / "korvane-snapshot-bench";
+    std::filesystem::create_directories(folder / "csv");
+    ProcessSnapshot snapshot(platform, clock, NumberSeparators{".", ","}, folder, options, seams, bars, list,
+                             figures);
+    const int processes = CountProcesses();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(snapshot.RefreshProcessSnapshot(false, {8 * 1024 * 1024, 40}));
+        figures.TopProcWorkingSet = 0;
+    }
+    ReportPerProcess(state, processes);
+    std::filesystem::remove_all(folder);
+}
+
+BENCHMARK(BM_Floor)->Arg(0)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EnumerateProcesses)->Arg(0)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SnapshotPass)->Arg(0)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace korvane

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace korvane {
+
+// When and in which scan log an executable was marked as checked; both empty when it was not.
+struct AVCheckLookup {
+    std::string VirlogFile;
+    std::string CheckTime;
+};
+
+// What the checked-process list, the detection pass and the antivirus recognition do with every
+// process of a snapshot, in its order. Each does nothing until its subsystem provides it.
+class ProcessPassSeams {
+public:
+    virtual ~ProcessPassSeams() = default;
+
+    virtual bool AntivirusDetected() const { return false; }
+    // The checked list learns a path it has not listed yet.
+    virtual void RegisterAVCheck(const std::string& /*pathText*/) {}
+    virtual AVCheckLookup LookUpAVCheck(const std::string& /*pathText*/) const { return {}; }
+    // The detection pass gets the process with its unaltered image path and working set.
+    virtual void RunDetectionPass(std::uint32_t /*pid*/, const std::string& /*imageName*/,
+                                  const std::string& /*path*/, std::uint64_t /*workingSetKB*/) {}
+    virtual void DetectAntivirus(const std::string& /*pathText*/) {}
+};
+
+}  // namespace korvane

@@ -1,0 +1,257 @@
+#include "processes/ProcessSnapshot.h"
+
+#include <utility>
+
+#include "common/AsciiCase.h"
+#include "common/CsvText.h"
+#include "common/DateTime.h"
+#include "common/TextFile.h"
+#include "processes/TopList.h"
+
+namespace korvane {
+namespace {
+
+constexpr Rgb Navy{0, 0, 128};
+constexpr Rgb Yellow{255, 255, 0};
+constexpr Rgb TheoreticalGold{230, 177, 0};
+
+bool IsMemoryCompressionName(std::string_view lowerName) {
+    return lowerName == "system and compressed memory" || lowerName == "memory compression";
+}
+
+// Working set in whole KB, rounded. Pages are whole KB on every system we run on, so the
+// picture format is needed only for odd sizes.
+std::string KBText(std::uint64_t bytes, const NumberSeparators& separators) {
+    if (bytes % 1024 == 0) return std::to_string(bytes / 1024);
+    return FormatFloat("0", static_cast<double>(bytes) / 1024.0, separators);
+}
+
+std::string KBLabel(std::int64_t kb) { return std::to_string(kb) + " KB"; }
+
+}  // namespace
+
+ProcessSnapshot::ProcessSnapshot(Platform& platform, Clock& clock, NumberSeparators separators,
+                                 std::filesystem::path programFolder, Settings& options, ProcessPassSeams& seams,
+                                 ProcessBarTable& bars, ProcessList& list, ProcessFigures& figures)
+    : platform_(platform),
+      clock_(clock),
+      separators_(std::move(separators)),
+      programFolder_(std::move(programFolder)),
+      options_(options),
+      seams_(seams),
+      bars_(bars),
+      list_(list),
+      figures_(figures),
+      system_(platform.SystemProcessIds()) {}
+
+std::string ProcessSnapshot::PathTextOf(const ProcessSample& process, const std::string& lowerName) const {
+    if (process.PID == system_.IdlePID) return system_.IdleDescription;
+    if (process.PID == system_.SystemPID) return system_.SystemDescription;
+    if (IsMemoryCompressionName(lowerName)) return "[Memory Compression Feature Process]";
+    return std::string(TrimBlanks(process.Path.Text));
+}
+
+SnapshotOutcome ProcessSnapshot::RefreshProcessSnapshot(bool autoExport, const SnapshotMemory& memory) {
+    SnapshotOutcome outcome;
+    ProcessFigures& f = figures_;
+    f.SelectedProcStats.WorkingSetSum = 0;
+    f.SelectedProcStats.InstanceCount = 0;
+    const DateTime now = clock_.Now();
+    const bool listing = list_.AutoRefresh;
+    const bool countSelected = options_.CheckBoxUserSelected && options_.CheckBoxTPIndicator;
+
+    std::string exportText;
+    if (autoExport) exportText = "ROW;PID;PROCESS IMAGE NAME;MEMORY WORKING SET SIZE[KB];FULL IMAGE PATH (if available)\r\n";
+
+    const std::vector<ProcessSample> processes = platform_.EnumerateProcesses();
+    // Rows are overwritten in place, so their strings keep their storage from pass to pass.
+    std::size_t rowCount = 0;
+    const std::string timeStamp = FormatDateTime("yyyy.mm.dd hh:nn:ss", now);
+    int knownCount = 0;
+
+    if (!processes.empty()) {
+        bars_.MarkAllInactive();
+        f.MaxSumKB = 0;
+    }
+    int row = 0;
+    for (const ProcessSample& process : processes) {
+        ++row;
+        const std::string lowerName = AsciiLower(TrimBlanks(process.ImageName));
+        if (countSelected && lowerName == f.SelectedProcStats.Name) {
+            f.SelectedProcStats.WorkingSetSum += process.WorkingSetBytes;
+            ++f.SelectedProcStats.InstanceCount;
+        }
+
+        const std::string pathText = PathTextOf(process, lowerName);
+        const bool systemProcess = process.PID == system_.IdlePID || process.PID == system_.SystemPID;
+        const bool compression = !systemProcess && IsMemoryCompressionName(lowerName);
+        if (!systemProcess && !compression) {
+            seams_.RegisterAVCheck(pathText);
+            // A process that ended meanwhile has nothing left to detect.
+            const std::string_view trimmedName = TrimBlanks(process.ImageName);
+            if (process.Path.Kind != ImagePathKind::Gone && !trimmedName.empty())
+                seams_.RunDetectionPass(process.PID, std::string(trimmedName),
+                                        std::string(TrimBlanks(process.Path.Text)), process.WorkingSetBytes / 1024);
+            if (process.Path.Kind == ImagePathKind::Failed) outcome.PathQueryFailed = true;
+        }
+        if (compression) f.MemoryCompressionSeen = true;
+
+        if (listing) {
+            const AVCheckLookup check = seams_.LookUpAVCheck(pathText);
+            if (!check.CheckTime.empty()) ++knownCount;
+            if (rowCount == list_.Rows.size()) list_.Rows.emplace_back();
+            auto& cells = list_.Rows[rowCount++].Cells;
+            cells[0] = std::to_string(row);
+            cells[1] = std::to_string(process.PID);
+            cells[2] = process.ImageName;
+            cells[3] = KBText(process.WorkingSetBytes, separators_);
+            cells[4] = pathText;
+            cells[5] = check.CheckTime;
+            cells[6] = check.VirlogFile;
+            list_.TimeStamp = timeStamp;
+        }
+
+        if (!seams_.AntivirusDetected()) seams_.DetectAntivirus(pathText);
+
+        if (process.WorkingSetBytes > f.TopProcWorkingSet) {
+            f.TopProcPID = std::to_string(process.PID);
+            f.TopProcName = process.ImageName;
+            if (systemProcess || compression)
+                f.TopProcPath = pathText;
+            else
+                f.TopProcPath = process.Path.Kind == ImagePathKind::Found ? process.Path.Text : "N\\A";
+            f.TopProcWorkingSet = process.WorkingSetBytes;
+        }
+
+        TrackBar(process, lowerName, pathText, now);
+        if (autoExport) ExportLine(exportText, row, process, pathText);
+    }
+    if (listing) list_.Rows.resize(rowCount);
+
+    const int processCount = static_cast<int>(processes.size());
+    if (!processes.empty()) {
+        if (f.MaxSumKB > f.TheoreticalMaxKB) f.TheoreticalMaxKB = f.MaxSumKB;
+        outcome.TopProcessChanged = RecordTopProcessChange(memory, now);
+        f.ProcessCount = processCount;
+        f.MaxProcessCount = std::max(f.MaxProcessCount, processCount);
+    }
+    if (autoExport) FinishExport(exportText, now);
+
+    outcome.Indicators = Indicators(memory, processCount, knownCount);
+    if (listing) {
+        list_.Known = knownCount + 2;
+        list_.Unknown = processes.empty() ? 0 : processCount - knownCount - 2;
+    }
+    return outcome;
+}
+
+void ProcessSnapshot::TrackBar(const ProcessSample& process, const std::string& lowerName,
+                               const std::string& pathText, DateTime now) {
+    const int height = BarHeight(process.WorkingSetBytes);
+    const auto kb = static_cast<std::int64_t>(process.WorkingSetBytes / 1024);
+    int slot = bars_.Find(process.PID, lowerName);
+    if (slot != 0) {
+        TProcessBar& bar = bars_.Slot(slot);
+        bar.Active = true;
+        bar.CurrentHeight = height;
+        bar.CurrentKB = kb;
+        bar.CurrentLabel = KBLabel(kb);
+        if (bar.CurrentKB > bar.MaxKB) {
+            bar.MaxHeight = height;
+            bar.MaxKB = bar.CurrentKB;
+            bar.MaxLabel = bar.CurrentLabel;
+        }
+        bar.PathHint = pathText;
+    } else {
+        slot = bars_.CreateBarObjects(process.PID, lowerName, now);
+        TProcessBar& bar = bars_.Slot(slot);
+        bar.NameLabel = DisplayName(process.ImageName);
+        bar.PIDLabel = "[" + std::to_string(process.PID) + "]";
+        bar.CurrentHeight = bar.MaxHeight = height;
+        bar.CurrentKB = bar.MaxKB = kb;
+        bar.CurrentLabel = bar.MaxLabel = KBLabel(kb);
+        bar.PathHint = pathText;
+        bar.NameHint =
+            std::string(TrimBlanks(process.ImageName)) + " - Detected: " + FormatDateTime("yyyy.mm.dd hh:nn:ss", now);
+    }
+    figures_.MaxSumKB += bars_.Slot(slot).MaxKB;
+}
+
+void ProcessSnapshot::ExportLine(std::string& out, int row, const ProcessSample& process,
+                                 const std::string& pathText) const {
+    out += std::to_string(row);
+    out += ';';
+    out += std::to_string(process.PID);
+    out += ';';
+    out += CsvField(process.ImageName);
+    out += ';';
+    out += KBText(process.WorkingSetBytes, separators_);
+    out += ';';
+    out += CsvField(pathText);
+    out += "\r\n";
+}
+
+void ProcessSnapshot::FinishExport(const std::string& text, DateTime now) {
+    const auto tmpFile = programFolder_ / "tmp" / "ProcList.tmp";
+    if (!WriteFileAtomic(tmpFile, text)) {
+        options_.CheckBoxAutoExport = false;
+        return;
+    }
+    const std::string copyName = options_.CheckBoxAutoGen
+                                     ? "ProcList_" + FormatDateTime("yyyymmdd_hhnnss", now) + ".csv"
+                                     : std::string("ProcList.csv");
+    // A copy that fails is left for the next pass.
+    (void)WriteFileAtomic(programFolder_ / "csv" / copyName, text);
+}
+
+bool ProcessSnapshot::RecordTopProcessChange(const SnapshotMemory& memory, DateTime now) {
+    const ProcessFigures& f = figures_;
+    if (f.TopProcName == lastTopName_ || lastTopWorkingSet_ == f.TopProcWorkingSet) return false;
+    lastTopName_ = f.TopProcName;
+    lastTopWorkingSet_ = f.TopProcWorkingSet;
+    // A day file that cannot be written loses this line only; the change is not retried.
+    (void)AppendTopList(programFolder_,
+                        {f.TopProcPID, f.TopProcName, f.TopProcWorkingSet, f.TopProcPath, memory.TotalPhysKB,
+                         memory.LoadPercent},
+                        now, separators_);
+    return true;
+}
+
+ProcessIndicatorsView ProcessSnapshot::Indicators(const SnapshotMemory& memory, int processCount,
+                                                  int knownCount) const {
+    const ProcessFigures& f = figures_;
+    ProcessIndicatorsView view;
+    if (processCount > 0) {
+        view.CountsShown = true;
+        view.LabelTheoretical = FormatFloat(",0", static_cast<double>(f.TheoreticalMaxKB) / 1024.0, separators_);
+        view.TheoreticalColour = memory.TotalPhysKB >= f.TheoreticalMaxKB ? TheoreticalGold : colours::Maroon;
+        view.LabelProcCount = std::to_string(f.ProcessCount) + "|" + std::to_string(f.MaxProcessCount);
+        if (f.ProcessCount <= 50) {
+            view.ShapeCountColour = colours::MoneyGreen;
+            view.ShapeCountHint = "Excellent process count!";
+        } else if (f.ProcessCount <= 100) {
+            view.ShapeCountColour = colours::Olive;
+            view.ShapeCountHint = "Optimal process count!";
+        } else if (f.ProcessCount <= 150) {
+            view.ShapeCountColour = Navy;
+            view.ShapeCountHint = "More than 100 processes are running, they may degrade performance!";
+        } else {
+            view.ShapeCountColour = colours::Maroon;
+            view.ShapeCountHint =
+                "Too many processes are running, they degrade system overall performance by eating up CPU time and "
+                "RAM!";
+        }
+    }
+    const int unknown = processCount > 0 ? processCount - knownCount - 2 : 0;
+    if (unknown <= 0) {
+        view.ShapeSafeColour = colours::MoneyGreen;
+        view.ShapeSafeHint = "All currently running processes are known!";
+    } else {
+        view.ShapeSafeColour = unknown <= 3 ? Yellow : colours::Maroon;
+        view.ShapeSafeHint = "Known processes: " + std::to_string(knownCount + 2) +
+                             " Unknown processes: " + std::to_string(unknown);
+    }
+    return view;
+}
+
+}  // namespace korvane

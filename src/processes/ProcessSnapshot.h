@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "common/Clock.h"
+#include "common/Colour.h"
+#include "common/PictureFormat.h"
+#include "platform/Platform.h"
+#include "processes/ProcessBars.h"
+#include "processes/ProcessFigures.h"
+#include "processes/ProcessPassSeams.h"
+#include "settings/Settings.h"
+#include "views/ProcessList.h"
+
+namespace korvane {
+
+// The main window's process indicators after a pass.
+struct ProcessIndicatorsView {
+    // The count and theoretical figures change only when the pass enumerated something.
+    bool CountsShown = false;
+    std::string LabelProcCount;
+    Rgb ShapeCountColour;
+    std::string ShapeCountHint;
+    std::string LabelTheoretical;
+    Rgb TheoreticalColour;
+    Rgb ShapeSafeColour;
+    std::string ShapeSafeHint;
+};
+
+struct SnapshotOutcome {
+    bool PathQueryFailed = false;
+    bool TopProcessChanged = false;  // a TopList line was due: play the top-process sound
+    ProcessIndicatorsView Indicators;
+};
+
+// The machine's memory as the pass needs it.
+struct SnapshotMemory {
+    std::int64_t TotalPhysKB = 0;
+    int LoadPercent = 0;
+};
+
+// One pass over every running process: working sets and paths, the top process and its daily
+// history, the process bar table, the process list rows and the optional CSV export.
+class ProcessSnapshot {
+public:
+    ProcessSnapshot(Platform& platform, Clock& clock, NumberSeparators separators,
+                    std::filesystem::path programFolder, Settings& options, ProcessPassSeams& seams,
+                    ProcessBarTable& bars, ProcessList& list, ProcessFigures& figures);
+
+    // A failed export switches the export option off.
+    SnapshotOutcome RefreshProcessSnapshot(bool autoExport, const SnapshotMemory& memory);
+
+private:
+    struct Pass;
+    std::string PathTextOf(const ProcessSample& process, const std::string& lowerName) const;
+    void TrackBar(const ProcessSample& process, const std::string& lowerName, const std::string& pathText,
+                  DateTime now);
+    void ExportLine(std::string& out, int row, const ProcessSample& process, const std::string& pathText) const;
+    void FinishExport(const std::string& text, DateTime now);
+    bool RecordTopProcessChange(const SnapshotMemory& memory, DateTime now);
+    ProcessIndicatorsView Indicators(const SnapshotMemory& memory, int processCount, int knownCount) const;
+
+    Platform& platform_;
+    Clock& clock_;
+    NumberSeparators separators_;
+    std::filesystem::path programFolder_;
+    Settings& options_;
+    ProcessPassSeams& seams_;
+    ProcessBarTable& bars_;
+    ProcessList& list_;
+    ProcessFigures& figures_;
+    SystemProcesses system_;
+
+    std::string lastTopName_;
+    std::optional<std::uint64_t> lastTopWorkingSet_;
+};
+
+}  // namespace korvane

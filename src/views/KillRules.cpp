@@ -1,0 +1,38 @@
+#include "views/KillRules.h"
+
+#include <charconv>
+
+#include "common/AsciiCase.h"
+
+namespace korvane {
+
+std::optional<std::uint32_t> ParsePID(std::string_view text) {
+    text = TrimBlanks(text);
+    std::uint32_t pid = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), pid);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return pid;
+}
+
+bool IsSystemPID(std::uint32_t pid, const SystemProcesses& system) {
+    return pid == system.IdlePID || pid == system.SystemPID;
+}
+
+KillOutcome KillNow(std::string_view pidText, std::string_view name, std::string_view ownExecutableName,
+                    const SystemProcesses& system, const std::function<Status(std::uint32_t pid)>& terminate) {
+    if (!ownExecutableName.empty() && AsciiLower(name) == AsciiLower(ownExecutableName))
+        return {{"Sorry but you cannot kill this Great process :)"}, false};
+    const std::optional<std::uint32_t> pid = ParsePID(pidText);
+    if (pid && IsSystemPID(*pid, system)) return {{"Cannot kill this system process!"}, true};
+
+    KillOutcome outcome;
+    if (pid && terminate) {
+        const Status killed = terminate(*pid);
+        if (killed) return {{"The selected process is successfully killed!"}, true};
+        outcome.Messages.push_back(killed.Error);
+    }
+    outcome.Messages.push_back("Cannot kill the selected process!");
+    return outcome;
+}
+
+}  // namespace korvane

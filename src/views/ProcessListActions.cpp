@@ -1,0 +1,47 @@
+#include "views/ProcessListActions.h"
+
+#include "common/AsciiCase.h"
+#include "processes/PathText.h"
+#include "views/KillRules.h"
+
+namespace korvane {
+
+std::optional<std::uint32_t> KillablePID(const ProcessListRow& row, const SystemProcesses& system) {
+    const std::optional<std::uint32_t> pid = ParsePID(row.Cells[ProcessListPIDColumn]);
+    if (!pid || IsSystemPID(*pid, system)) return std::nullopt;
+    return pid;
+}
+
+std::optional<std::string> ScanTarget(const ProcessListRow& row, const SystemProcesses& system) {
+    const std::optional<std::uint32_t> pid = ParsePID(row.Cells[ProcessListPIDColumn]);
+    if (pid && IsSystemPID(*pid, system)) return std::nullopt;
+    return PropertiesTarget(row);
+}
+
+std::optional<std::string> FolderTarget(const ProcessListRow& row) {
+    if (!IsFilePathText(row.Cells[ProcessListPathColumn])) return std::nullopt;
+    return FolderOfPath(row.Cells[ProcessListPathColumn]);
+}
+
+std::optional<std::string> PropertiesTarget(const ProcessListRow& row) {
+    if (!IsFilePathText(row.Cells[ProcessListPathColumn])) return std::nullopt;
+    return std::string(TrimBlanks(row.Cells[ProcessListPathColumn]));
+}
+
+std::filesystem::path VirlogTarget(const std::filesystem::path& programFolder, const ProcessListRow& row) {
+    // Only the file name counts, so a damaged entry cannot point outside the log folder.
+    std::filesystem::path file =
+        std::filesystem::path(std::string(TrimBlanks(row.Cells[ProcessListVirlogColumn]))).filename();
+    if (file == "." || file == "..") file.clear();
+    return programFolder / "log" / file;
+}
+
+std::string SnapshotCaption(std::size_t rowCount) {
+    return "Korvane - Snapshot of " + std::to_string(rowCount) + " running processes";
+}
+
+std::string MemoryScanStatusText(bool started) {
+    return started ? "Boot and memory scanned for viruses!" : "Could not start memory scan!";
+}
+
+}  // namespace korvane

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/Platform.h"
+#include "views/ProcessList.h"
+
+namespace korvane {
+
+// Column positions of a process list row.
+inline constexpr int ProcessListPIDColumn = 1;
+inline constexpr int ProcessListNameColumn = 2;
+inline constexpr int ProcessListPathColumn = 4;
+inline constexpr int ProcessListVirlogColumn = 6;
+
+inline constexpr const char* FolderOpenErrorText = "Folder Open Error!";
+inline constexpr const char* PropertiesErrorText = "Could not open file properties dialog!";
+inline constexpr const char* VirlogOpenErrorText = "Folder Open Error or Virlog file does not exists!";
+
+// Which row actions apply to a row; an action that returns nothing does nothing for that row.
+// Kill: the row's PID, unless it is the idle or the system process.
+std::optional<std::uint32_t> KillablePID(const ProcessListRow& row, const SystemProcesses& system);
+// Scan: the trimmed image path of a real file of a process other than the idle or system one.
+std::optional<std::string> ScanTarget(const ProcessListRow& row, const SystemProcesses& system);
+// Process folder: the folder of the row's image path, when it is a real file path.
+std::optional<std::string> FolderTarget(const ProcessListRow& row);
+// Properties: the trimmed image path, when it is a real file path.
+std::optional<std::string> PropertiesTarget(const ProcessListRow& row);
+// Virlog: the row's scan log in the log folder; the log folder itself when the row has none.
+std::filesystem::path VirlogTarget(const std::filesystem::path& programFolder, const ProcessListRow& row);
+
+// The window caption after a refresh.
+std::string SnapshotCaption(std::size_t rowCount);
+// The main window's status line after the memory scan was asked for.
+std::string MemoryScanStatusText(bool started);
+
+}  // namespace korvane

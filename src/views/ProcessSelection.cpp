@@ -1,0 +1,73 @@
+#include "views/ProcessSelection.h"
+
+#include <algorithm>
+
+#include "common/AsciiCase.h"
+#include "common/TextFile.h"
+
+namespace korvane {
+
+std::filesystem::path SelectionFilePath(const std::filesystem::path& programFolder) {
+    return programFolder / "selected.ini";
+}
+
+bool ListOrderLess(std::string_view a, std::string_view b) {
+    const std::string lowerA = AsciiLower(a);
+    const std::string lowerB = AsciiLower(b);
+    if (lowerA != lowerB) return lowerA < lowerB;
+    return a < b;
+}
+
+bool ProcessSelection::IsSelectedProcess(std::string_view name) const {
+    return std::binary_search(items_.begin(), items_.end(), name,
+                              [](std::string_view a, std::string_view b) { return ListOrderLess(a, b); });
+}
+
+int ProcessSelection::Add(std::string_view name) {
+    const auto at =
+        std::lower_bound(items_.begin(), items_.end(), name,
+                         [](std::string_view a, std::string_view b) { return ListOrderLess(a, b); });
+    const auto index = at - items_.begin();
+    if (at == items_.end() || *at != name) items_.insert(at, std::string(name));
+    return static_cast<int>(index);
+}
+
+int ProcessSelection::RemoveAt(int index) {
+    if (index >= 0 && index < static_cast<int>(items_.size())) items_.erase(items_.begin() + index);
+    if (items_.empty()) return -1;
+    return index >= 0 && index < static_cast<int>(items_.size()) ? index : 0;
+}
+
+void ProcessSelection::LoadFrom(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) return;
+    items_.clear();
+    const auto lines = ReadLines(file);
+    if (!lines) return;
+    // A NUL byte means this is not the text file we write; none of it is trusted.
+    for (const std::string& line : *lines) {
+        if (line.find('\0') != std::string::npos) {
+            items_.clear();
+            return;
+        }
+        if (!line.empty()) Add(line);
+    }
+}
+
+Status ProcessSelection::SaveTo(const std::filesystem::path& file) const {
+    return WriteLinesCrlf(file, items_);
+}
+
+std::vector<std::string> RunningProcessNames(const ProcessBarTable& bars) {
+    std::vector<std::string> names;
+    for (const TProcessBar& bar : bars.UsedSlots()) {
+        const std::string_view name = TrimBlanks(bar.Name);
+        if (bar.Active && !name.empty()) names.emplace_back(name);
+    }
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return ListOrderLess(a, b); });
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+}  // namespace korvane

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/linux/LinuxPlatform.h"
+#include "settings/SoundEffects.h"
+#include "views/KillForm.h"
+#include "views/ProcessListForm.h"
+
+namespace korvane {
+namespace {
+
+ProcessListRow Row(int number, std::string pid, std::string name, std::string workingSet, std::string path) {
+    return {{std::to_string(number), std::move(pid), std::move(name), std::move(workingSet), std::move(path), "", ""}};
+}
+
+// The list window over a Linux-like snapshot (idle 0, kthreadd 2 for the system), shown, with its
+// hooks recorded and a confirmation window of the test's own.
+struct ProcessListFormFixture : ::testing::Test {
+    ProcessList list;
+    std::unique_ptr<TKillForm> killWindow;
+    std::unique_ptr<TProcessListForm> form;
+    std::vector<std::string> sounds;
+    std::vector<std::string> messages;
+    std::function<Status(std::uint32_t)> terminate = [](std::uint32_t) { return Status::Success(); };
+
+    void SetUp() override {
+        list.Rows = {Row(1, "0", "[idle]", "0", "[System Idle Process]"), Row(2, "2", "kthreadd", "0", "[kernel]"),
+                     Row(3, "300", "bash", "4000", "/usr/bin/bash"), Row(4, "1200", "KorvaneFree", "90000", "/opt/k")};
+        killWindow = std::make_unique<TKillForm>();
+        form = std::make_unique<TProcessListForm>(list);
+        form->SetKillWindow(killWindow.get());
+        form->SetHooks({
+            .PlaySound = [this](const std::string& file) { sounds.push_back(file); },
+            .ShowMessageDialog = [this](const std::string& text) { messages.push_back(text); },
+            .TerminateProcess = [this](std::uint32_t pid) { return terminate(pid); },
+            .SystemProcesses = {0, "[idle]", 2, "[kernel]"},
+            .OwnExecutableName = "korvanefree",
+            .ProgramFolder = KORVANE_PROGRAM_FOLDER,
+        });
+        form->show();
+    }
+    template <class T = QLabel>
+    T* Control(const char* name) const {
+        return form->findChild<T*>(name);
+    }
+    QTableView* View() const { return Control<QTableView>("vList"); }
+    std::string SelectedPID() const {
+        const QModelIndexList rows = View()->selectionModel()->selectedRows(1);
+        return rows.size() == 1 ? rows.first().data().toString().toStdString() : std::string("none");
+    }
+    void SelectPID(const std::string& pid) {
+        View()->selectRow(list.FindRowByPID(pid));
+        ASSERT_EQ(SelectedPID(), pid);
+    }
+    // Runs action while whatever the confirmation window shows is handled by onConfirm.
+    void WhileConfirming(const std::function<void()>& action, const std::function<void()>& onConfirm) {
+        QTimer::singleShot(0, killWindow.get(), onConfirm);
+        action();
+    }
+};
+
+TEST_F(ProcessListFormFixture, ModelPassesTheItemModelTesterThroughARefill) {
+    QAbstractItemModelTester tester(View()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(View()->model()->rowCount(), 4);
+    EXPECT_EQ(View()->model()->headerData(3, Qt::Horizontal).toString(), "WORK. SET [KB]");
+    list.Rows.push_back(Row(5, "77", "x", "1", "/x"));
+    form->RowsRefilled();
+    EXPECT_EQ(View()->model()->rowCount(), 5);
+}
+
+TEST_F(ProcessListFormFixture, HeaderClickSortsAndNamesTheColumnWithItsPicture) {
+    EXPECT_EQ(Control("LabelSortedBy")->text(), "WORK. SET [KB]");
+    const QImage descending = Control("ImageSort")->pixmap().toImage();
+    ASSERT_FALSE(descending.isNull());
+
+    QHeaderView* header = View()->horizontalHeader();
+    const QPoint pidTitle(header->sectionViewportPosition(1) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, pidTitle);
+    EXPECT_EQ(Control("LabelSortedBy")->text(), "PID");
+    EXPECT_EQ(View()->model()->index(3, 1).data().toString(), "1200");
+    EXPECT_NE(Control("ImageSort")->pixmap().toImage(), descending);
+
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, pidTitle);
+    EXPECT_EQ(View()->model()->index(0, 1).data().toString(), "1200");
+    EXPECT_EQ(Control("ImageSort")->pixmap().toImage(), descending);
+}
+
+TEST_F(ProcessListFormFixture, RefreshKeepsTheSelectedProcessWhereverItsRowMoved) {
+    SelectPID("300");
+    form->SaveListState();
+    list.Rows = {Row(1, "0", "[idle]", "0", "[x]"), Row(2, "2", "kthreadd", "0", "[y]"),
+                 Row(3, "300", "bash", "4000", "/usr/bin/bash"), Row(4, "900", "big", "100000", "/big"),
+                 Row(5, "901", "bigger", "200000", "/bigger")};
+    form->RowsRefilled();
+    form->RestoreListState();
+    EXPECT_EQ(SelectedPID(), "300");
+    EXPECT_EQ(list.FindRowByPID("300"), 2);
+    EXPECT_EQ(form->windowTitle(), "Korvane - Snapshot of 5 running processes");
+    EXPECT_EQ(Control("LabelTotal")->text(), "5");
+
+    // Nothing selected: the idle process is selected after the refresh.
+    View()->clearSelection();
+    form->SaveListState();
+    form->RowsRefilled();
+    form->RestoreListState();
+    EXPECT_EQ(SelectedPID(), "0");
+}
+
+TEST_F(ProcessListFormFixture, DeleteOnASystemProcessOpensNoConfirmation) {
+    for (const char* pid : {"0", "2"}) {
+        SelectPID(pid);
+        bool confirmationShown = false;
+        WhileConfirming([&] { QTest::keyClick(View(), Qt::Key_Delete); },
+                        [&] {
+                            confirmationShown = killWindow->isVisible();
+                            killWindow->reject();
+                        });
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(confirmationShown) << pid;
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ProcessListFormFixture, KillNowRefusesTheMonitorItselfAndStaysOpenWithAutoRefreshOff) {
+    SelectPID("1200");
+    bool autoRefreshDuring = true;
+    bool openAfterRefusal = false;
+    WhileConfirming([&] { Control<QPushButton>("BitBtnKillProcess")->click(); },
+                    [&] {
+                        autoRefreshDuring = list.AutoRefresh || Control<QCheckBox>("CheckBoxUpdate")->isChecked();
+                        killWindow->findChild<QPushButton*>("BitBtnKillProcess")->click();
+                        openAfterRefusal = killWindow->isVisible();
+                        killWindow->findChild<QPushButton*>("BitBtnCancel")->click();
+                    });
+    EXPECT_FALSE(autoRefreshDuring);
+    EXPECT_TRUE(openAfterRefusal);
+    EXPECT_EQ(messages, std::vector<std::string>{"Sorry but you cannot kill this Great process :)"});
+    EXPECT_TRUE(list.AutoRefresh);
+    EXPECT_TRUE(Control<QCheckBox>("CheckBoxUpdate")->isChecked());
+    EXPECT_EQ(sounds, (std::vector<std::string>{wave::Click, wave::Function, wave::Click}));
+}
+
+TEST_F(ProcessListFormFixture, KillNowEndsARealChildProcess) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        execl("/bin/sleep", "sleep", "60", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    LinuxPlatform platform;
+    terminate = [&platform](std::uint32_t pid) { return platform.TerminateProcess(pid); };
+    list.Rows.push_back(Row(5, std::to_string(child), "sleep", "1", "/bin/sleep"));
+    form->RowsRefilled();
+    SelectPID(std::to_string(child));
+
+    WhileConfirming([&] { Control<QPushButton>("BitBtnKillProcess")->click(); },
+                    [&] { killWindow->findChild<QPushButton*>("BitBtnKillProcess")->click(); });
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(messages, std::vector<std::string>{"The selected process is successfully killed!"});
+    EXPECT_FALSE(killWindow->isVisible());
+}
+
+}  // namespace
+}  // namespace korvane

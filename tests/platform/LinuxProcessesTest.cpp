@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <vector>
+
+#include "platform/linux/LinuxPlatform.h"
+
+namespace korvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<ProcessSample> FindProcess(Platform& platform, std::uint32_t pid) {
+    for (ProcessSample& process : platform.EnumerateProcesses())
+        if (process.PID == pid) return process;
+    return std::nullopt;
+}
+
+void WriteText(const fs::path& path, std::string_view text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A process table built on disk: each kind of entry the kernel shows.
+TEST(LinuxProcessTableFixture, ClassifiesEveryKindOfEntry) {
+    const fs::path root = fs::temp_directory_path() / ("korvane-proc-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    WriteText(root / "2" / "statm", "0 0 0 0 0 0 0\n");  // kthreadd stands for the kernel threads
+    WriteText(root / "2" / "comm", "kthreadd\n");
+    WriteText(root / "3" / "statm", "0 0 0 0 0 0 0\n");  // a kernel thread
+    WriteText(root / "3" / "comm", "kworker/0:1\n");
+    WriteText(root / "100" / "statm", "2000 300 10 1 0 50 0\n");
+    fs::create_symlink("/usr/bin/my app", root / "100" / "exe");
+    WriteText(root / "102" / "statm", "900 20 10 1 0 50 0\n");  // ended between the two reads
+    WriteText(root / "102" / "cmdline", std::string("/usr/bin/python3\0script.py\0", 27));
+    WriteText(root / "10" / "comm", "vanished\n");  // no statm: gone before anything was read
+    fs::create_directories(root / "self");
+
+    LinuxPlatform platform(root, "/nonexistent");
+    const auto processes = platform.EnumerateProcesses();
+    std::vector<std::uint32_t> pids;
+    for (const auto& p : processes) pids.push_back(p.PID);
+    EXPECT_EQ(pids, (std::vector<std::uint32_t>{0, 2, 100, 102}));
+
+    const long page = ::sysconf(_SC_PAGESIZE);
+    EXPECT_EQ(processes[1].ImageName, "kthreadd");
+    EXPECT_EQ(processes[2].ImageName, "my app");
+    EXPECT_EQ(processes[2].Path.Kind, ImagePathKind::Found);
+    EXPECT_EQ(processes[2].Path.Text, "/usr/bin/my app");
+    EXPECT_EQ(processes[2].WorkingSetBytes, 300u * static_cast<std::uint64_t>(page));
+    EXPECT_EQ(processes[3].ImageName, "python3");
+    EXPECT_EQ(processes[3].Path.Kind, ImagePathKind::Gone);
+    EXPECT_EQ(processes[3].Path.Text, "No such file or directory");
+    EXPECT_EQ(platform.SystemProcessIds().SystemPID, 2u);
+    fs::remove_all(root);
+}
+
+// A child of this test, held until the test lets it go on.
+class Child {
+public:
+    Child() {
+        if (::pipe(go_) != 0 || ::pipe(done_) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            char c;
+            if (::read(go_[0], &c, 1) == 1) {
+                // Touch 64 MB so they count as resident.
+                auto* block = static_cast<volatile char*>(std::malloc(64 << 20));
+                for (std::size_t i = 0; i < (64u << 20); i += 4096) block[i] = 1;
+                if (::write(done_[1], "x", 1) != 1) ::_exit(1);
+                ::read(go_[0], &c, 1);
+                std::free(const_cast<char*>(block));
+            }
+            ::_exit(0);
+        }
+    }
+    ~Child() {
+        if (pid_ > 0 && !reaped_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        for (int fd : {go_[0], go_[1], done_[0], done_[1]}) ::close(fd);
+    }
+    std::uint32_t Pid() const { return static_cast<std::uint32_t>(pid_); }
+    void Allocate() {
+        char c;
+        ASSERT_EQ(::write(go_[1], "g", 1), 1);
+        ASSERT_EQ(::read(done_[0], &c, 1), 1);
+    }
+    int WaitStatus() {
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        reaped_ = true;
+        return status;
+    }
+
+private:
+    int go_[2]{-1, -1}, done_[2]{-1, -1};
+    pid_t pid_ = -1;
+    bool reaped_ = false;
+};
+
+TEST(LinuxProcessTableLive, FindsAChildWithItsPathAndGrowingWorkingSet) {
+    Child child;
+    ASSERT_GT(child.Pid(), 0u);
+    LinuxPlatform platform;
+    const auto before = FindProcess(platform, child.Pid());
+    ASSERT_TRUE(before);
+    const fs::path self = fs::read_symlink("/proc/self/exe");
+    EXPECT_EQ(before->Path.Kind, ImagePathKind::Found);
+    EXPECT_EQ(before->Path.Text, self.string());
+    EXPECT_EQ(before->ImageName, self.filename().string());
+    EXPECT_EQ(platform.QueryProcessImagePath(child.Pid()).Text, self.string());
+
+    child.Allocate();
+    const auto after = FindProcess(platform, child.Pid());
+    ASSERT_TRUE(after);
+    EXPECT_GE(after->WorkingSetBytes, before->WorkingSetBytes + (60u << 20));
+
+    ASSERT_TRUE(platform.TerminateProcess(child.Pid()));
+    const int status = child.WaitStatus();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(platform.QueryProcessImagePath(child.Pid()).Kind, ImagePathKind::Gone);
+    EXPECT_FALSE(FindProcess(platform, child.Pid()));
+    EXPECT_FALSE(platform.TerminateProcess(child.Pid()));
+}
+
+TEST(LinuxProcessTableLive, ListsTheIdleTaskFirstAndNoKernelThreads) {
+    LinuxPlatform platform;
+    const auto processes = platform.EnumerateProcesses();
+    ASSERT_GE(processes.size(), 2u);
+    EXPECT_EQ(processes[0].PID, 0u);
+    EXPECT_TRUE(std::is_sorted(processes.begin(), processes.end(),
+                               [](const auto& a, const auto& b) { return a.PID < b.PID; }));
+    const std::uint32_t system = platform.SystemProcessIds().SystemPID;
+    for (const auto& process : processes) {
+        std::ifstream stat("/proc/" + std::to_string(process.PID) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), {});
+        const auto close = text.rfind(')');
+        if (close == std::string::npos) continue;  // ended meanwhile
+        const int parent = std::atoi(text.c_str() + close + 4);
+        EXPECT_FALSE(parent == static_cast<int>(system) && process.WorkingSetBytes == 0)
+            << "kernel thread " << process.PID << " listed";
+    }
+}
+
+TEST(LinuxProcessTableLive, FileSizeAndItsFailure) {
+    LinuxPlatform platform;
+    const fs::path file = fs::temp_directory_path() / ("korvane-size-" + std::to_string(::getpid()));
+    std::ofstream(file) << std::string(5000, 'x');
+    const auto size = platform.GetFileSize64(file);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size.Value(), 5000u);
+    fs::remove(file);
+    const auto missing = platform.GetFileSize64(file);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.Error(), "No such file or directory");
+}
+
+}  // namespace
+}  // namespace korvane

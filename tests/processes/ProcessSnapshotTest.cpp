@@ -1,0 +1,258 @@
+#include "processes/ProcessSnapshot.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/TextFile.h"
+#include "platform/fake/FakePlatform.h"
+#include "processes/TopList.h"
+
+namespace korvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SetClock final : public Clock {
+public:
+    DateTime Now() override { return now; }
+    DateTime now = EncodeDateTime({2026, 12, 15, 10, 30, 0, 0});
+};
+
+class RecordingPassSeams final : public ProcessPassSeams {
+public:
+    void RegisterAVCheck(const std::string& pathText) override { registered.push_back(pathText); }
+    AVCheckLookup LookUpAVCheck(const std::string& pathText) const override {
+        return pathText == checkedPath ? AVCheckLookup{"virlog_1.txt", "2026.12.01 09:00"} : AVCheckLookup{};
+    }
+    void RunDetectionPass(std::uint32_t pid, const std::string& name, const std::string& path,
+                          std::uint64_t kb) override {
+        detected.push_back(std::to_string(pid) + " " + name + " " + path + " " + std::to_string(kb));
+    }
+    std::vector<std::string> registered, detected;
+    std::string checkedPath = "/usr/bin/checked";
+};
+
+ProcessSample Process(std::uint32_t pid, std::string name, std::uint64_t bytes, std::string path,
+                      ImagePathKind kind = ImagePathKind::Found) {
+    return {pid, std::move(name), bytes, {kind, std::move(path)}};
+}
+
+// A snapshot over the fake platform with its files in a fresh program folder.
+struct SnapshotFixture : ::testing::Test {
+    fs::path folder = fs::temp_directory_path() / ("korvane-snapshot-" + std::to_string(::getpid()));
+    FakePlatform platform;
+    SetClock clock;
+    Settings options;
+    RecordingPassSeams seams;
+    ProcessBarTable bars;
+    ProcessList list;
+    ProcessFigures figures;
+    ProcessSnapshot snapshot{platform, clock, NumberSeparators{".", ","}, folder, options, seams, bars, list, figures};
+    SnapshotMemory memory{8 * 1024 * 1024, 42};
+
+    void SetUp() override {
+        fs::remove_all(folder);
+        fs::create_directories(folder / "csv");
+        fs::create_directories(folder / "tmp");
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    // One process step as the cycle runs it: the next pass looks for its top process afresh.
+    SnapshotOutcome Pass(std::vector<ProcessSample> processes, bool autoExport = false) {
+        platform.Processes = std::move(processes);
+        const SnapshotOutcome outcome = snapshot.RefreshProcessSnapshot(autoExport, memory);
+        figures.TopProcWorkingSet = 0;
+        return outcome;
+    }
+    std::vector<std::string> TopListLines() {
+        return ReadLines(TopListPath(folder, clock.now)).value_or(std::vector<std::string>{});
+    }
+};
+
+TEST_F(SnapshotFixture, PathTextAndWhatEachProcessIsHandedTo) {
+    const auto outcome = Pass({
+        Process(0, "idle", 0, ""),
+        Process(4, "MEMORY COMPRESSION", 0, ""),  // the system PID wins over the name
+        Process(300, " Memory Compression ", 4096, ""),
+        Process(301, "app", 8192, "  /opt/app/app  "),
+        Process(302, "gone", 0, "The parameter is incorrect", ImagePathKind::Gone),
+        Process(303, "secret", 4096, "Permission denied", ImagePathKind::Failed),
+    });
+    std::vector<std::string> paths;
+    for (const auto& row : list.Rows) paths.push_back(row.Cells[4]);
+    EXPECT_EQ(paths, (std::vector<std::string>{"[System Idle Process - kernel threads]",
+                                               "[Windows internal System process]",
+                                               "[Memory Compression Feature Process]", "/opt/app/app",
+                                               "The parameter is incorrect", "Permission denied"}));
+    EXPECT_TRUE(figures.MemoryCompressionSeen);
+    EXPECT_EQ(seams.registered,
+              (std::vector<std::string>{"/opt/app/app", "The parameter is incorrect", "Permission denied"}));
+    EXPECT_EQ(seams.detected, (std::vector<std::string>{"301 app /opt/app/app 8", "303 secret Permission denied 4"}));
+    EXPECT_TRUE(outcome.PathQueryFailed);
+
+    EXPECT_FALSE(Pass({Process(302, "gone", 0, "No such process", ImagePathKind::Gone)}).PathQueryFailed)
+        << "a process that ended is no reason to ask for more rights";
+}
+
+TEST_F(SnapshotFixture, TopProcessAndItsDailyHistory) {
+    const struct {
+        const char* what;
+        std::vector<ProcessSample> processes;
+        const char* top;
+        bool lineWritten;
+    } passes[] = {
+        {"first pass always writes", {Process(10, "a", 4096, "/a"), Process(11, "b", 4096, "/b")}, "a", true},
+        {"same top, other size", {Process(10, "a", 8192, "/a"), Process(11, "b", 4096, "/b")}, "a", false},
+        {"another name, same size as recorded", {Process(10, "a", 0, "/a"), Process(11, "b", 4096, "/b")}, "b", false},
+        {"another name and size", {Process(10, "a", 0, "/a"), Process(11, "b", 65536, "/b")}, "b", true},
+        {"a second instance takes over", {Process(11, "b", 0, "/b"), Process(12, "b", 1 << 20, "/b")}, "b", false},
+        {"unreadable path", {Process(13, "c", 1 << 24, "Permission denied", ImagePathKind::Failed)}, "c", true},
+    };
+    std::size_t lines = 1;  // the header
+    for (const auto& pass : passes) {
+        const bool changed = Pass(pass.processes).TopProcessChanged;
+        EXPECT_EQ(figures.TopProcName, pass.top) << pass.what;
+        EXPECT_EQ(changed, pass.lineWritten) << pass.what;
+        if (pass.lineWritten) ++lines;
+        EXPECT_EQ(TopListLines().size(), lines) << pass.what;
+    }
+    const auto written = TopListLines();
+    EXPECT_EQ(written[0], TopListHeader());
+    EXPECT_EQ(written[1], "2026.12.15 10:30:00;10;a;4;0.00;/a;42");
+    EXPECT_EQ(written.back(), "2026.12.15 10:30:00;13;c;16384;0.20;N\\A;42");
+
+    clock.now = EncodeDateTime({2026, 12, 16, 0, 0, 5, 0});
+    Pass({Process(14, "d", 1 << 25, "/d")});
+    const auto nextDay = TopListLines();
+    ASSERT_EQ(nextDay.size(), 2u) << "midnight starts a new file with its header";
+    EXPECT_EQ(nextDay[0], TopListHeader());
+}
+
+TEST_F(SnapshotFixture, ProcessCountColours) {
+    const struct {
+        int count;
+        Rgb colour;
+        const char* hint;
+    } cases[] = {
+        {50, colours::MoneyGreen, "Excellent process count!"},
+        {51, colours::Olive, "Optimal process count!"},
+        {100, colours::Olive, "Optimal process count!"},
+        {101, {0, 0, 128}, "More than 100 processes are running, they may degrade performance!"},
+        {150, {0, 0, 128}, "More than 100 processes are running, they may degrade performance!"},
+        {151, colours::Maroon,
+         "Too many processes are running, they degrade system overall performance by eating up CPU time and RAM!"},
+    };
+    for (const auto& c : cases) {
+        std::vector<ProcessSample> processes;
+        for (int i = 0; i < c.count; ++i) processes.push_back(Process(100 + i, "p", 4096, "/p"));
+        const auto view = Pass(processes).Indicators;
+        EXPECT_EQ(view.ShapeCountColour, c.colour) << c.count;
+        EXPECT_EQ(view.ShapeCountHint, c.hint) << c.count;
+    }
+    EXPECT_EQ(figures.MaxProcessCount, 151);
+    EXPECT_EQ(Pass({Process(1, "p", 1, "/p")}).Indicators.LabelProcCount, "1|151");
+}
+
+TEST_F(SnapshotFixture, KnownAndUnknownProcesses) {
+    const auto checked = Process(20, "checked", 4096, "/usr/bin/checked");
+    const auto other = Process(21, "other", 4096, "/usr/bin/other");
+    const struct {
+        std::vector<ProcessSample> processes;
+        int unknown;
+        Rgb colour;
+        const char* hint;
+    } cases[] = {
+        {{Process(0, "idle", 0, ""), Process(4, "system", 0, "")}, 0, colours::MoneyGreen,
+         "All currently running processes are known!"},
+        {{Process(0, "idle", 0, ""), checked}, -1, colours::MoneyGreen,
+         "All currently running processes are known!"},  // 2 - 1 - 2 is below 0
+        {{}, 0, colours::MoneyGreen, "All currently running processes are known!"},
+        {{Process(0, "idle", 0, ""), Process(4, "system", 0, ""), checked, other}, 1, {255, 255, 0},
+         "Known processes: 3 Unknown processes: 1"},
+        {{checked, other, other, other, other, other, other}, 4, colours::Maroon,
+         "Known processes: 3 Unknown processes: 4"},
+    };
+    for (const auto& c : cases) {
+        const auto view = Pass(c.processes).Indicators;
+        EXPECT_EQ(view.ShapeSafeColour, c.colour) << c.hint;
+        EXPECT_EQ(view.ShapeSafeHint, c.hint);
+        if (!c.processes.empty()) EXPECT_EQ(list.Unknown, c.unknown) << c.hint;
+    }
+    Pass({checked});
+    EXPECT_EQ(list.Rows[0].Cells[5], "2026.12.01 09:00");
+    EXPECT_EQ(list.Rows[0].Cells[6], "virlog_1.txt");
+    EXPECT_EQ(list.Known, 3);
+
+    list.AutoRefresh = false;  // the list and its counts stand still
+    Pass({other, other});
+    EXPECT_EQ(list.Rows.size(), 1u);
+    EXPECT_EQ(list.Known, 3);
+}
+
+TEST_F(SnapshotFixture, SelectedProcessStatisticsWrapTheInstanceCount) {
+    options.CheckBoxUserSelected = options.CheckBoxTPIndicator = true;
+    figures.SelectedProcStats.Name = "worker";
+    std::vector<ProcessSample> processes;
+    for (std::uint32_t i = 0; i < 256; ++i) processes.push_back(Process(1000 + i, " Worker ", 4096, "/w"));
+    processes.push_back(Process(2000, "worker2", 4096, "/w2"));
+    Pass(processes);
+    EXPECT_EQ(figures.SelectedProcStats.InstanceCount, 0) << "256 instances wrap to 0";
+    EXPECT_EQ(figures.SelectedProcStats.WorkingSetSum, 256u * 4096);
+
+    options.CheckBoxTPIndicator = false;  // the option is disabled: nothing is counted
+    Pass(processes);
+    EXPECT_EQ(figures.SelectedProcStats.WorkingSetSum, 0u);
+}
+
+TEST_F(SnapshotFixture, ProcessBarsFollowEverySnapshot) {
+    Pass({Process(30, "Grow.EXE", 100 << 20, "/g"), Process(31, "small", 0, "/s")});
+    Pass({Process(30, "Grow.EXE", 4 << 20, "/g2")});
+    ASSERT_EQ(bars.ProcessBarCount(), 2);
+    const TProcessBar& grow = bars.Slot(1);
+    EXPECT_EQ(grow.Name, "grow.exe");
+    EXPECT_EQ(grow.NameLabel, "grow");
+    EXPECT_EQ(grow.PIDLabel, "[30]");
+    EXPECT_EQ(grow.CurrentHeight, 16);
+    EXPECT_EQ(grow.MaxHeight, 80) << "the highest bar keeps its peak";
+    EXPECT_EQ(grow.CurrentLabel, "4096 KB");
+    EXPECT_EQ(grow.MaxLabel, "102400 KB");
+    EXPECT_EQ(grow.PathHint, "/g2");
+    EXPECT_EQ(grow.NameHint, "Grow.EXE - Detected: 2026.12.15 10:30:00");
+    EXPECT_FALSE(bars.Slot(2).Active);
+    EXPECT_EQ(figures.MaxSumKB, 102400);
+    EXPECT_EQ(figures.TheoreticalMaxKB, 102400);
+
+    // The 5001st pair empties the table: it takes slot 1 and later processes of the pass follow.
+    for (std::uint32_t pid = 100; bars.UsedSlots().size() < ProcessBarSlots; ++pid)
+        bars.CreateBarObjects(pid, "filler", clock.now);
+    Pass({Process(30, "grow.exe", 4096, "/g"), Process(40, "new1", 4096, "/n1"), Process(41, "new2", 4096, "/n2")});
+    EXPECT_EQ(bars.ProcessBarCount(), 2);
+    EXPECT_EQ(bars.Find(40, "new1"), 1);
+    EXPECT_EQ(bars.Find(41, "new2"), 2);
+    EXPECT_EQ(bars.Find(30, "grow.exe"), 0) << "taken again at the next pass";
+}
+
+TEST_F(SnapshotFixture, ExportWritesEveryProcessAndItsCopy) {
+    options.CheckBoxAutoExport = true;
+    Pass({Process(0, "idle", 0, ""), Process(50, "we;ird\nname", 1536, "/tmp/we;ird\r\nname")}, true);
+    const auto lines = ReadLines(folder / "csv" / "ProcList.csv");
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(*lines, (std::vector<std::string>{
+                          "ROW;PID;PROCESS IMAGE NAME;MEMORY WORKING SET SIZE[KB];FULL IMAGE PATH (if available)",
+                          "1;0;idle;0;[System Idle Process - kernel threads]",
+                          "2;50;we;ird name;2;/tmp/we;ird  name",
+                      }));
+    EXPECT_TRUE(fs::exists(folder / "tmp" / "ProcList.tmp"));
+
+    options.CheckBoxAutoGen = true;
+    Pass({Process(1, "one", 4096, "/one")}, true);
+    EXPECT_TRUE(fs::exists(folder / "csv" / "ProcList_20261215_103000.csv"));
+
+    fs::remove_all(folder / "tmp");
+    Pass({Process(1, "one", 4096, "/one")}, true);
+    EXPECT_FALSE(options.CheckBoxAutoExport) << "a failed export switches the option off";
+}
+
+}  // namespace
+}  // namespace korvane

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "views/KillRules.h"
+#include "views/ProcessList.h"
+#include "views/ProcessListActions.h"
+
+namespace korvane {
+namespace {
+
+ProcessListRow Row(std::string pid, std::string name = "x", std::string workingSet = "0", std::string path = "",
+                   std::string checked = "", std::string virlog = "") {
+    return {{"1", std::move(pid), std::move(name), std::move(workingSet), std::move(path), std::move(checked),
+             std::move(virlog)}};
+}
+
+std::vector<std::string> PIDs(const ProcessList& list) {
+    std::vector<std::string> pids;
+    for (const ProcessListRow& row : list.Rows) pids.push_back(row.Cells[1]);
+    return pids;
+}
+
+TEST(ProcessListSort, FirstClickSortsColumnsZeroToFourAscendingAndTheCheckColumnsDescending) {
+    for (int column = 0; column < ProcessListColumnCount; ++column) {
+        ProcessList list;
+        list.ColumnClick(column);
+        EXPECT_EQ(list.SortColumn, column);
+        EXPECT_EQ(list.Tags[column], column <= 4 ? -1 : 1) << column;
+        list.ColumnClick(column);
+        EXPECT_EQ(list.Tags[column], column <= 4 ? 1 : -1) << column;
+    }
+    ProcessList list;
+    list.ColumnClick(-1);
+    list.ColumnClick(ProcessListColumnCount);
+    EXPECT_EQ(list.SortColumn, 3);
+}
+
+TEST(ProcessListSort, NumericColumnsByValueTextColumnsIgnoringCase) {
+    const std::vector<ProcessListRow> rows = {
+        Row("10", "beta", "900", "/b", "2024.01.02 10:00", "b.log"),
+        Row("9", "Alpha", "1000", "/A", "", ""),
+        Row("100", "gamma", "90", "/C", "2024.01.01 09:00", "a.log"),
+    };
+    struct Case {
+        int column;
+        int clicks;
+        std::vector<std::string> pids;
+    };
+    const Case cases[] = {
+        {1, 1, {"9", "10", "100"}},   // 9 before 10, which a text order would not give
+        {1, 2, {"100", "10", "9"}},
+        {3, 1, {"100", "10", "9"}},   // working sets 90, 900, 1000
+        {2, 1, {"9", "10", "100"}},   // Alpha, beta, gamma
+        {4, 1, {"9", "10", "100"}},   // /A, /b, /C
+        {5, 1, {"10", "100", "9"}},   // the newest check first, unchecked last
+        {6, 2, {"9", "100", "10"}},
+    };
+    for (const Case& c : cases) {
+        ProcessList list;
+        list.Rows = rows;
+        for (int i = 0; i < c.clicks; ++i) list.ColumnClick(c.column);
+        list.ApplySort();
+        EXPECT_EQ(PIDs(list), c.pids) << "column " << c.column << " clicks " << c.clicks;
+    }
+}
+
+TEST(ProcessListSort, StartsByWorkingSetDescendingKeepsEqualRowsInOrderAndSurvivesDamagedNumbers) {
+    ProcessList list;
+    list.Rows = {Row("1", "a", "5"), Row("2", "b", "abc"), Row("3", "c", "7"), Row("4", "d", "5"),
+                 Row("5", "e", "")};
+    list.ApplySort();
+    EXPECT_EQ(PIDs(list), (std::vector<std::string>{"3", "1", "4", "2", "5"}));
+
+    ProcessList empty;
+    empty.ApplySort();
+    EXPECT_TRUE(empty.Rows.empty());
+}
+
+TEST(ProcessListFind, MatchesTheTrimmedPIDOfTheFirstRow) {
+    ProcessList list;
+    list.Rows = {Row("12"), Row(" 42 "), Row("42")};
+    EXPECT_EQ(list.FindRowByPID("42"), 1);
+    EXPECT_EQ(list.FindRowByPID(" 12\t"), 0);
+    EXPECT_EQ(list.FindRowByPID("4"), -1);
+    EXPECT_EQ(list.FindRowByPID(""), -1);
+}
+
+// A Linux machine: the idle task is 0 and kthreadd, PID 2, stands for the system.
+const SystemProcesses LinuxSystem{0, "[idle]", 2, "[kernel]"};
+
+TEST(KillRules, RefusesTheMonitorAndTheSystemProcessesAndReportsTheOutcome) {
+    struct Case {
+        std::string pid;
+        std::string name;
+        Status result;
+        std::vector<std::string> messages;
+        bool closes;
+        std::optional<std::uint32_t> terminated;
+    };
+    const Case cases[] = {
+        {"300", "KorvaneFree", {}, {"Sorry but you cannot kill this Great process :)"}, false, std::nullopt},
+        {"300", "KORVANEFREE", {}, {"Sorry but you cannot kill this Great process :)"}, false, std::nullopt},
+        {"0", "idle", {}, {"Cannot kill this system process!"}, true, std::nullopt},
+        {"2", "kthreadd", {}, {"Cannot kill this system process!"}, true, std::nullopt},
+        {"4", "kworker", {}, {"The selected process is successfully killed!"}, true, 4u},
+        {"300", "sleep", {}, {"The selected process is successfully killed!"}, true, 300u},
+        {"1", "init", Status::Failure("Operation not permitted"),
+         {"Operation not permitted", "Cannot kill the selected process!"}, true, 1u},
+        {"x1", "sleep", {}, {"Cannot kill the selected process!"}, true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::optional<std::uint32_t> terminated;
+        const KillOutcome outcome = KillNow(c.pid, c.name, "korvanefree", LinuxSystem, [&](std::uint32_t pid) {
+            terminated = pid;
+            return c.result;
+        });
+        EXPECT_EQ(outcome.Messages, c.messages) << c.pid << " " << c.name;
+        EXPECT_EQ(outcome.CloseWindow, c.closes) << c.pid << " " << c.name;
+        EXPECT_EQ(terminated, c.terminated) << c.pid << " " << c.name;
+    }
+}
+
+TEST(ProcessListActions, RowActionsApplyOnlyToRealFilesOfOrdinaryProcesses) {
+    const ProcessListRow ordinary = Row("300", "sleep", "10", " /usr/bin/sleep ", "", "");
+    const ProcessListRow system = Row("2", "kthreadd", "0", "[kernel threads]");
+    const ProcessListRow unreadable = Row("301", "secret", "10", "Permission denied");
+
+    EXPECT_EQ(KillablePID(ordinary, LinuxSystem), 300u);
+    EXPECT_EQ(KillablePID(system, LinuxSystem), std::nullopt);
+    EXPECT_EQ(KillablePID(unreadable, LinuxSystem), 301u);
+
+    EXPECT_EQ(ScanTarget(ordinary, LinuxSystem), "/usr/bin/sleep");
+    EXPECT_EQ(ScanTarget(system, LinuxSystem), std::nullopt);
+    EXPECT_EQ(ScanTarget(unreadable, LinuxSystem), std::nullopt);
+    EXPECT_EQ(ScanTarget(Row("2", "x", "0", "/sbin/x"), LinuxSystem), std::nullopt);
+
+    EXPECT_EQ(FolderTarget(ordinary), "/usr/bin");
+    EXPECT_EQ(FolderTarget(unreadable), std::nullopt);
+    EXPECT_EQ(PropertiesTarget(ordinary), "/usr/bin/sleep");
+    EXPECT_EQ(PropertiesTarget(system), std::nullopt);
+}
+
+TEST(ProcessListActions, VirlogOpensTheLogFolderWithoutALogAndNeverLeavesIt) {
+    const std::filesystem::path folder = "/opt/korvane";
+    EXPECT_EQ(VirlogTarget(folder, Row("1", "a", "0", "/a", "2024.01.01 10:00", " scan_1.log ")),
+              folder / "log" / "scan_1.log");
+    EXPECT_EQ(VirlogTarget(folder, Row("1")), folder / "log" / "");
+    for (const char* hostile : {"../../etc/passwd", "/etc/passwd", ".."})
+        EXPECT_EQ(VirlogTarget(folder, Row("1", "a", "0", "/a", "x", hostile)).parent_path(), folder / "log")
+            << hostile;
+}
+
+}  // namespace
+}  // namespace korvane
