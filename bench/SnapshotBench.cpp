@@ -17,6 +17,7 @@
 
 #include "common/Clock.h"
 #include "monitor/SubsystemSeams.h"
+#include "platform/fake/FakePlatform.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "processes/ProcessSnapshot.h"
 
@@ -101,33 +102,43 @@ void BM_EnumerateProcesses(benchmark::State& state) {
     ReportPerProcess(state, processes);
 }
 
-// The whole pass as the monitor runs it: the process list refilled, the bar table kept, the
-// top process found; no export and no new top process after the first pass.
-void BM_SnapshotPass(benchmark::State& state) {
-    const SleepingProcesses extra(static_cast<int>(state.range(0)));
-    LinuxPlatform platform;
+// Runs the monitor's pass over platform until the benchmark has its figure: the process list
+// refilled, the bar table kept, the top process found; no export, so nothing is written.
+void RunPasses(benchmark::State& state, Platform& platform, int processes) {
     SystemClock clock;
     Settings options;
     SubsystemSeams seams;
     ProcessBarTable bars;
     ProcessList list;
     ProcessFigures figures;
-    const auto folder = std::filesystem::temp_directory_path() / "korvane-snapshot-bench";
-    std::filesystem::create_directories(folder / "csv");
-    ProcessSnapshot snapshot(platform, clock, NumberSeparators{".", ","}, folder, options, seams, bars, list,
-                             figures);
-    const int processes = CountProcesses();
+    ProcessSnapshot snapshot(platform, clock, NumberSeparators{".", ","}, std::filesystem::temp_directory_path(),
+                             options, seams, bars, list, figures);
     for (auto _ : state) {
         benchmark::DoNotOptimize(snapshot.RefreshProcessSnapshot(false, {8 * 1024 * 1024, 40}));
         figures.TopProcWorkingSet = 0;
     }
     ReportPerProcess(state, processes);
-    std::filesystem::remove_all(folder);
+}
+
+// The whole pass on the live process table.
+void BM_SnapshotPass(benchmark::State& state) {
+    const SleepingProcesses extra(static_cast<int>(state.range(0)));
+    LinuxPlatform platform;
+    RunPasses(state, platform, CountProcesses());
+}
+
+// The logic of the pass alone, over samples read once: what the pass adds to the enumeration.
+void BM_SnapshotLogic(benchmark::State& state) {
+    const SleepingProcesses extra(static_cast<int>(state.range(0)));
+    FakePlatform platform;
+    platform.Processes = LinuxPlatform().EnumerateProcesses();
+    RunPasses(state, platform, static_cast<int>(platform.Processes.size()));
 }
 
 BENCHMARK(BM_Floor)->Arg(0)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EnumerateProcesses)->Arg(0)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SnapshotPass)->Arg(0)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SnapshotLogic)->Arg(0)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace korvane

@@ -7,6 +7,7 @@
 #include "monitor/Animations.h"
 #include "monitor/GraphOptions.h"
 #include "monitor/GraphSnapshot.h"
+#include "ui/CommonTexts.h"
 #include "ui/Dialogs.h"
 #include "ui/Pictures.h"
 #include "ui/ProductPages.h"
@@ -108,7 +109,7 @@ void TMainForm::ToggleWindow(QWidget* window) {
 
 void TMainForm::OpenFolder(const char* folder) {
     sounds.PlaySoundFile("menu-click.wav");
-    if (!dialogs.ShellOpen((ctx.ProgramFolder / folder).string() + "/")) ShowMessageDialog("Folder Open Error!");
+    if (!dialogs.ShellOpen((ctx.ProgramFolder / folder).string() + "/")) ShowMessageDialog(FolderOpenErrorText);
 }
 
 void TMainForm::BitBtnPauseClick() {

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "common/AsciiCase.h"
+#include "views/ProcessListActions.h"
 
 namespace korvane {
 namespace {
@@ -122,8 +123,7 @@ void MonitorCycle::ProcessStep() {
 
     if (seams_.AntivirusDetected() && settings_.CheckBoxMemScan && !memScanDone_) {
         memScanDone_ = true;
-        host_.SetInfo(seams_.StartMemoryScan() ? "Boot and memory scanned for viruses!"
-                                               : "Could not start memory scan!");
+        host_.SetInfo(MemoryScanStatusText(seams_.StartMemoryScan()));
     }
 
     host_.SaveListWindows();

@@ -4,6 +4,7 @@
 #include <QStyle>
 
 #include "settings/SoundEffects.h"
+#include "ui/CommonTexts.h"
 #include "ui/FormColours.h"
 #include "ui_SoundsForm.h"
 
@@ -41,7 +42,7 @@ void TSoundsForm::BitBtnTestClick() { sounds.PlaySoundFileForced(ui->LabelSel->t
 
 void TSoundsForm::BitBtnOpenClick() {
     sounds.PlaySoundFile(wave::Click);
-    if (!shellOpen(waveFolder.string())) showMessage("Folder Open Error!");
+    if (!shellOpen(waveFolder.string())) showMessage(FolderOpenErrorText);
 }
 
 void TSoundsForm::BitBtnOKClick() {

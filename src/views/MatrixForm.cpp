@@ -7,6 +7,7 @@
 
 #include "monitor/GraphSnapshot.h"
 #include "settings/SoundEffects.h"
+#include "ui/CommonTexts.h"
 #include "ui/FormColours.h"
 #include "ui/WindowPlacement.h"
 #include "ui_MatrixForm.h"
@@ -176,7 +177,7 @@ void TMatrixForm::BitBtnSaveCacheClick() {
     if (!ExportProcCache(programFolder, bars, clock.Now())) return;
     ShowMessage("Process Cache saved to CSV\\ folder!");
     const bool opened = hooks.ShellOpen && hooks.ShellOpen((programFolder / "csv").string());
-    if (!opened) ShowMessage("Folder Open Error!");
+    if (!opened) ShowMessage(FolderOpenErrorText);
 }
 
 void TMatrixForm::BitBtnClearCacheClick() {

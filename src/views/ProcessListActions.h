@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "ui/CommonTexts.h"
 #include "views/ProcessList.h"
 
 namespace korvane {
@@ -16,8 +17,6 @@ inline constexpr int ProcessListNameColumn = 2;
 inline constexpr int ProcessListPathColumn = 4;
 inline constexpr int ProcessListVirlogColumn = 6;
 
-inline constexpr const char* FolderOpenErrorText = "Folder Open Error!";
-inline constexpr const char* PropertiesErrorText = "Could not open file properties dialog!";
 inline constexpr const char* VirlogOpenErrorText = "Folder Open Error or Virlog file does not exists!";
 
 // Which row actions apply to a row; an action that returns nothing does nothing for that row.

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace korvane {
+
+// Messages that several windows give for the same failure.
+inline constexpr const char* FolderOpenErrorText = "Folder Open Error!";
+inline constexpr const char* PropertiesErrorText = "Could not open file properties dialog!";
+
+}  // namespace korvane
