@@ -64,7 +64,7 @@ echo "== tick benchmarks"
 
 echo
 echo "== snapshot pass against the floor of its /proc reads (argument: extra sleeping processes)"
-"$build/bench/korvane_snapshot_bench" --benchmark_min_time=0.5
+"$build/bench/korvane_snapshot_bench" --benchmark_min_time=2
 
 echo
 echo "== idle measurement: ${measure_seconds} s after ${settle_seconds} s of start-up"
