@@ -1,6 +1,7 @@
 #include "monitor/MainForm.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -209,6 +210,8 @@ void TMainForm::AskInvitationQuestion() {
 void TMainForm::closeEvent(QCloseEvent* event) {
     FormClose();
     QWidget::closeEvent(event);
+    // Closing the panel ends the program, even while side windows are still open.
+    QCoreApplication::quit();
 }
 
 void TMainForm::FormClose() {

@@ -131,7 +131,7 @@ void TMainForm::BitBtnPlayClick() {
 }
 
 void TMainForm::BitBtnCopyClick() {
-    if (CopyWindowToClipboard(*this)) ShowMessageDialog("Graph copied to the Clipboard!");
+    if (CopyWindowToClipboard(*this)) ShowMessageDialog(GraphCopiedText);
 }
 
 void TMainForm::BitBtnMinimizeClick() {

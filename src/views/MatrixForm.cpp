@@ -158,7 +158,7 @@ void TMatrixForm::LabelTitleMouseDown() {
 
 void TMatrixForm::BitBtnCopyClick() {
     PlaySound(wave::Click);
-    if (CopyWindowToClipboard(*this)) ShowMessage("Graph copied to the Clipboard!");
+    if (CopyWindowToClipboard(*this)) ShowMessage(GraphCopiedText);
 }
 
 void TMatrixForm::BitBtnSelectClick() {

@@ -198,5 +198,21 @@ TEST_F(MainFormFixture, CloseAndTerminationSignalRunTheCloseSequence) {
     EXPECT_EQ(ReadLines(folder / "tmp" / "DetectedLog.txt"), DetectedEventLog::HeaderLines());
 }
 
+TEST_F(MainFormFixture, ClosingThePanelEndsTheProgramWhileASideWindowIsOpen) {
+    WithPictures();
+    Open();
+    QWidget side;
+    side.show();
+    QTimer::singleShot(0, form.get(), [this] { form->close(); });
+    bool gaveUp = false;
+    // Should the close leave the loop running, this ends it so the test fails instead of hanging.
+    QTimer::singleShot(5000, [&gaveUp] {
+        gaveUp = true;
+        QCoreApplication::quit();
+    });
+    QCoreApplication::exec();
+    EXPECT_FALSE(gaveUp);
+}
+
 }  // namespace
 }  // namespace korvane
