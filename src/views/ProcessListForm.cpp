@@ -33,15 +33,14 @@ TProcessListForm::TProcessListForm(ProcessList& list, QWidget* parent)
     QHeaderView* header = ui->vList->horizontalHeader();
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(false);
-    for (int column = 0; column < ProcessListColumnCount; ++column)
-        ui->vList->setColumnWidth(column, ProcessListModel::InitialWidth(column));
+    model->ApplyInitialWidths(*ui->vList);
     // Fixed row heights keep a list of thousands of rows from measuring every row.
     ui->vList->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ui->vList->installEventFilter(this);
     ui->LabelKnown->setStyleSheet(TextColour(Green));
     ui->LabelUnknown->setStyleSheet(TextColour(colours::Maroon));
     ui->CheckBoxUpdate->setChecked(list.AutoRefresh);
-    ui->LabelSortedBy->setText(ProcessListModel::Caption(list.SortColumn));
+    ui->LabelSortedBy->setText(model->Caption(list.SortColumn));
     ui->LabelTimeStamp->setText(Q(list.TimeStamp));
     ui->LabelKnown->setText(QString::number(list.Known));
     ui->LabelUnknown->setText(QString::number(list.Unknown));
@@ -138,7 +137,7 @@ void TProcessListForm::vListColumnClick(int column) {
     const std::string pid = SelectedPID();
     list.ApplySort();
     ReloadKeeping(pid);
-    ui->LabelSortedBy->setText(ProcessListModel::Caption(list.SortColumn));
+    ui->LabelSortedBy->setText(model->Caption(list.SortColumn));
 }
 
 void TProcessListForm::vListDblClick() {

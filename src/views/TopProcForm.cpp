@@ -28,10 +28,7 @@ TTopProcForm::TTopProcForm(const std::filesystem::path& programFolder, Clock& cl
     ui->setupUi(this);
     model = new TopListModel(reader, this);
     ui->vList->setModel(model);
-    for (int column = 0; column < TopListModel::ColumnCount; ++column) {
-        if (const int width = TopListModel::InitialWidth(column); width > 0)
-            ui->vList->setColumnWidth(column, width);
-    }
+    model->ApplyInitialWidths(*ui->vList);
     ui->vList->verticalHeader()->setDefaultSectionSize(ui->vList->fontMetrics().height() + 4);
     ui->vList->installEventFilter(this);
 
