@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -115,6 +116,26 @@ TEST_F(ProcessListFormFixture, RefreshKeepsTheSelectedProcessWhereverItsRowMoved
     form->RowsRefilled();
     form->RestoreListState();
     EXPECT_EQ(SelectedPID(), "0");
+}
+
+TEST_F(ProcessListFormFixture, RefreshKeepsTheScrollPosition) {
+    list.Rows.clear();
+    for (int i = 0; i < 300; ++i)
+        list.Rows.push_back(Row(i + 1, std::to_string(1000 + i), "p", std::to_string(300 - i), "/p"));
+    form->RowsRefilled();
+    form->resize(600, 400);
+    QCoreApplication::processEvents();
+    QScrollBar* vertical = View()->verticalScrollBar();
+    ASSERT_GT(vertical->maximum(), 150);
+    vertical->setValue(120);
+    SelectPID("1125");
+
+    form->SaveListState();
+    std::swap(list.Rows[0], list.Rows[299]);  // the snapshot gives a new order
+    form->RowsRefilled();
+    form->RestoreListState();
+    EXPECT_EQ(vertical->value(), 120);
+    EXPECT_EQ(SelectedPID(), "1125");
 }
 
 TEST_F(ProcessListFormFixture, DeleteOnASystemProcessOpensNoConfirmation) {
