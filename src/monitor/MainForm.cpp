@@ -269,6 +269,8 @@ void TMainForm::SetInfo(const std::string& text) { ui->LabelInfo->setText(Q(text
 
 void TMainForm::SetWarning(const std::string& text) {
     ui->LabelWarning->setText(Q(text));
+    // A long warning runs past the panel's edge; its hint shows it whole.
+    ui->LabelWarning->setToolTip(Q(text));
     ui->LabelWarning->setVisible(!text.empty());
     ui->ImageWarning->setVisible(!text.empty());
 }
