@@ -9,6 +9,11 @@ bool IsFilePathText(std::string_view text) {
     return text.find(":\\") != std::string_view::npos || text.starts_with('/');
 }
 
+std::optional<std::string> FilePathOf(std::string_view text) {
+    if (!IsFilePathText(text)) return std::nullopt;
+    return std::string(TrimBlanks(text));
+}
+
 std::string FolderOfPath(std::string_view path) {
     path = TrimBlanks(path);
     const auto separator = path.find_last_of("\\/");

@@ -19,13 +19,13 @@ std::optional<std::string> ScanTarget(const ProcessListRow& row, const SystemPro
 }
 
 std::optional<std::string> FolderTarget(const ProcessListRow& row) {
-    if (!IsFilePathText(row.Cells[ProcessListPathColumn])) return std::nullopt;
-    return FolderOfPath(row.Cells[ProcessListPathColumn]);
+    const std::optional<std::string> path = FilePathOf(row.Cells[ProcessListPathColumn]);
+    if (!path) return std::nullopt;
+    return FolderOfPath(*path);
 }
 
 std::optional<std::string> PropertiesTarget(const ProcessListRow& row) {
-    if (!IsFilePathText(row.Cells[ProcessListPathColumn])) return std::nullopt;
-    return std::string(TrimBlanks(row.Cells[ProcessListPathColumn]));
+    return FilePathOf(row.Cells[ProcessListPathColumn]);
 }
 
 std::filesystem::path VirlogTarget(const std::filesystem::path& programFolder, const ProcessListRow& row) {

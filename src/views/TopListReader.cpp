@@ -3,7 +3,6 @@
 #include <fstream>
 #include <istream>
 
-#include "common/AsciiCase.h"
 #include "common/CsvText.h"
 #include "processes/PathText.h"
 
@@ -31,9 +30,7 @@ std::array<std::string, TopListFieldCount> SplitTopListLine(std::string_view lin
 }
 
 std::optional<std::string> TopListFilePath(const TopListRow& row) {
-    const std::string_view path = TrimBlanks(row.Fields[TopListPathField]);
-    if (!IsFilePathText(path)) return std::nullopt;
-    return std::string(path);
+    return FilePathOf(row.Fields[TopListPathField]);
 }
 
 std::string TopListFilePanelText(const std::filesystem::path& file) { return "File: " + file.filename().string(); }
