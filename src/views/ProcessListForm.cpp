@@ -100,6 +100,9 @@ void TProcessListForm::RowsRefilled() {
     ui->LabelTimeStamp->setText(Q(list.TimeStamp));
     ui->LabelKnown->setText(QString::number(list.Known));
     ui->LabelUnknown->setText(QString::number(list.Unknown));
+    // The total goes with the other counts, so a window first shown between refreshes does not
+    // show 0 beside its rows.
+    ui->LabelTotal->setText(QString::number(list.Rows.size()));
 }
 
 void TProcessListForm::ShowScanButtons() {

@@ -78,6 +78,7 @@ TEST_F(ProcessListFormFixture, ModelPassesTheItemModelTesterThroughARefill) {
     list.Rows.push_back(Row(5, "77", "x", "1", "/x"));
     form->RowsRefilled();
     EXPECT_EQ(View()->model()->rowCount(), 5);
+    EXPECT_EQ(Control("LabelTotal")->text(), "5") << "the total follows every refill, shown or not";
 }
 
 TEST_F(ProcessListFormFixture, HeaderClickSortsAndNamesTheColumnWithItsPicture) {
