@@ -3,13 +3,16 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
-#include <QTemporaryDir>
 #include <memory>
 #include <set>
 
 #include "PictureTable.h"
+#include "support/TempFolder.h"
 
 namespace korvane::assets {
+
+void PrintTo(const PictureEntry& entry, std::ostream* os) { *os << entry.path.toStdString(); }
+
 namespace {
 
 // Text in the pictures needs the font database of a GUI application.
@@ -70,20 +73,15 @@ class PictureFilesTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { PictureFixture::EnsureApplication(); }
 
-    void SetUp() override {
-        ASSERT_TRUE(folder_.isValid());
-        ASSERT_TRUE(QDir(folder_.path()).mkpath("pic"));
-        ASSERT_TRUE(QDir(folder_.path()).mkpath("test"));
-    }
-
-    QTemporaryDir folder_;
+    const test::TempFolder folder{"pic", "test"};
+    const QString folder_ = QString::fromStdString(folder.string());
 };
 
 TEST_F(PictureFilesTest, SavedFilesReadBackAtTheirSize) {
     QString error;
-    ASSERT_TRUE(WritePictures(folder_.path(), error)) << error.toStdString();
+    ASSERT_TRUE(WritePictures(folder_, error)) << error.toStdString();
     for (const PictureEntry& entry : PictureEntries()) {
-        const QString path = folder_.path() + "/" + entry.path;
+        const QString path = folder_ + "/" + entry.path;
         QImageReader reader(path);
         EXPECT_EQ(reader.size(), entry.size) << path.toStdString();
         if (!entry.path.endsWith(".bmp")) {
@@ -100,7 +98,7 @@ TEST_F(PictureFilesTest, SavedFilesReadBackAtTheirSize) {
 
 TEST_F(PictureFilesTest, ReportsAMissingFolder) {
     QString error;
-    EXPECT_FALSE(WritePictures(folder_.path() + "/absent", error));
+    EXPECT_FALSE(WritePictures(folder_ + "/absent", error));
     EXPECT_FALSE(error.isEmpty());
 }
 

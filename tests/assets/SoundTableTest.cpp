@@ -7,6 +7,9 @@
 #include "SoundTable.h"
 
 namespace korvane::assets {
+
+void PrintTo(const SoundRecipe& recipe, std::ostream* os) { *os << recipe.fileName; }
+
 namespace {
 
 class SoundRecipeTest : public testing::TestWithParam<SoundRecipe> {};

@@ -7,6 +7,13 @@
 #include "Synth.h"
 
 namespace korvane::assets {
+
+// Names a waveform in a failing case's title rather than its number.
+void PrintTo(Waveform waveform, std::ostream* os) {
+    constexpr const char* names[] = {"Sine", "Triangle", "Square", "Noise"};
+    *os << names[static_cast<int>(waveform)];
+}
+
 namespace {
 
 constexpr int kRateHz = 22050;
@@ -35,6 +42,10 @@ struct LengthCase {
     std::vector<Note> notes;
     double expectedMs;
 };
+
+void PrintTo(const LengthCase& c, std::ostream* os) {
+    *os << c.notes.size() << " notes, " << c.expectedMs << " ms";
+}
 
 class SynthLengthTest : public testing::TestWithParam<LengthCase> {};
 

@@ -28,6 +28,10 @@ struct WaveCase {
     int sampleRateHz;
 };
 
+void PrintTo(const WaveCase& c, std::ostream* os) {
+    *os << c.samples.size() << " samples at " << c.sampleRateHz << " Hz";
+}
+
 class WaveHeaderTest : public testing::TestWithParam<WaveCase> {};
 
 TEST_P(WaveHeaderTest, DescribesMonoSixteenBitPcm) {

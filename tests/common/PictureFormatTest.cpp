@@ -62,6 +62,11 @@ struct SeparatorCase {
     std::string Expected;
 };
 
+void PrintTo(const SeparatorCase& c, std::ostream* os) {
+    *os << '"' << c.Picture << "\" " << c.Value << " with '" << c.Separators.Decimal << "' and '"
+        << c.Separators.Thousands << "'";
+}
+
 class FormatFloatSeparators : public testing::TestWithParam<SeparatorCase> {};
 
 TEST_P(FormatFloatSeparators, UsesGivenStrings) {
@@ -98,6 +103,8 @@ struct RoundCase {
     double Value;
     long long Expected;
 };
+
+void PrintTo(const RoundCase& c, std::ostream* os) { *os << c.Value; }
 
 class RoundHalfEvenTable : public testing::TestWithParam<RoundCase> {};
 

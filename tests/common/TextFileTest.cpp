@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/TextFile.h"
+#include "support/TempFolder.h"
 
 namespace korvane {
 namespace {
@@ -20,16 +21,6 @@ namespace fs = std::filesystem;
 // A fresh folder per test, removed afterwards.
 class TextFileTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::path(testing::TempDir()) / "korvane-textfile-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-
     fs::path Path(const std::string& name) const { return folder_ / name; }
 
     static void WriteBytes(const fs::path& path, const std::string& bytes) {
@@ -45,7 +36,7 @@ protected:
         return names;
     }
 
-    fs::path folder_;
+    test::TempFolder folder_;
 };
 
 struct LinesCase {
@@ -84,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<LinesCase>& info) { return info.param.Name; });
 
 TEST_F(TextFileTest, UnreadableFilesGiveNothing) {
-    for (const fs::path& path : {Path("missing.txt"), folder_}) {
+    for (const fs::path& path : {Path("missing.txt"), folder_.Path()}) {
         EXPECT_FALSE(ReadLines(path).has_value()) << path;
         EXPECT_EQ(CountLines(path), 0u) << path;
     }
@@ -172,14 +163,10 @@ TEST_F(TextFileTest, WritesIntoAMissingOrNonFolderFail) {
 class FileSizeLimit : public TextFileTest {
 protected:
     void SetUp() override {
-        TextFileTest::SetUp();
         ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved_), 0);
         previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
     }
-    void TearDown() override {
-        std::signal(SIGXFSZ, previousHandler_);
-        TextFileTest::TearDown();
-    }
+    void TearDown() override { std::signal(SIGXFSZ, previousHandler_); }
     // Runs write with the limit lowered; nothing else may write a file meanwhile.
     template <class Write>
     Status WithLimitBytes(rlim_t limitBytes, Write write) {

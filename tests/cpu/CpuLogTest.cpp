@@ -6,6 +6,7 @@
 
 #include "cpu/CpuLog.h"
 #include "platform/fake/FakePlatform.h"
+#include "support/TempFolder.h"
 
 namespace korvane {
 namespace {
@@ -16,19 +17,11 @@ const std::string Rule(82, '-');
 
 // A program folder with its tmp folder under the system's temporary folder, on a four-core machine.
 struct CpuLogFixture : ::testing::Test {
-    fs::path folder;
+    test::TempFolder folder{"tmp"};
     FakePlatform platform;
     const DateTime now = EncodeDateTime({2024, 3, 15, 14, 30, 5});
 
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("korvane-cpulog-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder / "tmp");
-        platform.Processors = 4;
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    void SetUp() override { platform.Processors = 4; }
 
     fs::path LogFile() const { return folder / "tmp" / "CPULog.txt"; }
     std::unique_ptr<CpuLog> NewRun() {

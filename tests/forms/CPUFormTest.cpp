@@ -11,6 +11,7 @@
 #include "cpu/CPUForm.h"
 #include "platform/fake/FakePlatform.h"
 #include "settings/SoundEffects.h"
+#include "support/TempFolder.h"
 #include "ui/Shape.h"
 
 namespace korvane {
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 // The CPU window over a two-core machine whose every instance is half busy, its log in a temporary
 // program folder, with every hook recorded.
 struct CPUFormFixture : ::testing::Test {
-    fs::path folder;
+    test::TempFolder folder{"tmp"};
     FakePlatform platform;
     std::unique_ptr<CpuSampler> sampler;
     std::unique_ptr<CpuStatistics> cpu;
@@ -37,11 +38,6 @@ struct CPUFormFixture : ::testing::Test {
     std::vector<std::string> opened;
 
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("korvane-cpuform-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder / "tmp");
         platform.Processors = 2;
         for (std::uint64_t s = 0; s < 100; ++s)
             platform.ProcessorSamples.push_back(
@@ -67,10 +63,7 @@ struct CPUFormFixture : ::testing::Test {
         form->FillSelector(cpu->SelectorItems(), cpu->SelectedIndex());
         form->show();
     }
-    void TearDown() override {
-        form.reset();
-        fs::remove_all(folder);
-    }
+    void TearDown() override { form.reset(); }
     template <class T = QLabel>
     T* Control(const char* name) const {
         return form->findChild<T*>(name);

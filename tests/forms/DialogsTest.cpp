@@ -1,15 +1,15 @@
-#include "ui/Dialogs.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
-#include <QElapsedTimer>
 #include <filesystem>
 #include <fstream>
 
+#include "support/TempFolder.h"
+#include "ui/Dialogs.h"
 #include "ui/MegerositForm.h"
 #include "ui/SoundPlayer.h"
 #include "ui/UzenetForm1.h"
@@ -32,7 +32,8 @@ void OnModalSoon(int delayMs, const char* button = nullptr) {
 }
 
 struct DialogsFixture : ::testing::Test {
-    TSoundPlayer sounds{std::filesystem::temp_directory_path()};
+    test::TempFolder folder;
+    TSoundPlayer sounds{folder};
     TUzenetForm1 message{sounds};
     TMegerositForm question{sounds};
     TDialogs dialogs{sounds};
@@ -79,27 +80,34 @@ TEST_F(DialogsFixture, QuestionAnswersYesOnlyWithItsYesButton) {
     } cases[] = {{"BitBtn1", true}, {"BitBtn2", false}, {nullptr, false}};
     for (const auto& c : cases) {
         OnModalSoon(20, c.button);
-        EXPECT_EQ(dialogs.AskQuestion("Would you like to visit?"), c.answer) << (c.button ? c.button : "closed");
+        EXPECT_EQ(dialogs.AskQuestion("Would you like to visit?"), c.answer)
+            << (c.button ? c.button : "closed");
     }
 }
 
+// The script goes on only once the test, after ShellOpen has returned, lets it: a ShellOpen that
+// waited for the script would never see it finish (the script gives up after a minute and then
+// leaves no mark).
 TEST_F(DialogsFixture, HiddenScriptRunsDetachedAndShellOpenReturnsAtOnce) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / "korvane-shellopen";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const fs::path go = folder / "go";
+    const fs::path ran = folder / "ran";
     const fs::path script = folder / "scan job.sh";  // a space must not split the command
-    std::ofstream(script) << "#!/bin/sh\nsleep 3\ntouch \"" << (folder / "ran").string() << "\"\n";
+    std::ofstream(script) << "#!/bin/sh\ni=0\nwhile [ ! -e \"" << go.string() << "\" ]; do\n"
+                          << "  i=$((i + 1)); [ $i -gt 600 ] && exit 1; sleep 0.1\ndone\n"
+                          << "touch \"" << ran.string() << "\"\n";
     fs::permissions(script, fs::perms::owner_all);
 
-    QElapsedTimer elapsed;
-    elapsed.start();
     EXPECT_TRUE(dialogs.ShellOpen(script.string(), true));
-    EXPECT_LT(elapsed.elapsed(), 2500);  // it did not wait for the script to end
-    while (!fs::exists(folder / "ran") && elapsed.elapsed() < 10000) QApplication::processEvents();
-    EXPECT_TRUE(fs::exists(folder / "ran"));
+    EXPECT_FALSE(fs::exists(ran));
+    std::ofstream(go) << "";
+    // The loop ends with the script; the bound only keeps a broken run from hanging the suite.
+    for (int spins = 0; !fs::exists(ran) && spins < 600; ++spins) {
+        QApplication::processEvents();
+        QThread::msleep(100);
+    }
+    EXPECT_TRUE(fs::exists(ran));
     EXPECT_FALSE(dialogs.ShellOpen((folder / "missing.sh").string(), true));
-    fs::remove_all(folder);
 }
 
 }  // namespace

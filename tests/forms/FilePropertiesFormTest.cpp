@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "processes/FilePropertiesForm.h"
+#include "support/TempFolder.h"
 
 namespace korvane {
 namespace {
@@ -13,16 +14,16 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(FilePropertiesFormTest, ShowsAFileAndRefusesOneThatIsMissing) {
-    const fs::path folder = fs::temp_directory_path() / ("korvane-properties-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder / "sysnative");
+    const test::TempFolder folder{"sysnative"};
     std::ofstream(folder / "sysnative" / "tool", std::ios::binary) << std::string(2048, 'x');
     const fs::path dpkg = folder / "dpkg";
     fs::create_directories(dpkg);
     std::ofstream(dpkg / "toolpkg:amd64.list") << (folder / "sysnative" / "tool").string() << "\n";
 
     TFilePropertiesForm form(NumberSeparators{".", ","}, nullptr, dpkg);
-    const auto field = [&form](const char* name) { return form.findChild<QLineEdit*>(name)->text().toStdString(); };
+    const auto field = [&form](const char* name) {
+        return form.findChild<QLineEdit*>(name)->text().toStdString();
+    };
 
     // Asked for under "system32", the file is found under the other spelling.
     ASSERT_TRUE(form.ShowFileProperties("  " + (folder / "system32" / "tool").string() + " "));
@@ -35,7 +36,6 @@ TEST(FilePropertiesFormTest, ShowsAFileAndRefusesOneThatIsMissing) {
     form.hide();
     EXPECT_FALSE(form.ShowFileProperties((folder / "missing").string()));
     EXPECT_FALSE(form.isVisible());
-    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QWidget>
 #include <algorithm>
 #include <cstdint>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "monitor/GraphSnapshot.h"
+#include "support/TempFolder.h"
 
 namespace korvane {
 namespace {
@@ -93,19 +93,18 @@ void ExpectShowsTheWindow(const QImage& image) {
 class GraphSnapshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(programDir.isValid());
         fs::create_directory(TmpFolder());
         window.setFixedSize(clientSize);
         window.show();
     }
 
-    fs::path ProgramFolder() const { return programDir.path().toStdString(); }
+    fs::path ProgramFolder() const { return programDir; }
     fs::path TmpFolder() const { return ProgramFolder() / "tmp"; }
     fs::path Snapshot() const { return GraphSnapshotPath(ProgramFolder()); }
 
     void WriteOlderFile() const { std::ofstream(Snapshot(), std::ios::binary) << "an older snapshot"; }
 
-    QTemporaryDir programDir;
+    test::TempFolder programDir;
     PaintedWindow window;
 };
 

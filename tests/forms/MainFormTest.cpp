@@ -1,9 +1,7 @@
-#include "monitor/MainForm.h"
-
 #include <gtest/gtest.h>
 
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -14,12 +12,14 @@
 #include <csignal>
 #include <filesystem>
 
-#include "../monitor/CycleDoubles.h"
 #include "common/TextFile.h"
 #include "detection/DetectedEventLog.h"
 #include "monitor/GraphSnapshot.h"
+#include "monitor/MainForm.h"
 #include "monitor/TerminationSignals.h"
 #include "platform/fake/FakePlatform.h"
+#include "support/TempFolder.h"
+#include "support/TestDoubles.h"
 #include "ui/Dialogs.h"
 #include "ui/SoundPlayer.h"
 
@@ -32,30 +32,25 @@ constexpr std::uint64_t GiB = 1024ull * 1024 * 1024;
 // The main window over a fake machine (8 GiB, 37 % load, two half-busy cores) in a temporary
 // program folder that borrows the built pictures.
 struct MainFormFixture : ::testing::Test {
-    fs::path folder;
+    test::TempFolder folder;
     FakePlatform platform;
     FixedClock clock;
     ScriptedRandom random;
     std::unique_ptr<KorvaneContext> context;
-    TSoundPlayer sounds{fs::temp_directory_path()};
+    TSoundPlayer sounds{folder};
     TDialogs dialogs{sounds};
     std::unique_ptr<TMainForm> form;
 
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("korvane-form-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
         platform.Processors = 2;
         platform.Memory = MemoryStatus{37, 8 * GiB, 5 * GiB, 10 * GiB, 6 * GiB};
         for (std::uint64_t s = 0; s < 100; ++s)
-            platform.ProcessorSamples.push_back(ProcessorTimes{{{s * 50, s * 100}, {s * 50, s * 100}, {s * 50, s * 100}}});
-        context = std::make_unique<KorvaneContext>(folder, platform, clock, random, NumberSeparators{".", ","});
+            platform.ProcessorSamples.push_back(
+                ProcessorTimes{{{s * 50, s * 100}, {s * 50, s * 100}, {s * 50, s * 100}}});
+        context =
+            std::make_unique<KorvaneContext>(folder, platform, clock, random, NumberSeparators{".", ","});
     }
-    void TearDown() override {
-        form.reset();
-        fs::remove_all(folder);
-    }
+    void TearDown() override { form.reset(); }
     void WithPictures() {
         fs::create_directory_symlink(fs::path(KORVANE_PROGRAM_FOLDER) / "pic", folder / "pic");
         fs::create_directory_symlink(fs::path(KORVANE_PROGRAM_FOLDER) / "test", folder / "test");
@@ -173,7 +168,8 @@ TEST_F(MainFormFixture, SnapshotOfThePanelIsItsClientArea) {
     const auto saved = SaveGraphSnapshot(*form, 85, folder);
     ASSERT_TRUE(saved);
     EXPECT_TRUE(saved.Value());
-    EXPECT_EQ(QImageReader(QString::fromStdString(GraphSnapshotPath(folder).string())).size(), QSize(768, 430));
+    EXPECT_EQ(QImageReader(QString::fromStdString(GraphSnapshotPath(folder).string())).size(),
+              QSize(768, 430));
 }
 
 TEST_F(MainFormFixture, MissingPicturesAreNamedOnceAndTheProgramRunsOn) {
@@ -192,7 +188,8 @@ TEST_F(MainFormFixture, CloseAndTerminationSignalRunTheCloseSequence) {
     std::raise(SIGTERM);
     QElapsedTimer waited;
     waited.start();
-    while (form->isVisible() && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (form->isVisible() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(form->TimerDrawActive());
     EXPECT_EQ(ReadLines(folder / "tmp" / "DetectedLog.txt"), DetectedEventLog::HeaderLines());

@@ -12,6 +12,8 @@
 #include <fstream>
 
 #include "settings/SoundEffects.h"
+#include "support/TempFolder.h"
+#include "support/TestDoubles.h"
 #include "views/MatrixForm.h"
 #include "views/ProcessBarsView.h"
 #include "views/SelectForm.h"
@@ -21,29 +23,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class StepClock final : public Clock {
-public:
-    DateTime Now() override { return now += 0.5 / 86400.0; }
-    DateTime now = 45000.5;
-};
-
 // The graph window over three processes, one of them ended, in a temporary program folder.
 struct MatrixFormFixture : ::testing::Test {
-    fs::path folder;
+    test::TempFolder folder{"csv"};
     ProcessBarTable bars;
     ProcessFigures figures;
-    StepClock clock;
+    FixedClock clock{45000.5, 0.5 / 86400.0};
     std::unique_ptr<TMatrixForm> form;
     std::vector<std::string> sounds;
     std::vector<std::string> messages;
     std::vector<std::string> opened;
 
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("korvane-matrix-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder / "csv");
         AddSlot(100, "bash", 4096, 102400, true);
         AddSlot(200, "sleep", 800, 800, false);
         AddSlot(300, "sshd", 20480, 20480, true);
@@ -61,10 +52,7 @@ struct MatrixFormFixture : ::testing::Test {
             .MainWindow = nullptr,
         });
     }
-    void TearDown() override {
-        form.reset();
-        fs::remove_all(folder);
-    }
+    void TearDown() override { form.reset(); }
     void AddSlot(std::uint32_t pid, const char* name, std::int64_t currentKB, std::int64_t maxKB,
                  bool active) {
         TProcessBar& bar = bars.Slot(bars.CreateBarObjects(pid, name, 45000.0));

@@ -4,13 +4,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "settings/SoundsForm.h"
+#include "support/TempFolder.h"
 #include "ui/SoundPlayer.h"
 
 namespace korvane {
@@ -96,8 +96,8 @@ TEST_F(SoundsFormTest, OKClicksAndCloses) {
 // The real player, without a device as on a test machine or with one: every play returns at
 // once, also for a file that is missing or not a wave file, and for one cut off by the next.
 TEST(TSoundPlayer, PlayingNeverThrowsNorWaits) {
-    QTemporaryDir temporary;
-    const fs::path brokenFolder = temporary.path().toStdString();
+    const test::TempFolder temporary;
+    const fs::path brokenFolder = temporary.Path();
     fs::create_directory(brokenFolder / "wav");
     std::ofstream(brokenFolder / "wav" / "click.wav") << "not a wave file";
     for (const fs::path& folder :

@@ -7,6 +7,7 @@
 
 #include "monitor/StressObjects.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "support/TempFolder.h"
 
 namespace korvane {
 namespace {
@@ -15,16 +16,8 @@ namespace fs = std::filesystem;
 
 // A program folder of its own per test, with or without a usable test picture.
 struct StressObjectsFixture : ::testing::Test {
-    fs::path folder;
+    test::TempFolder folder{"test"};
 
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("korvane-stress-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder / "test");
-    }
-    void TearDown() override { fs::remove_all(folder); }
     fs::path Picture() const { return folder / "test" / "test.bmp"; }
 };
 
@@ -71,6 +64,8 @@ struct BrokenPictureCase {
     const char* name;
     const char* content;  // nullptr: no file
 };
+
+void PrintTo(const BrokenPictureCase& c, std::ostream* os) { *os << c.name; }
 
 struct StressObjectsBrokenTest : StressObjectsFixture, ::testing::WithParamInterface<BrokenPictureCase> {};
 

@@ -10,6 +10,8 @@
 #include "common/Clock.h"
 #include "processes/TopList.h"
 #include "settings/SoundEffects.h"
+#include "support/TempFolder.h"
+#include "support/TestDoubles.h"
 #include "views/TopProcForm.h"
 
 namespace korvane {
@@ -17,24 +19,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SetClock final : public Clock {
-public:
-    DateTime Time = EncodeDateTime({2024, 3, 1, 10, 20, 30});
-    DateTime Now() override { return Time; }
-};
-
 // The window over a temporary program folder whose day file the test writes, every hook recorded.
 struct TopProcFormFixture : ::testing::Test {
-    fs::path folder;
-    SetClock clock;
+    test::TempFolder folder{"csv"};
+    FixedClock clock{EncodeDateTime({2024, 3, 1, 10, 20, 30})};
     std::unique_ptr<TTopProcForm> form;
     std::vector<std::string> sounds, opened, properties, messages;
 
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("korvane-topproc-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder / "csv");
         form = std::make_unique<TTopProcForm>(folder, clock);
         form->SetHooks({
             .PlaySound = [this](const std::string& file) { sounds.push_back(file); },
@@ -52,10 +44,7 @@ struct TopProcFormFixture : ::testing::Test {
             .MainWindow = nullptr,
         });
     }
-    void TearDown() override {
-        form.reset();
-        fs::remove_all(folder);
-    }
+    void TearDown() override { form.reset(); }
 
     void Append(const std::vector<std::string>& lines) {
         const fs::path file = TopListPath(folder, clock.Now());
@@ -65,8 +54,8 @@ struct TopProcFormFixture : ::testing::Test {
         for (const auto& line : lines) out << line << "\r\n";
     }
     static std::string Line(int pid, const std::string& path) {
-        return "2024.03.01 10:00:00;" + std::to_string(pid) + ";app" + std::to_string(pid) + ";100;1.00;" + path +
-               ";40";
+        return "2024.03.01 10:00:00;" + std::to_string(pid) + ";app" + std::to_string(pid) + ";100;1.00;" +
+               path + ";40";
     }
     QTableView* List() const { return form->findChild<QTableView*>("vList"); }
     int Selected() const {
@@ -94,7 +83,8 @@ TEST_F(TopProcFormFixture, FileRowsReachTheListAndTheLastRowIsSelected) {
 TEST_F(TopProcFormFixture, RestoreListStateKeepsTheIndexWhileRowsAreAppended) {
     Append({Line(1, "/a"), Line(2, "/b"), Line(3, "/c")});
     form->show();
-    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, List()->visualRect(List()->model()->index(1, 1)).center());
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {},
+                      List()->visualRect(List()->model()->index(1, 1)).center());
     ASSERT_EQ(Selected(), 1);
     EXPECT_EQ(sounds, std::vector<std::string>{wave::RowSelect});
 
@@ -108,7 +98,7 @@ TEST_F(TopProcFormFixture, RestoreListStateKeepsTheIndexWhileRowsAreAppended) {
     // A new day whose file holds fewer rows than the saved index selects its last row.
     List()->selectRow(4);
     form->SaveListState();
-    clock.Time += 1;
+    clock.now += 1;
     Append({Line(6, "/f"), Line(7, "/g")});
     form->RestoreListState();
     EXPECT_EQ(Cell(1, 3), "app7");
@@ -116,7 +106,7 @@ TEST_F(TopProcFormFixture, RestoreListStateKeepsTheIndexWhileRowsAreAppended) {
 
     // Just after midnight the day's file may not exist yet.
     form->SaveListState();
-    clock.Time += 1;
+    clock.now += 1;
     form->RestoreListState();
     EXPECT_EQ(List()->model()->rowCount(), 0);
     EXPECT_EQ(form->windowTitle(), "Korvane - Top Processes History [0] records");

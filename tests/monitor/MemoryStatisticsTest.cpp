@@ -1,9 +1,8 @@
-#include "monitor/MemoryStatistics.h"
-
 #include <gtest/gtest.h>
 
-#include "CycleDoubles.h"
+#include "monitor/MemoryStatistics.h"
 #include "platform/fake/FakePlatform.h"
+#include "support/TestDoubles.h"
 
 namespace korvane {
 namespace {
@@ -36,14 +35,12 @@ TEST(CombinedPerformance, CpuWeighsFourTimesAndExtremesDecideAlone) {
         int perf;
         const char* caption;
     } cases[] = {
-        {95, 10, 5, "Bad"},          // load above 90 decides
-        {50, 97, 3, "Bad"},          // CPU above 95 decides
-        {40, 20, 76, "Excellent"},   // (80 + 40) div 5 = 24
-        {95, 97, 3, "Bad"},          // both: the CPU rule wins
-        {0, 0, 100, "Excellent"},
-        {100, 100, 0, "Bad"},
-        {50, 95.5, 4, "Bad"},        // R(95.5) = 96 is above 95
-        {50, 95.4, 14, "Bad"},       // R(95.4) = 95 is not: (382 + 50) div 5 = 86
+        {95, 10, 5, "Bad"},                                                     // load above 90 decides
+        {50, 97, 3, "Bad"},                                                     // CPU above 95 decides
+        {40, 20, 76, "Excellent"},                                              // (80 + 40) div 5 = 24
+        {95, 97, 3, "Bad"},                                                     // both: the CPU rule wins
+        {0, 0, 100, "Excellent"},  {100, 100, 0, "Bad"}, {50, 95.5, 4, "Bad"},  // R(95.5) = 96 is above 95
+        {50, 95.4, 14, "Bad"},  // R(95.4) = 95 is not: (382 + 50) div 5 = 86
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CombinedPerformance(c.load, c.cpu), c.perf) << c.load << " " << c.cpu;
@@ -56,7 +53,7 @@ TEST(PerformanceLevels, BoundariesBelongToTheBetterLevel) {
         int perf;
         int level;
         const char* caption;
-    } cases[] = {{100, 1, "Excellent"}, {65, 1, "Excellent"}, {64, 2, "Good"},    {55, 2, "Good"},
+    } cases[] = {{100, 1, "Excellent"}, {65, 1, "Excellent"}, {64, 2, "Good"},      {55, 2, "Good"},
                  {54, 3, "Fair"},       {35, 3, "Fair"},      {34, 4, "Tolerable"}, {20, 4, "Tolerable"},
                  {19, 5, "Bad"},        {0, 5, "Bad"}};
     for (const auto& c : cases) {
@@ -116,7 +113,8 @@ TEST_F(MemoryFixture, BottleneckPictureStaysOnceShown) {
 
     MemoryRig fresh;
     view = fresh.Tick(40, 20, 9 * 1024 * 1024);
-    EXPECT_EQ(view.BottleneckHint, "System RAM maybe not enough, thus causing significant performace issues!");
+    EXPECT_EQ(view.BottleneckHint,
+              "System RAM maybe not enough, thus causing significant performace issues!");
 }
 
 TEST_F(MemoryFixture, FailureChangesNoFigure) {

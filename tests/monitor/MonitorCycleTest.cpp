@@ -1,17 +1,17 @@
-#include "monitor/MonitorCycle.h"
-
 #include <gtest/gtest.h>
 
-#include "CycleDoubles.h"
 #include "common/TextFile.h"
+#include "monitor/MonitorCycle.h"
 #include "platform/fake/FakePlatform.h"
+#include "support/TempFolder.h"
+#include "support/TestDoubles.h"
 
 namespace korvane {
 namespace {
 
 constexpr std::uint64_t GiB = 1024ull * 1024 * 1024;
 
-// A cycle on a fake two-core machine that is always half busy.
+// A cycle on a fake two-core machine that is always half busy, in a program folder of its own.
 struct CycleRig {
     FakePlatform platform;
     FixedClock clock;
@@ -23,18 +23,20 @@ struct CycleRig {
     CpuSampler sampler{platform};
     CpuStatistics cpu{sampler, NumberSeparators{}};
     MemoryStatistics memory{platform, clock, NumberSeparators{}};
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "korvane-cycle";
+    test::TempFolder folder;
     CpuLog cpuLog{folder, platform, NumberSeparators{}};
     ProcessBarTable bars;
     ProcessList list;
-    ProcessSnapshot snapshot{platform, clock, NumberSeparators{}, folder, settings, seams, bars, list, state.Processes};
-    MonitorCycle cycle{state,    memory, cpu,  cpuLog, snapshot, settings, host,
-                       seams,    clock,  random, NumberSeparators{}};
+    ProcessSnapshot snapshot{platform, clock, NumberSeparators{}, folder, settings, seams,
+                             bars,     list,  state.Processes};
+    MonitorCycle cycle{state, memory, cpu,   cpuLog, snapshot,          settings,
+                       host,  seams,  clock, random, NumberSeparators{}};
 
     CycleRig() {
         platform.Processors = 2;
         for (std::uint64_t s = 0; s < 1000; ++s)
-            platform.ProcessorSamples.push_back(ProcessorTimes{{{s * 50, s * 100}, {s * 50, s * 100}, {s * 50, s * 100}}});
+            platform.ProcessorSamples.push_back(
+                ProcessorTimes{{{s * 50, s * 100}, {s * 50, s * 100}, {s * 50, s * 100}}});
         SetLoad(40);
         sampler.SampleProcessorTimes();
         cpu.SetProcessorCount(2);
@@ -142,13 +144,13 @@ TEST_F(CycleFixture, FailingMemoryStatusIsShownAndTheTickGoesOn) {
 }
 
 TEST_F(CycleFixture, ProcessStepTextsAndCounters) {
-    platform.Processes = {{0, "idle", 0, {}},
-                          {4, "System", 4096, {}},
-                          {900, "firefox", 858992640, {ImagePathKind::Found, "/usr/lib/firefox/firefox"}},  // 10 % of 8 GiB
-                          {901, "bash", 4096, {ImagePathKind::Failed, "Permission denied"}}};
+    platform.Processes = {
+        {0, "idle", 0, {}},
+        {4, "System", 4096, {}},
+        {900, "firefox", 858992640, {ImagePathKind::Found, "/usr/lib/firefox/firefox"}},  // 10 % of 8 GiB
+        {901, "bash", 4096, {ImagePathKind::Failed, "Permission denied"}}};
     settings.CheckBoxAutoExport = true;
     settings.TrackBarVal = 2;
-    std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "csv");
     std::filesystem::create_directories(folder / "tmp");
     RunTicks(18);
@@ -212,7 +214,6 @@ TEST_F(CycleFixture, CountdownStopsAtZeroAndArmsTheMailIcon) {
 }
 
 TEST_F(CycleFixture, CpuStepLogsAboveTheThresholdWithTheWarningSound) {
-    std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "tmp");
     settings.CheckBoxCPULog = true;
     settings.ModComboCPULog = 4;  // "50": a usage of exactly 50 does not log
@@ -226,7 +227,6 @@ TEST_F(CycleFixture, CpuStepLogsAboveTheThresholdWithTheWarningSound) {
     ASSERT_TRUE(lines);
     ASSERT_EQ(lines->size(), 5u);
     EXPECT_EQ(lines->back(), "2024.03.15 14:30:05: CPU ALL usage exceeded 40% Value:50.00 Max:50.00");
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(CycleFixture, SamplerErrorIsToldOnceInTheStatusLine) {

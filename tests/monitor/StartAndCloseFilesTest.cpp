@@ -8,6 +8,7 @@
 #include "monitor/MonitorTable.h"
 #include "monitor/StartupQuestions.h"
 #include "monitor/WorkingFolders.h"
+#include "support/TempFolder.h"
 
 namespace korvane {
 namespace {
@@ -16,22 +17,16 @@ namespace fs = std::filesystem;
 
 // A fresh program folder under the system's temporary folder.
 struct ProgramFolderFixture : ::testing::Test {
-    fs::path folder;
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("korvane-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        CreateWorkingFolders(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    test::TempFolder folder;
+    void SetUp() override { CreateWorkingFolders(folder); }
     void WriteFile(const fs::path& relative, std::string_view bytes) {
         std::ofstream(folder / relative, std::ios::binary) << bytes;
     }
 };
 
 TEST_F(ProgramFolderFixture, WorkingFoldersAreCreatedAndAnExistingOneIsKept) {
-    for (const char* name : {"tmp", "csv", "log", "ext"}) EXPECT_TRUE(fs::is_directory(folder / name)) << name;
+    for (const char* name : {"tmp", "csv", "log", "ext"})
+        EXPECT_TRUE(fs::is_directory(folder / name)) << name;
     WriteFile("csv/keep.csv", "x");
     CreateWorkingFolders(folder);
     EXPECT_TRUE(fs::exists(folder / "csv/keep.csv"));
@@ -87,7 +82,8 @@ TEST_F(ProgramFolderFixture, EventLogStartCasesAndWriteBackAtClose) {
         log.Append("fourth");
         ASSERT_TRUE(log.SaveEventLog(folder));
         std::ifstream in(folder / "tmp/DetectedLog.txt", std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "first\r\nsecond\r\nthird\r\nfourth\r\n");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+                  "first\r\nsecond\r\nthird\r\nfourth\r\n");
     }
     {  // only the cache: the list stays empty
         fs::remove(folder / "tmp/DetectedLog.txt");
@@ -114,10 +110,15 @@ TEST(InvitationFor, DrawsChooseTheQuestion) {
     const struct {
         int r;
         const char* start;
-    } cases[] = {{99, "Would you like to visit the Official page"}, {90, "Would you like to visit the Official page"},
-                 {79, "Would you like to visit the Twitter page"},  {70, "Would you like to visit the Twitter page"},
-                 {69, "Would you like to visit the Facebook page"}, {60, "Would you like to visit the Facebook page"},
-                 {89, nullptr}, {59, nullptr}, {0, nullptr}};
+    } cases[] = {{99, "Would you like to visit the Official page"},
+                 {90, "Would you like to visit the Official page"},
+                 {79, "Would you like to visit the Twitter page"},
+                 {70, "Would you like to visit the Twitter page"},
+                 {69, "Would you like to visit the Facebook page"},
+                 {60, "Would you like to visit the Facebook page"},
+                 {89, nullptr},
+                 {59, nullptr},
+                 {0, nullptr}};
     for (const auto& c : cases) {
         const auto invitation = InvitationFor(c.r);
         if (!c.start) {

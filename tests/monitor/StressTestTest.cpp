@@ -3,9 +3,9 @@
 #include <map>
 #include <set>
 
-#include "CycleDoubles.h"
 #include "monitor/StressTest.h"
 #include "platform/fake/FakePlatform.h"
+#include "support/TestDoubles.h"
 
 namespace korvane {
 namespace {
@@ -65,6 +65,8 @@ struct NoticeCase {
     const std::string* notice;
 };
 
+void PrintTo(const NoticeCase& c, std::ostream* os) { *os << "draw " << c.draw; }
+
 struct StressNoticeTest : StressTestFixture, ::testing::WithParamInterface<NoticeCase> {};
 
 TEST_P(StressNoticeTest, DrawPicksTheNoticeAfterReseeding) {
@@ -90,6 +92,8 @@ struct LoadCase {
     int loadPercent;
     StressTickOutcome outcome;
 };
+
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << "load " << c.loadPercent << "%"; }
 
 struct StressLoadTest : StressTestFixture, ::testing::WithParamInterface<LoadCase> {};
 
@@ -127,6 +131,8 @@ struct FailingCreateCase {
     int countAfter;
 };
 
+void PrintTo(const FailingCreateCase& c, std::ostream* os) { *os << "failing at " << c.failingIndex; }
+
 struct StressFailingCreateTest : StressTestFixture, ::testing::WithParamInterface<FailingCreateCase> {};
 
 TEST_P(StressFailingCreateTest, StopsWithTheObjectsMadeSoFar) {
@@ -162,6 +168,10 @@ struct GrowthCase {
     NumberSeparators separators;
     const char* text;
 };
+
+void PrintTo(const GrowthCase& c, std::ostream* os) {
+    *os << c.startBytes << " to " << c.stopBytes << " bytes with '" << c.separators.Decimal << "'";
+}
 
 struct StressGrowthTest : StressTestFixture, ::testing::WithParamInterface<GrowthCase> {};
 
@@ -199,6 +209,8 @@ struct CrawlCase {
     int direction;
     BugStep expected;
 };
+
+void PrintTo(const CrawlCase& c, std::ostream* os) { *os << "top " << c.top << " direction " << c.direction; }
 
 struct BugCrawlTest : ::testing::TestWithParam<CrawlCase> {};
 

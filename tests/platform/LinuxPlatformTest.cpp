@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/linux/LinuxPlatform.h"
+#include "support/TempFolder.h"
 
 namespace korvane {
 namespace {
@@ -47,6 +48,8 @@ struct ProcessorCase {
     const char* SysRoot;
     std::uint32_t MHz;
 };
+
+void PrintTo(const ProcessorCase& c, std::ostream* os) { *os << c.SysRoot; }
 
 class LinuxPlatformProcessorTest : public testing::TestWithParam<ProcessorCase> {};
 
@@ -95,8 +98,7 @@ TEST(LinuxPlatformFixtureTest, MissingTreeGivesEmptyAnswers) {
 
 // A machine with hundreds of processors writes a /proc/stat larger than the stack buffer.
 TEST(LinuxPlatformFixtureTest, LargeStatIsReadWhole) {
-    const auto root = std::filesystem::path(testing::TempDir()) / "korvane-large-stat";
-    std::filesystem::create_directories(root);
+    const test::TempFolder root;
     constexpr int processors = 512;
     {
         std::ofstream stat(root / "stat");
@@ -112,7 +114,6 @@ TEST(LinuxPlatformFixtureTest, LargeStatIsReadWhole) {
     ASSERT_TRUE(times.Ok()) << times.Error();
     ASSERT_EQ(times->Instances.size(), static_cast<std::size_t>(processors) + 1);
     EXPECT_EQ(times->Instances.back().Total, static_cast<std::uint64_t>(processors) * 10);
-    std::filesystem::remove_all(root);
 }
 
 // Reads one "Name: value kB" field of the live /proc/meminfo without the code under test.
@@ -177,14 +178,16 @@ TEST(LinuxPlatformLiveTest, NamesOfMachineAndUser) {
 
 struct StatmCase {
     const char* Name;
-    const char* Text;  // nullptr: no statm file at all
+    const char* Text;             // nullptr: no statm file at all
     std::uint64_t ResidentPages;  // 0 where the answer must be the failure value
 };
+
+void PrintTo(const StatmCase& c, std::ostream* os) { *os << c.Name; }
 
 class LinuxPlatformStatmTest : public testing::TestWithParam<StatmCase> {};
 
 TEST_P(LinuxPlatformStatmTest, ResidentPagesTimesPageSize) {
-    const auto root = std::filesystem::path(testing::TempDir()) / "korvane-statm" / GetParam().Name;
+    const test::TempFolder root;
     constexpr int pid = 321;
     std::filesystem::create_directories(root / std::to_string(pid));
     if (GetParam().Text != nullptr) {
@@ -194,7 +197,6 @@ TEST_P(LinuxPlatformStatmTest, ResidentPagesTimesPageSize) {
     const auto pageSize = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
     EXPECT_EQ(platform.ReadWorkingSetSize(pid), GetParam().ResidentPages * pageSize);
     EXPECT_EQ(platform.ReadWorkingSetSize(pid + 1), 0u);
-    std::filesystem::remove_all(root);
 }
 
 INSTANTIATE_TEST_SUITE_P(

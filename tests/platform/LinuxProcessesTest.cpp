@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/linux/LinuxPlatform.h"
+#include "support/TempFolder.h"
 
 namespace korvane {
 namespace {
@@ -30,8 +31,7 @@ void WriteText(const fs::path& path, std::string_view text) {
 
 // A process table built on disk: each kind of entry the kernel shows.
 TEST(LinuxProcessTableFixture, ClassifiesEveryKindOfEntry) {
-    const fs::path root = fs::temp_directory_path() / ("korvane-proc-" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    const test::TempFolder root;
     WriteText(root / "2" / "statm", "0 0 0 0 0 0 0\n");  // kthreadd stands for the kernel threads
     WriteText(root / "2" / "comm", "kthreadd\n");
     WriteText(root / "3" / "statm", "0 0 0 0 0 0 0\n");  // a kernel thread
@@ -59,7 +59,6 @@ TEST(LinuxProcessTableFixture, ClassifiesEveryKindOfEntry) {
     EXPECT_EQ(processes[3].Path.Kind, ImagePathKind::Gone);
     EXPECT_EQ(processes[3].Path.Text, "No such file or directory");
     EXPECT_EQ(platform.SystemProcessIds().SystemPID, 2u);
-    fs::remove_all(root);
 }
 
 // A child of this test, held until the test lets it go on.
@@ -153,7 +152,8 @@ TEST(LinuxProcessTableLive, ListsTheIdleTaskFirstAndNoKernelThreads) {
 
 TEST(LinuxProcessTableLive, FileSizeAndItsFailure) {
     LinuxPlatform platform;
-    const fs::path file = fs::temp_directory_path() / ("korvane-size-" + std::to_string(::getpid()));
+    const test::TempFolder folder;
+    const fs::path file = folder / "sized";
     std::ofstream(file) << std::string(5000, 'x');
     const auto size = platform.GetFileSize64(file);
     ASSERT_TRUE(size);

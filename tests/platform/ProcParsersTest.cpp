@@ -28,6 +28,8 @@ struct MeminfoCase {
     std::uint32_t LoadPercent;
 };
 
+void PrintTo(const MeminfoCase& c, std::ostream* os) { *os << c.File; }
+
 class MeminfoFixtureTest : public testing::TestWithParam<MeminfoCase> {};
 
 TEST_P(MeminfoFixtureTest, GivesBytesAndLoad) {
@@ -53,6 +55,8 @@ struct MeminfoTextCase {
     const char* Text;
     std::optional<std::uint32_t> LoadPercent;  // empty: the text is rejected
 };
+
+void PrintTo(const MeminfoTextCase& c, std::ostream* os) { *os << c.Name; }
 
 class MeminfoTextTest : public testing::TestWithParam<MeminfoTextCase> {};
 
@@ -89,6 +93,8 @@ struct StatCase {
     const char* File;
     std::vector<ProcessorInstanceTimes> Expected;  // per processor, then the aggregate
 };
+
+void PrintTo(const StatCase& c, std::ostream* os) { *os << c.File; }
 
 class ProcStatFixtureTest : public testing::TestWithParam<StatCase> {};
 
@@ -149,6 +155,8 @@ struct CpuinfoCase {
     ProcessorDescription Expected;
 };
 
+void PrintTo(const CpuinfoCase& c, std::ostream* os) { *os << c.File << " (" << c.Arch << ")"; }
+
 class CpuinfoFixtureTest : public testing::TestWithParam<CpuinfoCase> {};
 
 TEST_P(CpuinfoFixtureTest, FirstProcessorBlock) {
@@ -186,6 +194,8 @@ struct CpufreqCase {
     const char* Text;
     std::optional<std::uint32_t> MHz;
 };
+
+void PrintTo(const CpufreqCase& c, std::ostream* os) { *os << '"' << c.Text << '"'; }
 
 class CpufreqTest : public testing::TestWithParam<CpufreqCase> {};
 

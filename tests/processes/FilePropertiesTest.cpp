@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +11,7 @@
 
 #include "processes/FileProperties.h"
 #include "processes/NativePath.h"
+#include "support/TempFolder.h"
 
 namespace korvane {
 namespace {
@@ -18,27 +19,23 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(NativePath, RespellsTheFirstOccurrenceInAnyCase) {
-    EXPECT_EQ(SpellSysnative("C:\\Windows\\System32\\system32\\a.exe"), "C:\\Windows\\sysnative\\system32\\a.exe");
+    EXPECT_EQ(SpellSysnative("C:\\Windows\\System32\\system32\\a.exe"),
+              "C:\\Windows\\sysnative\\system32\\a.exe");
     EXPECT_EQ(SpellSystem32("c:\\windows\\SysNative\\a.exe"), "c:\\windows\\system32\\a.exe");
     EXPECT_EQ(SpellSysnative("/usr/bin/App"), "/usr/bin/App");
 }
 
 // A temporary folder with one file of known size and time, and a package database naming it.
 struct FilePropertiesFixture : ::testing::Test {
-    fs::path folder;
+    test::TempFolder folder{"dpkg"};
     fs::path file;
     fs::path dpkg;
 
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("korvane-fileprops-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder / "dpkg");
         dpkg = folder / "dpkg";
         file = folder / "Tool";
         std::ofstream(file) << std::string(2500, 'x');
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     static void Write(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
 };
@@ -64,7 +61,8 @@ TEST_F(FilePropertiesFixture, DescribesTheFile) {
     EXPECT_EQ(properties->Folder, folder.string());
     EXPECT_EQ(properties->Type, "regular file");
     EXPECT_EQ(properties->Size, "2,500 bytes (2.44 KB)");
-    EXPECT_EQ(properties->Owner, std::string(::getpwuid(::geteuid())->pw_name) + ":" + ::getgrgid(::getegid())->gr_name);
+    EXPECT_EQ(properties->Owner,
+              std::string(::getpwuid(::geteuid())->pw_name) + ":" + ::getgrgid(::getegid())->gr_name);
     EXPECT_EQ(properties->Permissions, "rw-r----- (0640)");
     EXPECT_EQ(properties->Modified, "2024.03.01 10:20:30");
     EXPECT_EQ(properties->Accessed, "2024.03.02 10:20:31");

@@ -1,23 +1,18 @@
-#include "processes/ProcessSnapshot.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "common/TextFile.h"
 #include "platform/fake/FakePlatform.h"
+#include "processes/ProcessSnapshot.h"
 #include "processes/TopList.h"
+#include "support/TempFolder.h"
+#include "support/TestDoubles.h"
 
 namespace korvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-class SetClock final : public Clock {
-public:
-    DateTime Now() override { return now; }
-    DateTime now = EncodeDateTime({2026, 12, 15, 10, 30, 0, 0});
-};
 
 class RecordingPassSeams final : public ProcessPassSeams {
 public:
@@ -40,23 +35,17 @@ ProcessSample Process(std::uint32_t pid, std::string name, std::uint64_t bytes, 
 
 // A snapshot over the fake platform with its files in a fresh program folder.
 struct SnapshotFixture : ::testing::Test {
-    fs::path folder = fs::temp_directory_path() / ("korvane-snapshot-" + std::to_string(::getpid()));
+    test::TempFolder folder{"csv", "tmp"};
     FakePlatform platform;
-    SetClock clock;
+    FixedClock clock{EncodeDateTime({2026, 12, 15, 10, 30, 0, 0})};
     Settings options;
     RecordingPassSeams seams;
     ProcessBarTable bars;
     ProcessList list;
     ProcessFigures figures;
-    ProcessSnapshot snapshot{platform, clock, NumberSeparators{".", ","}, folder, options, seams, bars, list, figures};
+    ProcessSnapshot snapshot{platform, clock,  NumberSeparators{".", ","}, folder, options, seams, bars,
+                             list,     figures};
     SnapshotMemory memory{8 * 1024 * 1024, 42};
-
-    void SetUp() override {
-        fs::remove_all(folder);
-        fs::create_directories(folder / "csv");
-        fs::create_directories(folder / "tmp");
-    }
-    void TearDown() override { fs::remove_all(folder); }
 
     // One process step as the cycle runs it: the next pass looks for its top process afresh.
     SnapshotOutcome Pass(std::vector<ProcessSample> processes, bool autoExport = false) {
@@ -88,7 +77,8 @@ TEST_F(SnapshotFixture, PathTextAndWhatEachProcessIsHandedTo) {
     EXPECT_TRUE(figures.MemoryCompressionSeen);
     EXPECT_EQ(seams.registered,
               (std::vector<std::string>{"/opt/app/app", "The parameter is incorrect", "Permission denied"}));
-    EXPECT_EQ(seams.detected, (std::vector<std::string>{"301 app /opt/app/app 8", "303 secret Permission denied 4"}));
+    EXPECT_EQ(seams.detected,
+              (std::vector<std::string>{"301 app /opt/app/app 8", "303 secret Permission denied 4"}));
     EXPECT_TRUE(outcome.PathQueryFailed);
 
     EXPECT_FALSE(Pass({Process(302, "gone", 0, "No such process", ImagePathKind::Gone)}).PathQueryFailed)
@@ -104,10 +94,19 @@ TEST_F(SnapshotFixture, TopProcessAndItsDailyHistory) {
     } passes[] = {
         {"first pass always writes", {Process(10, "a", 4096, "/a"), Process(11, "b", 4096, "/b")}, "a", true},
         {"same top, other size", {Process(10, "a", 8192, "/a"), Process(11, "b", 4096, "/b")}, "a", false},
-        {"another name, same size as recorded", {Process(10, "a", 0, "/a"), Process(11, "b", 4096, "/b")}, "b", false},
+        {"another name, same size as recorded",
+         {Process(10, "a", 0, "/a"), Process(11, "b", 4096, "/b")},
+         "b",
+         false},
         {"another name and size", {Process(10, "a", 0, "/a"), Process(11, "b", 65536, "/b")}, "b", true},
-        {"a second instance takes over", {Process(11, "b", 0, "/b"), Process(12, "b", 1 << 20, "/b")}, "b", false},
-        {"unreadable path", {Process(13, "c", 1 << 24, "Permission denied", ImagePathKind::Failed)}, "c", true},
+        {"a second instance takes over",
+         {Process(11, "b", 0, "/b"), Process(12, "b", 1 << 20, "/b")},
+         "b",
+         false},
+        {"unreadable path",
+         {Process(13, "c", 1 << 24, "Permission denied", ImagePathKind::Failed)},
+         "c",
+         true},
     };
     std::size_t lines = 1;  // the header
     for (const auto& pass : passes) {
@@ -141,7 +140,8 @@ TEST_F(SnapshotFixture, ProcessCountColours) {
         {101, {0, 0, 128}, "More than 100 processes are running, they may degrade performance!"},
         {150, {0, 0, 128}, "More than 100 processes are running, they may degrade performance!"},
         {151, colours::Maroon,
-         "Too many processes are running, they degrade system overall performance by eating up CPU time and RAM!"},
+         "Too many processes are running, they degrade system overall performance by eating up CPU time and "
+         "RAM!"},
     };
     for (const auto& c : cases) {
         std::vector<ProcessSample> processes;
@@ -163,21 +163,31 @@ TEST_F(SnapshotFixture, KnownAndUnknownProcesses) {
         Rgb colour;
         const char* hint;
     } cases[] = {
-        {{Process(0, "idle", 0, ""), Process(4, "system", 0, "")}, 0, colours::MoneyGreen,
+        {{Process(0, "idle", 0, ""), Process(4, "system", 0, "")},
+         0,
+         colours::MoneyGreen,
          "All currently running processes are known!"},
-        {{Process(0, "idle", 0, ""), checked}, -1, colours::MoneyGreen,
+        {{Process(0, "idle", 0, ""), checked},
+         -1,
+         colours::MoneyGreen,
          "All currently running processes are known!"},  // 2 - 1 - 2 is below 0
         {{}, 0, colours::MoneyGreen, "All currently running processes are known!"},
-        {{Process(0, "idle", 0, ""), Process(4, "system", 0, ""), checked, other}, 1, {255, 255, 0},
+        {{Process(0, "idle", 0, ""), Process(4, "system", 0, ""), checked, other},
+         1,
+         {255, 255, 0},
          "Known processes: 3 Unknown processes: 1"},
-        {{checked, other, other, other, other, other, other}, 4, colours::Maroon,
+        {{checked, other, other, other, other, other, other},
+         4,
+         colours::Maroon,
          "Known processes: 3 Unknown processes: 4"},
     };
     for (const auto& c : cases) {
         const auto view = Pass(c.processes).Indicators;
         EXPECT_EQ(view.ShapeSafeColour, c.colour) << c.hint;
         EXPECT_EQ(view.ShapeSafeHint, c.hint);
-        if (!c.processes.empty()) EXPECT_EQ(list.Unknown, c.unknown) << c.hint;
+        if (!c.processes.empty()) {
+            EXPECT_EQ(list.Unknown, c.unknown) << c.hint;
+        }
     }
     Pass({checked});
     EXPECT_EQ(list.Rows[0].Cells[5], "2026.12.01 09:00");
@@ -226,7 +236,8 @@ TEST_F(SnapshotFixture, ProcessBarsFollowEverySnapshot) {
     // The 5001st pair empties the table: it takes slot 1 and later processes of the pass follow.
     for (std::uint32_t pid = 100; bars.UsedSlots().size() < ProcessBarSlots; ++pid)
         bars.CreateBarObjects(pid, "filler", clock.now);
-    Pass({Process(30, "grow.exe", 4096, "/g"), Process(40, "new1", 4096, "/n1"), Process(41, "new2", 4096, "/n2")});
+    Pass({Process(30, "grow.exe", 4096, "/g"), Process(40, "new1", 4096, "/n1"),
+          Process(41, "new2", 4096, "/n2")});
     EXPECT_EQ(bars.ProcessBarCount(), 2);
     EXPECT_EQ(bars.Find(40, "new1"), 1);
     EXPECT_EQ(bars.Find(41, "new2"), 2);
@@ -238,11 +249,12 @@ TEST_F(SnapshotFixture, ExportWritesEveryProcessAndItsCopy) {
     Pass({Process(0, "idle", 0, ""), Process(50, "we;ird\nname", 1536, "/tmp/we;ird\r\nname")}, true);
     const auto lines = ReadLines(folder / "csv" / "ProcList.csv");
     ASSERT_TRUE(lines);
-    EXPECT_EQ(*lines, (std::vector<std::string>{
-                          "ROW;PID;PROCESS IMAGE NAME;MEMORY WORKING SET SIZE[KB];FULL IMAGE PATH (if available)",
-                          "1;0;idle;0;[System Idle Process - kernel threads]",
-                          "2;50;we;ird name;2;/tmp/we;ird  name",
-                      }));
+    EXPECT_EQ(*lines,
+              (std::vector<std::string>{
+                  "ROW;PID;PROCESS IMAGE NAME;MEMORY WORKING SET SIZE[KB];FULL IMAGE PATH (if available)",
+                  "1;0;idle;0;[System Idle Process - kernel threads]",
+                  "2;50;we;ird name;2;/tmp/we;ird  name",
+              }));
     EXPECT_TRUE(fs::exists(folder / "tmp" / "ProcList.tmp"));
 
     options.CheckBoxAutoGen = true;

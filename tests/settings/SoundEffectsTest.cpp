@@ -30,6 +30,8 @@ struct SwitchCase {
     const char* IconHint;
 };
 
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.Name; }
+
 class SoundSwitchTest : public ::testing::TestWithParam<SwitchCase> {
 protected:
     const fs::path programFolder = "/opt/korvane";

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "common/TextFile.h"
+#include "support/TempFolder.h"
 #include "views/ProcCacheExport.h"
 #include "views/ProcessGraph.h"
 #include "views/ProcessSelection.h"
@@ -152,15 +153,7 @@ TEST(ProcessGraphFigures, VisibleSumsAndLayoutTime) {
 }
 
 struct FolderFixture : ::testing::Test {
-    fs::path folder;
-    void SetUp() override {
-        folder =
-            fs::temp_directory_path() /
-            ("korvane-graph-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    test::TempFolder folder;
     std::string Contents(const fs::path& file) const {
         std::ifstream in(file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};

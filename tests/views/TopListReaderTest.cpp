@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/TempFolder.h"
 #include "views/TopListReader.h"
 
 namespace korvane {
@@ -41,17 +42,8 @@ TEST(TopListFilePath, OnlyRealFilePathsOfferFolderAndProperties) {
 
 // A day's file in a temporary folder, written byte by byte as the test says.
 struct TopListFile : ::testing::Test {
-    fs::path folder;
-    fs::path file;
-
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("korvane-toplist-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        file = folder / "TopList_20240301.csv";
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    test::TempFolder folder;
+    fs::path file = folder / "TopList_20240301.csv";
 
     static void Append(const fs::path& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary | std::ios::app) << bytes;
@@ -91,17 +83,8 @@ TEST_F(TopListFile, AMissingFileOrFolderGivesNoRows) {
 TEST_F(TopListFile, ReadingOnlyWhatWasAppendedGivesTheRowsOfAFullRead) {
     // Each step appends these bytes and loads again; lines are cut anywhere, also inside CR LF.
     const char* steps[] = {
-        "",
-        "DATE;PI",
-        "D;...\r\n",
-        "a;1;x;2;3;/p;4\r\n",
-        "b;2;y;5",
-        ";6;/q;r;7",
-        "\r",
-        "\nc;3\r\nd;4;z\r\n",
-        "e",
-        "",
-        "\r\n",
+        "",  "DATE;PI", "D;...\r\n", "a;1;x;2;3;/p;4\r\n", "b;2;y;5", ";6;/q;r;7", "\r", "\nc;3\r\nd;4;z\r\n",
+        "e", "",        "\r\n",
     };
     TopListReader reader;
     for (const char* bytes : steps) {

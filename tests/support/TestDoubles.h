@@ -5,17 +5,20 @@
 
 #include "common/Clock.h"
 #include "common/RandomSource.h"
-#include "monitor/SubsystemSeams.h"
 #include "monitor/MonitorHost.h"
+#include "monitor/SubsystemSeams.h"
 
 namespace korvane {
 
-// A clock that moves only when the test moves it.
+// A clock that moves only when the test moves it, or by `step` before every reading when the test
+// sets one.
 class FixedClock final : public Clock {
 public:
-    explicit FixedClock(DateTime now = EncodeDateTime({2024, 3, 15, 14, 30, 5, 0})) : now(now) {}
-    DateTime Now() override { return now; }
+    explicit FixedClock(DateTime now = EncodeDateTime({2024, 3, 15, 14, 30, 5, 0}), DateTime step = 0)
+        : now(now), step(step) {}
+    DateTime Now() override { return now += step; }
     DateTime now;
+    DateTime step;
 };
 
 // Draws from a script; an exhausted script draws 0.
