@@ -1,9 +1,13 @@
 # make run: install what is missing, build, start Korvane (under Xvfb when there is no display).
-# make test: install what is missing, build, run every test, then the logic tests again under
-#            AddressSanitizer and UndefinedBehaviorSanitizer.
+# make test: install what is missing, build with warnings as errors and without the benchmarks,
+#            run every test, then the logic tests again under AddressSanitizer and
+#            UndefinedBehaviorSanitizer.
+# make bench: build with the benchmarks and run them.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
+# Options the targets below add to the configuration of $(BUILD); a plain build keeps what is set.
+CMAKE_OPTIONS ?=
 
 .PHONY: all deps build run test test-asan bench clean
 
@@ -13,21 +17,23 @@ deps:
 	@scripts/install-deps.sh
 
 build: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_OPTIONS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	@scripts/run-korvane.sh $(BUILD)/korvane/KorvaneFree
 
+test: CMAKE_OPTIONS += -DKORVANE_WERROR=ON -DKORVANE_BENCH=OFF
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-asan
 
 test-asan: deps
-	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVANE_WITH_QT=OFF -DKORVANE_BENCH=OFF -DKORVANE_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVANE_WITH_QT=OFF -DKORVANE_BENCH=OFF -DKORVANE_SANITIZE=ON -DKORVANE_WERROR=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+bench: CMAKE_OPTIONS += -DKORVANE_BENCH=ON
 bench: build
 	@scripts/run-benchmarks.sh $(BUILD)
 
