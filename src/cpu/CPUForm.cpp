@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "settings/SoundEffects.h"
+#include "ui/CommonTexts.h"
 #include "ui/FormColours.h"
 #include "ui/Shape.h"
 #include "ui_CPUForm.h"
@@ -134,7 +135,7 @@ void TCPUForm::BitBtnOpenLogClick() {
     PlaySound(wave::Function);
     if (!log.FileExists()) return;
     const bool opened = hooks.ShellOpen && hooks.ShellOpen(log.Path().string());
-    if (!opened && hooks.ShowStandardMessage) hooks.ShowStandardMessage("File Open Error!");
+    if (!opened && hooks.ShowStandardMessage) hooks.ShowStandardMessage(FileOpenErrorText);
 }
 
 void TCPUForm::BitBtnCloseClick() { close(); }

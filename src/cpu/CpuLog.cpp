@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "common/TextFile.h"
+#include "common/TimeStampText.h"
 
 namespace korvane {
 
@@ -59,7 +60,7 @@ CpuLogOutcome CpuLog::LogCPUUsage(const std::string& coreText, double coreUsage,
         lines = {rule, "Detected CPU:  " + cpuName_,
                  "Detected Cores:" + std::to_string(platform_.ProcessorCount()), rule};
     }
-    lines.push_back(FormatDateTime("yyyy.mm.dd hh:nn:ss", now) + ": " + coreText + " usage exceeded " +
+    lines.push_back(TimeStampText(now) + ": " + coreText + " usage exceeded " +
                     FormatFloat("0", CPULogThreshold, separators_) +
                     "% Value:" + FormatFloat("0.00", coreUsage, separators_) +
                     " Max:" + FormatFloat("0.00", maxCoreUsage, separators_));

@@ -15,14 +15,16 @@
 #include "monitor/StartupQuestions.h"
 #include "monitor/WorkingFolders.h"
 #include "settings/SoundEffects.h"
+#include "ui/CommonTexts.h"
 #include "ui/Dialogs.h"
 #include "ui/FormColours.h"
 #include "ui/Pictures.h"
 #include "ui/SoundPlayer.h"
+#include "ui/StatusMessages.h"
+#include "ui_MainForm.h"
 #include "views/MatrixForm.h"
 #include "views/ProcessListForm.h"
 #include "views/TopProcForm.h"
-#include "ui_MainForm.h"
 
 namespace korvane {
 namespace {
@@ -158,7 +160,7 @@ void TMainForm::FormShow() {
     cycle.Start();
 
     TimerDraw.start();
-    SetInfo("Monitoring started at: " + FormatDateTime("yyyy.mm.dd hh:nn:ss", ctx.Time.Now()));
+    SetInfo(StatusMessage(StatusEvent::MonitoringStarted, ctx.Time.Now()));
     AskInvitationQuestion();
 }
 
@@ -204,7 +206,7 @@ void TMainForm::AskInvitationQuestion() {
     if (!ctx.Options.CheckBoxShowQuestions) return;
     const auto invitation = InvitationFor(r);
     if (!invitation || !dialogs.AskQuestion(invitation->Question)) return;
-    if (!dialogs.ShellOpen(invitation->Page)) dialogs.ShowStandardMessage("Webpage Open Error!");
+    if (!dialogs.ShellOpen(invitation->Page)) dialogs.ShowStandardMessage(WebpageOpenErrorText);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

@@ -1,5 +1,3 @@
-#include "monitor/MainForm.h"
-
 #include <QDialog>
 #include <QLabel>
 #include <QToolButton>
@@ -7,16 +5,18 @@
 #include "monitor/Animations.h"
 #include "monitor/GraphOptions.h"
 #include "monitor/GraphSnapshot.h"
+#include "monitor/MainForm.h"
 #include "ui/CommonTexts.h"
 #include "ui/Dialogs.h"
 #include "ui/Pictures.h"
 #include "ui/ProductPages.h"
 #include "ui/Shape.h"
 #include "ui/SoundPlayer.h"
+#include "ui/StatusMessages.h"
+#include "ui_MainForm.h"
 #include "views/MatrixForm.h"
 #include "views/ProcessListForm.h"
 #include "views/TopProcForm.h"
-#include "ui_MainForm.h"
 
 // The main window's menu and what its buttons do: side windows, folders, pause and resume, the
 // stress test, the animations and the graph's display options.
@@ -115,7 +115,7 @@ void TMainForm::OpenFolder(const char* folder) {
 void TMainForm::BitBtnPauseClick() {
     sounds.PlaySoundFile("stop.wav");
     TimerDraw.stop();
-    SetInfo("Monitoring paused at: " + FormatDateTime("yyyy.mm.dd hh:nn:ss", ctx.Time.Now()));
+    SetInfo(StatusMessage(StatusEvent::MonitoringPaused, ctx.Time.Now()));
     menu.Paused(true);
     ShowMenu();
     if (ui->BitBtnStopTest->isVisible()) BitBtnStopTestClick();
@@ -125,7 +125,7 @@ void TMainForm::BitBtnPauseClick() {
 void TMainForm::BitBtnPlayClick() {
     sounds.PlaySoundFile("start.wav");
     TimerDraw.start();
-    SetInfo("Monitoring resumed at: " + FormatDateTime("yyyy.mm.dd hh:nn:ss", ctx.Time.Now()));
+    SetInfo(StatusMessage(StatusEvent::MonitoringResumed, ctx.Time.Now()));
     menu.Paused(false);
     ShowMenu();
 }
@@ -150,7 +150,7 @@ void TMainForm::Label1Click() {
 }
 
 void TMainForm::ImageTitleDblClick() {
-    if (!dialogs.ShellOpen(ProductPages::Home)) dialogs.ShowStandardMessage("Webpage Open Error!");
+    if (!dialogs.ShellOpen(ProductPages::Home)) dialogs.ShowStandardMessage(WebpageOpenErrorText);
 }
 
 void TMainForm::StartRandomAnimation() {
@@ -189,7 +189,7 @@ void TMainForm::BitBtnStartTestClick() {
     menu.StressTestRunning(true);
     ShowMenu();
     TimerDebug.start();
-    SetInfo("Stress test started at: " + FormatDateTime("yyyy.mm.dd hh:nn:ss", ctx.Time.Now()));
+    SetInfo(StatusMessage(StatusEvent::StressTestStarted, ctx.Time.Now()));
 }
 
 void TMainForm::TimerDebugTimer() {
@@ -209,7 +209,7 @@ void TMainForm::BitBtnStopTestClick() {
     sounds.PlaySoundFile("stop.wav");
     ui->ImageBugCheck->setVisible(false);
     TimerDebug.stop();
-    SetInfo("Stress test stopped at: " + FormatDateTime("yyyy.mm.dd hh:nn:ss", ctx.Time.Now()));
+    SetInfo(StatusMessage(StatusEvent::StressTestStopped, ctx.Time.Now()));
     menu.StressTestRunning(false);
     ShowMenu();
     const std::string summary = stress.Finish([this](int) { ShowMessageDialog("Object Free up Error!"); });

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "common/TimeStampText.h"
+
 namespace korvane {
 namespace {
 
@@ -107,7 +109,7 @@ Result<MemoryView> MemoryStatistics::UpdateMemoryStatistics(double totalCpuUsage
 
     view.Level = LevelOf(stats_.CombinedPerf);
     view.LegendHint = "Historical combined performance level: " + std::to_string(stats_.CombinedPerf) +
-                      "% - " + FormatDateTime("yyyy.mm.dd hh:nn:ss", clock_.Now());
+                      "% - " + TimeStampText(clock_.Now());
     return view;
 }
 

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "common/AsciiCase.h"
+#include "settings/SoundEffects.h"
 #include "views/ProcessListActions.h"
 
 namespace korvane {
@@ -107,7 +108,7 @@ void MonitorCycle::CpuStep() {
     if (settings_.CheckBoxCPULog) {
         const auto outcome = cpuLog_.LogCPUUsage(cpu_.SelectedText(), cpu_.CoreCpuUsage, cpu_.MaxCoreCpuUsage,
                                                  CpuLogThresholdPercent(settings_.ModComboCPULog), clock_.Now());
-        if (outcome.PlayWarning) host_.PlaySound("warning.wav");
+        if (outcome.PlayWarning) host_.PlaySound(wave::Warning);
         if (outcome.Error) host_.SetInfo(*outcome.Error);
         if (host_.CpuWindowVisible()) host_.ShowCpuLogRecords(cpuLog_.Records());
     }
@@ -132,7 +133,7 @@ void MonitorCycle::ProcessStep() {
     const MemoryStats& m = memory_.Stats();
     const SnapshotOutcome outcome =
         snapshot_.RefreshProcessSnapshot(settings_.CheckBoxAutoExport, {m.TotalPhysKB, m.LoadPercent});
-    if (outcome.TopProcessChanged) host_.PlaySound("topprocess.wav");
+    if (outcome.TopProcessChanged) host_.PlaySound(wave::TopProcess);
     host_.ShowProcessIndicators(outcome.Indicators);
     host_.ProcessSnapshotTaken();
 

@@ -9,6 +9,7 @@
 #include "monitor/StartForm.h"
 #include "monitor/TerminationSignals.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "ui/CommonTexts.h"
 #include "ui/Dialogs.h"
 #include "ui/SoundPlayer.h"
 
@@ -142,7 +143,7 @@ int RunKorvane(int argc, char** argv) {
         qputenv("FONTCONFIG_FILE", QByteArray::fromStdString(fonts.string()));
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Korvane");
+    QApplication::setApplicationName(ProductName);
     SystemClock clock;
     LcgRandom random;
     KorvaneContext context(programFolder, platform, clock, random, LocaleSeparators());

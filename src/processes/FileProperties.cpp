@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "common/AsciiCase.h"
-#include "common/DateTime.h"
+#include "common/TimeStampText.h"
 #include "processes/NativePath.h"
 
 namespace korvane {
@@ -76,8 +76,7 @@ std::string PermissionsText(mode_t mode) {
 }
 
 std::string TimeText(const timespec& time) {
-    return FormatDateTime("yyyy.mm.dd hh:nn:ss",
-                          LocalDateTimeFromUnix(time.tv_sec, static_cast<int>(time.tv_nsec / 1000000)));
+    return TimeStampText(LocalDateTimeFromUnix(time.tv_sec, static_cast<int>(time.tv_nsec / 1000000)));
 }
 
 // The path and its spellings through the links of the root folder (/bin -> usr/bin).

@@ -17,7 +17,7 @@ struct FileProperties {
     std::string Size;         // "1,234,567 bytes (1.18 MB)"
     std::string Owner;        // "user:group"
     std::string Permissions;  // "rwxr-xr-x (0755)"
-    std::string Modified;     // "yyyy.mm.dd hh:nn:ss", local time
+    std::string Modified;     // TimeStampText, local time
     std::string Accessed;
     std::string Package;      // the installed packages that list the file; empty when none
 };

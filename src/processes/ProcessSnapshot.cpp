@@ -6,6 +6,7 @@
 #include "common/CsvText.h"
 #include "common/DateTime.h"
 #include "common/TextFile.h"
+#include "common/TimeStampText.h"
 #include "processes/TopList.h"
 
 namespace korvane {
@@ -66,7 +67,7 @@ SnapshotOutcome ProcessSnapshot::RefreshProcessSnapshot(bool autoExport, const S
     const std::vector<ProcessSample> processes = platform_.EnumerateProcesses();
     // Rows are overwritten in place, so their strings keep their storage from pass to pass.
     std::size_t rowCount = 0;
-    const std::string timeStamp = FormatDateTime("yyyy.mm.dd hh:nn:ss", now);
+    const std::string timeStamp = TimeStampText(now);
     int knownCount = 0;
 
     if (!processes.empty()) {
@@ -171,8 +172,7 @@ void ProcessSnapshot::TrackBar(const ProcessSample& process, const std::string& 
         bar.CurrentKB = bar.MaxKB = kb;
         bar.CurrentLabel = bar.MaxLabel = KBLabel(kb);
         bar.PathHint = pathText;
-        bar.NameHint =
-            std::string(TrimBlanks(process.ImageName)) + " - Detected: " + FormatDateTime("yyyy.mm.dd hh:nn:ss", now);
+        bar.NameHint = std::string(TrimBlanks(process.ImageName)) + " - Detected: " + TimeStampText(now);
     }
     figures_.MaxSumKB += bars_.Slot(slot).MaxKB;
 }

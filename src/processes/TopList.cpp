@@ -2,6 +2,7 @@
 
 #include "common/CsvText.h"
 #include "common/TextFile.h"
+#include "common/TimeStampText.h"
 
 namespace korvane {
 
@@ -18,9 +19,9 @@ std::string FormatTopListLine(const TopListEntry& entry, DateTime now, const Num
     const double loadPercent = entry.TotalPhysKB > 0 ? static_cast<double>(entry.WorkingSetBytes) / 1024.0 /
                                                            static_cast<double>(entry.TotalPhysKB) * 100.0
                                                      : 0.0;
-    return FormatDateTime("yyyy.mm.dd hh:nn:ss", now) + ";" + entry.PID + ";" + CsvField(entry.Name) + ";" +
-           std::to_string(entry.WorkingSetBytes / 1024) + ";" + FormatFloat("0.00", loadPercent, separators) + ";" +
-           CsvField(entry.Path) + ";" + std::to_string(entry.LoadPercent);
+    return TimeStampText(now) + ";" + entry.PID + ";" + CsvField(entry.Name) + ";" +
+           std::to_string(entry.WorkingSetBytes / 1024) + ";" + FormatFloat("0.00", loadPercent, separators) +
+           ";" + CsvField(entry.Path) + ";" + std::to_string(entry.LoadPercent);
 }
 
 Status AppendTopList(const std::filesystem::path& programFolder, const TopListEntry& entry, DateTime now,

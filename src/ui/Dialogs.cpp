@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <memory>
 
+#include "ui/CommonTexts.h"
 #include "ui/MegerositForm.h"
 #include "ui/UzenetForm1.h"
 
@@ -38,7 +39,7 @@ bool TDialogs::AskQuestion(const std::string& text) {
     if (!gate_.TryOpen(text)) return false;
     bool answer = false;
     if (!question_) {
-        answer = QMessageBox::question(owner_, "Korvane", QString::fromStdString(text)) == QMessageBox::Yes;
+        answer = QMessageBox::question(owner_, ProductName, QString::fromStdString(text)) == QMessageBox::Yes;
     } else {
         std::unique_ptr<TMegerositForm> second;
         TMegerositForm* window = question_;
@@ -55,7 +56,7 @@ bool TDialogs::AskQuestion(const std::string& text) {
 }
 
 void TDialogs::ShowStandardMessage(const std::string& text) {
-    QMessageBox box(QMessageBox::Warning, "Korvane", QString::fromStdString(text), QMessageBox::Ok, owner_);
+    QMessageBox box(QMessageBox::Warning, ProductName, QString::fromStdString(text), QMessageBox::Ok, owner_);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();
 }

@@ -23,19 +23,19 @@ void TMegerositForm::SetMessage(const std::string& text) { ui->LabelMsg->setText
 
 void TMegerositForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    sounds.PlaySoundFile("notification.wav");
+    sounds.PlaySoundFile(wave::Notification);
     ui->BitBtn1->setFocus();
     answer = false;
 }
 
 void TMegerositForm::BitBtn1Click() {
-    sounds.PlaySoundFile("click.wav");
+    sounds.PlaySoundFile(wave::Click);
     answer = true;
     accept();
 }
 
 void TMegerositForm::BitBtn2Click() {
-    sounds.PlaySoundFile("click.wav");
+    sounds.PlaySoundFile(wave::Click);
     answer = false;
     reject();
 }

@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 
 #include "Version.h"
+#include "settings/SoundEffects.h"
+#include "ui/CommonTexts.h"
 #include "ui/Dialogs.h"
 #include "ui/FormColours.h"
 #include "ui/ProductPages.h"
@@ -51,22 +53,23 @@ bool TThxForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TThxForm::OpenPage(const char* page, bool withClick) {
-    if (withClick) sounds.PlaySoundFile("click.wav");
-    if (!dialogs.ShellOpen(page)) dialogs.ShowStandardMessage("Webpage Open Error!");
+    if (withClick) sounds.PlaySoundFile(wave::Click);
+    if (!dialogs.ShellOpen(page)) dialogs.ShowStandardMessage(WebpageOpenErrorText);
 }
 
 void TThxForm::BitBtnReadmeClick() {
-    sounds.PlaySoundFile("click.wav");
-    if (!dialogs.ShellOpen((programFolder / "Readme.txt").string())) dialogs.ShowStandardMessage("File Open Error!");
+    sounds.PlaySoundFile(wave::Click);
+    if (!dialogs.ShellOpen((programFolder / "Readme.txt").string()))
+        dialogs.ShowStandardMessage(FileOpenErrorText);
 }
 
 void TThxForm::BitBtnLicenceClick() {
-    sounds.PlaySoundFile("click.wav");
+    sounds.PlaySoundFile(wave::Click);
     if (termsWindow) termsWindow->exec();
 }
 
 void TThxForm::BitBtnOKClick() {
-    sounds.PlaySoundFile("click.wav");
+    sounds.PlaySoundFile(wave::Click);
     accept();
 }
 

@@ -25,12 +25,12 @@ std::string TUzenetForm1::Message() const { return ui->LabelMsg->text().toStdStr
 
 void TUzenetForm1::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    sounds.PlaySoundFile("notification.wav");
+    sounds.PlaySoundFile(wave::Notification);
     ui->BitBtn1->setFocus();
 }
 
 void TUzenetForm1::BitBtn1Click() {
-    sounds.PlaySoundFile("click.wav");
+    sounds.PlaySoundFile(wave::Click);
     accept();
 }
 

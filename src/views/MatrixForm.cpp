@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "common/TimeStampText.h"
 #include "monitor/GraphSnapshot.h"
 #include "settings/SoundEffects.h"
 #include "ui/CommonTexts.h"
@@ -82,7 +83,7 @@ void TMatrixForm::DrawProcessBars() {
 
     const DateTime finished = clock.Now();
     ui->StatusBar1Panel0->setText(Q(GraphStatusText(shown, finished - started)));
-    ui->LabelTimeStamp->setText(Q(FormatDateTime("yyyy.mm.dd hh:nn:ss", finished)));
+    ui->LabelTimeStamp->setText(Q(TimeStampText(finished)));
     ui->LabelPCache->setText(QString::number(bars.ProcessBarCount()));
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/CsvText.h"
 #include "common/TextFile.h"
+#include "common/TimeStampText.h"
 
 namespace korvane {
 
@@ -17,9 +18,9 @@ std::vector<std::string> ProcCacheLines(const ProcessBarTable& bars) {
         ++slot;
         std::string line = std::to_string(slot);
         for (const std::string& field :
-             {FormatDateTime("yyyy.mm.dd hh:nn:ss", bar.DetectedAt),
-              std::string(bar.Active ? "Running" : "Stopped"), std::to_string(bar.PID), CsvField(bar.Name),
-              CsvField(bar.PathHint), std::to_string(bar.CurrentKB), std::to_string(bar.MaxKB)}) {
+             {TimeStampText(bar.DetectedAt), std::string(bar.Active ? "Running" : "Stopped"),
+              std::to_string(bar.PID), CsvField(bar.Name), CsvField(bar.PathHint),
+              std::to_string(bar.CurrentKB), std::to_string(bar.MaxKB)}) {
             line += CsvSeparator;
             line += field;
         }

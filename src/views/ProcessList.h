@@ -21,7 +21,7 @@ class ProcessList {
 public:
     bool AutoRefresh = true;  // the window's "Auto refresh" box
     std::vector<ProcessListRow> Rows;
-    std::string TimeStamp;  // "yyyy.mm.dd hh:nn:ss" of the latest refill
+    std::string TimeStamp;  // TimeStampText of the latest refill
     int Known = 2;
     int Unknown = 0;
 

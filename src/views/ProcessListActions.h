@@ -17,8 +17,6 @@ inline constexpr int ProcessListNameColumn = 2;
 inline constexpr int ProcessListPathColumn = 4;
 inline constexpr int ProcessListVirlogColumn = 6;
 
-inline constexpr const char* VirlogOpenErrorText = "Folder Open Error or Virlog file does not exists!";
-
 // Which row actions apply to a row; an action that returns nothing does nothing for that row.
 // Kill: the row's PID, unless it is the idle or the system process.
 std::optional<std::uint32_t> KillablePID(const ProcessListRow& row, const SystemProcesses& system);

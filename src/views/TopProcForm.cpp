@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "common/Clock.h"
-#include "common/DateTime.h"
+#include "common/TimeStampText.h"
 #include "processes/PathText.h"
 #include "processes/TopList.h"
 #include "settings/SoundEffects.h"
@@ -52,7 +52,7 @@ bool TTopProcForm::LoadTopList() {
         ui->StatusBar1Panel0->setText(Q(TopListFilePanelText(file)));
         if (model->rowCount() > 0 && !isActiveWindow()) SelectRow(model->rowCount() - 1);
     }
-    ui->LabelTimeStamp->setText(Q(FormatDateTime("yyyy.mm.dd hh:nn:ss", clock.Now())));
+    ui->LabelTimeStamp->setText(Q(TimeStampText(clock.Now())));
     ui->vList->setUpdatesEnabled(true);
     return opened;
 }

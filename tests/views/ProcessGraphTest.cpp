@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "common/TextFile.h"
+#include "common/TimeStampText.h"
 #include "support/TempFolder.h"
 #include "views/ProcCacheExport.h"
 #include "views/ProcessGraph.h"
@@ -229,7 +230,7 @@ TEST_F(ProcCacheFile, ListsEveryUsedSlotWithItsNumber) {
     const auto written = ExportProcCache(folder, table, now);
     ASSERT_TRUE(written) << written.Error();
     EXPECT_EQ(written.Value(), folder / "csv" / "ProcCache_20240229_230509.csv");
-    const std::string detected = FormatDateTime("yyyy.mm.dd hh:nn:ss", 45000.5);
+    const std::string detected = TimeStampText(45000.5);
     EXPECT_EQ(Contents(written.Value()),
               "ROW;DETECTED;RUNNING;PID;IMAGE NAME;IMAGE PATH;MEMORY USAGE [KB];MAX MEMORY USAGE [KB]\r\n"
               "1;" +
