@@ -38,8 +38,11 @@ MonitorCycle::MonitorCycle(MonitorState& state, MemoryStatistics& memory, CpuSta
       separators_(std::move(separators)) {}
 
 void MonitorCycle::Start() {
-    // The graph starts as a flat line at the bottom, in the bars' creation colours.
-    for (int i = 0; i < HistoryBarCount; ++i) state_.Graph.PushHistoryBar(1, std::nullopt, "");
+    // The graph starts as a flat line at the bottom, in the bars' creation colours; each start-up
+    // bar tells its sample like every later one.
+    const std::string hint =
+        HistoryBarHint(clock_.Now(), 1, cpu_.TotalCpuUsage, overallPerfText_, separators_);
+    for (int i = 0; i < HistoryBarCount; ++i) state_.Graph.PushHistoryBar(1, std::nullopt, hint);
     host_.ShowGraph(state_.Graph, MakeGraphView());
     state_.Counters.WarningCountdown = 20;
 }

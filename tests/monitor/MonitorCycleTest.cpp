@@ -122,6 +122,7 @@ TEST_F(CycleFixture, StartFillsTheGraphFlatAndArmsTheWarnings) {
         EXPECT_EQ(bar.Height, 2);
         EXPECT_EQ(bar.Top, 338);
         EXPECT_EQ(bar.Brush, colours::MedGray);
+        EXPECT_EQ(bar.Hint, "14:30:05 - Memory Load: 1% CPU: 00% Perf.: 00%");
     }
     EXPECT_EQ(state.Counters.WarningCountdown, 20);
     RunTicks(1);
