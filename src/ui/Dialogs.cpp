@@ -64,8 +64,11 @@ void TDialogs::ShowStandardMessage(const std::string& text) {
 bool TDialogs::ShellOpen(const std::string& target, bool hidden) {
     const QString path = QString::fromStdString(target);
     if (hidden) return QProcess::startDetached(path, {}, QFileInfo(path).absolutePath());
-    const QUrl url = path.contains("://") ? QUrl(path) : QUrl::fromLocalFile(path);
-    return QDesktopServices::openUrl(url);
+    if (path.contains("://")) return QDesktopServices::openUrl(QUrl(path));
+    // The desktop opener reports success once it has started, even for a file that is not there:
+    // a missing file or folder is a failure here, so the caller can say so.
+    if (!QFileInfo::exists(path)) return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 }  // namespace korvane

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QThread>
 #include <QTimer>
 #include <filesystem>
@@ -108,6 +110,25 @@ TEST_F(DialogsFixture, HiddenScriptRunsDetachedAndShellOpenReturnsAtOnce) {
     }
     EXPECT_TRUE(fs::exists(ran));
     EXPECT_FALSE(dialogs.ShellOpen((folder / "missing.sh").string(), true));
+}
+
+// The desktop opener is stood in for by a browser that keeps the address it was last asked to
+// open, so the test sees what would have been opened and starts nothing.
+TEST_F(DialogsFixture, ShellOpenOpensOnlyAFileOrFolderThatIsThere) {
+    const std::filesystem::path present = folder / "present.txt";
+    std::ofstream(present) << "text\n";
+    QTextBrowser opener;
+    QDesktopServices::setUrlHandler("file", &opener, "setSource");
+
+    EXPECT_TRUE(dialogs.ShellOpen(present.string()));
+    EXPECT_EQ(opener.source().toLocalFile().toStdString(), present.string());
+    for (const std::string& target :
+         {(folder / "missing.txt").string(), (folder / "missing folder/").string(),
+          (folder / "log/scan.log").string()}) {
+        EXPECT_FALSE(dialogs.ShellOpen(target)) << target;
+        EXPECT_EQ(opener.source().toLocalFile().toStdString(), present.string()) << target;
+    }
+    QDesktopServices::unsetUrlHandler("file");
 }
 
 }  // namespace
