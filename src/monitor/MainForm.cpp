@@ -18,6 +18,7 @@
 #include "ui/CommonTexts.h"
 #include "ui/Dialogs.h"
 #include "ui/FormColours.h"
+#include "ui/HintText.h"
 #include "ui/Pictures.h"
 #include "ui/SoundPlayer.h"
 #include "ui/StatusMessages.h"
@@ -272,7 +273,7 @@ void TMainForm::SetInfo(const std::string& text) { ui->LabelInfo->setText(Q(text
 void TMainForm::SetWarning(const std::string& text) {
     ui->LabelWarning->setText(Q(text));
     // A long warning runs past the panel's edge; its hint shows it whole.
-    ui->LabelWarning->setToolTip(Q(text));
+    ui->LabelWarning->setToolTip(HintText(text));
     ui->LabelWarning->setVisible(!text.empty());
     ui->ImageWarning->setVisible(!text.empty());
 }
@@ -343,9 +344,9 @@ void TMainForm::ShowProcessStep(const ProcessStepView& view) {
     ui->LabelPageFile->setText(Q(view.LabelPageFile));
     ui->ImageMemCompression->setVisible(view.MemCompressionVisible);
     ui->LabelTopProcess->setText(Q(view.LabelTopProcess));
-    ui->LabelTopProcess->setToolTip(Q(view.TopProcessHint));
+    ui->LabelTopProcess->setToolTip(HintText(view.TopProcessHint));
     ui->LabelTPName->setText(Q(view.LabelTPName));
-    ui->LabelTPName->setToolTip(Q(view.TPNameHint));
+    ui->LabelTPName->setToolTip(HintText(view.TPNameHint));
 }
 
 void TMainForm::ShowProcessIndicators(const ProcessIndicatorsView& view) {

@@ -39,7 +39,10 @@ bool TDialogs::AskQuestion(const std::string& text) {
     if (!gate_.TryOpen(text)) return false;
     bool answer = false;
     if (!question_) {
-        answer = QMessageBox::question(owner_, ProductName, QString::fromStdString(text)) == QMessageBox::Yes;
+        QMessageBox box(QMessageBox::Question, ProductName, QString::fromStdString(text),
+                        QMessageBox::Yes | QMessageBox::No, owner_);
+        box.setTextFormat(Qt::PlainText);
+        answer = box.exec() == QMessageBox::Yes;
     } else {
         std::unique_ptr<TMegerositForm> second;
         TMegerositForm* window = question_;
@@ -57,6 +60,7 @@ bool TDialogs::AskQuestion(const std::string& text) {
 
 void TDialogs::ShowStandardMessage(const std::string& text) {
     QMessageBox box(QMessageBox::Warning, ProductName, QString::fromStdString(text), QMessageBox::Ok, owner_);
+    box.setTextFormat(Qt::PlainText);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();
 }

@@ -6,6 +6,7 @@
 #include <QToolTip>
 
 #include "ui/FormColours.h"
+#include "ui/HintText.h"
 
 namespace korvane {
 namespace {
@@ -46,7 +47,7 @@ QString TProcessBarsView::HintAt(const QPoint& point) const {
             return metrics.horizontalAdvance(QString::fromUtf8(text.data(), text.size()));
         },
         metrics.height());
-    return item ? QString::fromStdString(item->Hint) : QString();
+    return item ? HintText(item->Hint) : QString();
 }
 
 void TProcessBarsView::paintEvent(QPaintEvent*) {

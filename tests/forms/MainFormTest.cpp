@@ -12,6 +12,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "ShownText.h"
 #include "common/TextFile.h"
 #include "detection/DetectedEventLog.h"
 #include "monitor/GraphSnapshot.h"
@@ -209,6 +210,24 @@ TEST_F(MainFormFixture, ClosingThePanelEndsTheProgramWhileASideWindowIsOpen) {
     });
     QCoreApplication::exec();
     EXPECT_FALSE(gaveUp);
+}
+
+TEST_F(MainFormFixture, ProcessNamesAndPathsShowAsTheyAreNeverAsMarkup) {
+    Open();
+    for (const QString& name : test::HostileNames) {
+        ProcessStepView view;
+        view.LabelTopProcess = name.toStdString();
+        view.TopProcessHint = "/opt/" + name.toStdString();
+        view.LabelTPName = name.toStdString();
+        form->ShowProcessStep(view);
+        auto* top = form->findChild<QLabel*>("LabelTopProcess");
+        EXPECT_EQ(test::ShownText(*top).toStdString(), view.LabelTopProcess);
+        EXPECT_EQ(test::ShownHint(*top).toStdString(), view.TopProcessHint);
+        EXPECT_EQ(test::ShownText(*form->findChild<QLabel*>("LabelTPName")).toStdString(), view.LabelTPName);
+    }
+    // A label added later is plain text too.
+    for (const QLabel* label : form->findChildren<QLabel*>())
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
 }
 
 }  // namespace

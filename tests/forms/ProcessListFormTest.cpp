@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
@@ -10,12 +12,12 @@
 #include <QTest>
 #include <QTimer>
 #include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include "ShownText.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "settings/SoundEffects.h"
 #include "views/KillForm.h"
+#include "views/ProcessListActions.h"
 #include "views/ProcessListForm.h"
 
 namespace korvane {
@@ -193,6 +195,24 @@ TEST_F(ProcessListFormFixture, KillNowEndsARealChildProcess) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     EXPECT_EQ(messages, std::vector<std::string>{"The selected process is successfully killed!"});
     EXPECT_FALSE(killWindow->isVisible());
+}
+
+TEST_F(ProcessListFormFixture, TheConfirmationShowsTheProcessNameAsItIs) {
+    for (const QString& name : test::HostileNames) {
+        list.Rows[static_cast<std::size_t>(list.FindRowByPID("300"))].Cells[ProcessListNameColumn] =
+            name.toStdString();
+        form->RowsRefilled();
+        SelectPID("300");
+        QString shown;
+        WhileConfirming([&] { Control<QPushButton>("BitBtnKillProcess")->click(); },
+                        [&] {
+                            shown = test::ShownText(*killWindow->findChild<QLabel*>("LabelName"));
+                            killWindow->findChild<QPushButton*>("BitBtnCancel")->click();
+                        });
+        EXPECT_EQ(shown.toStdString(), name.toStdString());
+    }
+    for (const QLabel* label : killWindow->findChildren<QLabel*>())
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
 }
 
 }  // namespace
