@@ -8,6 +8,7 @@
 #include "ui/CommonTexts.h"
 #include "ui/FormColours.h"
 #include "ui/Shape.h"
+#include "ui/WindowServices.h"
 #include "ui_CPUForm.h"
 
 namespace korvane {
@@ -19,12 +20,14 @@ constexpr Rgb CurrentBandColour{155, 215, 239};
 
 }  // namespace
 
-TCPUForm::TCPUForm(CpuStatistics& cpu, CpuLog& log, Settings& options, QWidget* parent)
+TCPUForm::TCPUForm(CpuStatistics& cpu, CpuLog& log, Settings& options, WindowServices& services,
+                   QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint),
       cpu(cpu),
       log(log),
       options(options),
+      services(services),
       ui(std::make_unique<Ui::TCPUForm>()) {
     ui->setupUi(this);
     setFixedSize(size());
@@ -102,47 +105,42 @@ void TCPUForm::FormShow() {
 }
 
 void TCPUForm::MCCPUSelectClick() {
-    PlaySound(wave::CheckBox);
+    services.PlaySound(wave::CheckBox);
     ShowSelectedCoreText();
-    if (hooks.CoreSelected) hooks.CoreSelected(ui->MCCPUSelect->currentIndex());
+    emit CoreSelected(ui->MCCPUSelect->currentIndex());
 }
 
 void TCPUForm::ModComboCPULogClick() {
-    PlaySound(wave::CheckBox);
+    services.PlaySound(wave::CheckBox);
     options.ModComboCPULog = ui->ModComboCPULog->currentIndex();
     log.SetThreshold(CpuLogThresholdPercent(options.ModComboCPULog));
 }
 
 void TCPUForm::CheckBoxCPULogClick() {
     options.CheckBoxCPULog = ui->CheckBoxCPULog->isChecked();
-    if (hooks.SetStatusLine)
-        hooks.SetStatusLine(
-            CpuLoggingSwitchedText(ui->MCCPUSelect->currentText().toStdString(), options.CheckBoxCPULog));
+    services.SetStatusLine(
+        CpuLoggingSwitchedText(ui->MCCPUSelect->currentText().toStdString(), options.CheckBoxCPULog));
 }
 
 void TCPUForm::BitBtnResetStatClick() {
-    PlaySound(wave::Function);
+    services.PlaySound(wave::Function);
     // The shares follow at the next CPU step.
     cpu.ResetSelectedStatistics();
 }
 
 void TCPUForm::BitBtnResetMaxClick() {
-    PlaySound(wave::Function);
+    services.PlaySound(wave::Function);
     cpu.ResetMax();
 }
 
 void TCPUForm::BitBtnOpenLogClick() {
-    PlaySound(wave::Function);
+    services.PlaySound(wave::Function);
     if (!log.FileExists()) return;
-    const bool opened = hooks.ShellOpen && hooks.ShellOpen(log.Path().string());
-    if (!opened && hooks.ShowStandardMessage) hooks.ShowStandardMessage(FileOpenErrorText);
+    const bool opened = services.ShellOpen(log.Path().string());
+    if (!opened) services.ShowStandardMessage(FileOpenErrorText);
 }
 
 void TCPUForm::BitBtnCloseClick() { close(); }
-
-void TCPUForm::PlaySound(const std::string& file) const {
-    if (hooks.PlaySound) hooks.PlaySound(file);
-}
 
 void TCPUForm::ShowSelectedCoreText() {
     const QString text = ui->MCCPUSelect->currentText();

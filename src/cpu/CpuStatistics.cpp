@@ -1,5 +1,6 @@
 #include "cpu/CpuStatistics.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvane {
@@ -18,10 +19,29 @@ double ClampUsagePercent(double fraction) {
     return percent > 100.0 ? 100.0 : percent;
 }
 
+namespace {
+
+std::vector<std::string> LimitedSelectorItems(int processorCount) {
+    std::vector<std::string> items = CpuSelectorItems(processorCount);
+    if (static_cast<int>(items.size()) > CpuSelectorEntries) items.resize(CpuSelectorEntries);
+    return items;
+}
+
+}  // namespace
+
 void CpuStatistics::SetProcessorCount(int processorCount) {
-    items_ = CpuSelectorItems(processorCount);
-    if (static_cast<int>(items_.size()) > CpuSelectorEntries) items_.resize(CpuSelectorEntries);
+    items_ = LimitedSelectorItems(processorCount);
     selected_ = static_cast<int>(items_.size()) - 1;
+}
+
+bool CpuStatistics::FollowProcessorCount(int processorCount) {
+    std::vector<std::string> items = LimitedSelectorItems(processorCount);
+    if (items == items_) return false;
+    const auto kept = std::find(items.begin(), items.end(), items_[selected_]);
+    selected_ = static_cast<int>((kept != items.end() ? kept : items.end() - 1) - items.begin());
+    items_ = std::move(items);
+    MaxCoreCpuUsage = 0;
+    return true;
 }
 
 void CpuStatistics::Select(int index) {
@@ -33,6 +53,8 @@ void CpuStatistics::Select(int index) {
 CpuStepView CpuStatistics::RunCpuStep() {
     CpuStepView view;
     auto status = sampler_.SampleProcessorTimes();
+    // A processor brought on or off line: the selector follows before its items are read.
+    if (status && FollowProcessorCount(sampler_.CounterInstanceCount() - 1)) view.SelectorItems = items_;
     auto total = status ? sampler_.ProcessorUsage(static_cast<int>(items_.size()) - 1)
                         : Result<double>::Failure(status.Error);
     auto core = status ? sampler_.ProcessorUsage(selected_) : Result<double>::Failure(status.Error);

@@ -19,17 +19,20 @@ double ClampUsagePercent(double fraction);
 
 // What one CPU step shows on the main window.
 struct CpuStepView {
-    int Band = 0;            // band of this sample's core usage
-    int PBarPosition = 0;    // PBarCPU
+    int Band = 0;               // band of this sample's core usage
+    int PBarPosition = 0;       // PBarCPU
     std::string LabelCPUUsage;  // "000%"
     // Set on the first failing step after a working one: the status line tells it once.
     std::optional<std::string> SamplerError;
+    // Set when the processor count changed: the selectors' new items, the selection kept where
+    // its item still exists (SelectedIndex).
+    std::optional<std::vector<std::string>> SelectorItems;
 };
 
 // The figures of the CPU statistics window for the selected item.
 struct CpuWindowView {
-    int CurrentBand = 0;        // shape highlighted for this sample
-    int MostFrequentBand = 0;   // under the marker
+    int CurrentBand = 0;       // shape highlighted for this sample
+    int MostFrequentBand = 0;  // under the marker
     int ShapeSignLeft = 185;
     std::array<std::string, CpuBandCount> LabelInt;
     std::string LabelCPU;
@@ -49,6 +52,9 @@ public:
     const std::string& SelectedText() const { return items_[selected_]; }
     // Selecting an item restarts its maximum.
     void Select(int index);
+    // Refills the selector for n processors, keeping the selected item where it still exists and
+    // else selecting the last one; false when the items stay the same.
+    bool FollowProcessorCount(int processorCount);
 
     // Samples, updates the figures and counts the band of the selected item.
     CpuStepView RunCpuStep();

@@ -14,7 +14,7 @@ GraphOptionView GraphOptionsOf(const Settings& options) {
 }
 
 const char* BackgroundPictureFor(int n) {
-    static constexpr const char* files[] = {"hills.jpg", "hills1.jpg", "hills2.jpg",
+    static constexpr const char* files[] = {"hills.jpg",  "hills1.jpg", "hills2.jpg",
                                             "hills3.jpg", "hills4.jpg", "hills5.jpg"};
     return files[n >= 0 && n < 6 ? n : 0];
 }

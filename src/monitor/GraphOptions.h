@@ -6,12 +6,12 @@ namespace korvane {
 
 // What the graph's display options show, as the settings window's actions apply them.
 struct GraphOptionView {
-    bool MinMaxVisible;         // ShapeMin, ShapeMax, LabelMin, LabelMax, Label9, LabelLHis, red and green potions
-    bool DeltaEnabled;          // CheckBoxDelta can be changed only while min and max are shown
-    bool DeltaVisible;          // LabelDelta, ImageDelta
-    bool TopProcessVisible;     // ShapeProc, LabelTProc, ImagePotionBlue, LabelTPName
-    bool UserSelectedEnabled;   // CheckBoxUserSelected follows the top-process indicator
-    bool IndicatorsVisible;     // corner squares and side bars
+    bool MinMaxVisible;  // ShapeMin, ShapeMax, LabelMin, LabelMax, Label9, LabelLHis, red and green potions
+    bool DeltaEnabled;   // CheckBoxDelta can be changed only while min and max are shown
+    bool DeltaVisible;   // LabelDelta, ImageDelta
+    bool TopProcessVisible;    // ShapeProc, LabelTProc, ImagePotionBlue, LabelTPName
+    bool UserSelectedEnabled;  // CheckBoxUserSelected follows the top-process indicator
+    bool IndicatorsVisible;    // corner squares and side bars
 };
 
 GraphOptionView GraphOptionsOf(const Settings& options);

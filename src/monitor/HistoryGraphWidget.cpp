@@ -28,7 +28,8 @@ void THistoryGraphWidget::paintEvent(QPaintEvent*) {
         // The outline and the body as two fills: far cheaper than a pen for 180 small bars.
         const QRect r(HistoryBarLeft(i + 1) - origin.x(), bar.Top - origin.y(), 4, bar.Height);
         painter.fillRect(r, ToQColor(bar.Pen));
-        if (r.height() > 2 && bar.Brush != bar.Pen) painter.fillRect(r.adjusted(1, 1, -1, -1), ToQColor(bar.Brush));
+        if (r.height() > 2 && bar.Brush != bar.Pen)
+            painter.fillRect(r.adjusted(1, 1, -1, -1), ToQColor(bar.Brush));
     }
 }
 

@@ -10,18 +10,14 @@
 
 #include "common/TextFile.h"
 #include "cpu/CPUForm.h"
-#include "cpu/CpuName.h"
 #include "monitor/MainWindowPictures.h"
-#include "monitor/StartupQuestions.h"
 #include "monitor/WorkingFolders.h"
 #include "settings/SoundEffects.h"
 #include "ui/CommonTexts.h"
-#include "ui/Dialogs.h"
 #include "ui/FormColours.h"
 #include "ui/HintText.h"
 #include "ui/Pictures.h"
-#include "ui/SoundPlayer.h"
-#include "ui/StatusMessages.h"
+#include "ui/WindowServices.h"
 #include "ui_MainForm.h"
 #include "views/MatrixForm.h"
 #include "views/ProcessListForm.h"
@@ -37,25 +33,28 @@ constexpr const char* MatrixLabels[] = {"Label1", "Label5", "Label13", "Label14"
 
 // The controls that move the window when dragged with the left button.
 constexpr const char* DragControls[] = {
-    "ShapeCanvas", "ShapeRAMInfo", "ShapeHistory", "ShapeHeader", "ShapeFooter", "ShapeMsg1", "ShapeMsg2",
-    "ShapeTheoretical", "ShapeC1", "ShapeC2", "ShapeC3", "ShapeC4", "ShapeLeft", "ShapeRight", "ImageHills",
-    "ImageCtrl", "ImageArrow", "ImageTitle", "PBarCPU", "Label2", "Label3", "Label6",
-    "Label7", "Label8", "Label9", "Label10", "Label11", "LabelTotal", "LabelFree",
-    "LabelLoad", "LabelPerf", "LabelTopProcess", "LabelProcCount", "LabelLHis", "LabelInfo", "LabelWarning",
-    "LabelTPName", "LabelMenu", "LabelTheoretical", "LabelDetected", "LabelOverallPerf", "LabelPageFile",
-    "GraphBars", "ShapeVonalak", "ShapeVonalak2", "ShapeVonalak3"};
+    "ShapeCanvas",      "ShapeRAMInfo",    "ShapeHistory",     "ShapeHeader",      "ShapeFooter",
+    "ShapeMsg1",        "ShapeMsg2",       "ShapeTheoretical", "ShapeC1",          "ShapeC2",
+    "ShapeC3",          "ShapeC4",         "ShapeLeft",        "ShapeRight",       "ImageHills",
+    "ImageCtrl",        "ImageArrow",      "ImageTitle",       "PBarCPU",          "Label2",
+    "Label3",           "Label6",          "Label7",           "Label8",           "Label9",
+    "Label10",          "Label11",         "LabelTotal",       "LabelFree",        "LabelLoad",
+    "LabelPerf",        "LabelTopProcess", "LabelProcCount",   "LabelLHis",        "LabelInfo",
+    "LabelWarning",     "LabelTPName",     "LabelMenu",        "LabelTheoretical", "LabelDetected",
+    "LabelOverallPerf", "LabelPageFile",   "GraphBars",        "ShapeVonalak",     "ShapeVonalak2",
+    "ShapeVonalak3"};
 
 }  // namespace
 
-TMainForm::TMainForm(KorvaneContext& context, TDialogs& dialogs, TSoundPlayer& sounds, QWidget* parent)
+TMainForm::TMainForm(KorvaneContext& context, WindowServices& services, QWidget* parent)
     : QWidget(parent),
       ctx(context),
-      dialogs(dialogs),
-      sounds(sounds),
+      services(services),
       ui(std::make_unique<Ui::TMainForm>()),
       pictures(context.ProgramFolder / "pic"),
-      cycle(context.State, context.Memory, context.Cpu, context.CPULog, context.Snapshot, context.Options, *this,
-            context.Seams, context.Time, context.Random, context.Separators),
+      cycle(context.State, context.Memory, context.Cpu, context.CPULog, context.Snapshot, context.Options,
+            *this, services, context.Seams, context.Time, context.Random, context.Separators),
+      session(context, cycle),
       stressObjects(context.ProgramFolder),
       stress(stressObjects, context.Random, context.OS, context.Separators) {
     ui->setupUi(this);
@@ -98,7 +97,7 @@ void TMainForm::FormCreate() {
     MenuClick("BitBtnCopy", &TMainForm::BitBtnCopyClick);
     MenuClick("BitBtnMinimize", &TMainForm::BitBtnMinimizeClick);
     connect(ui->BitBtnClose, &QToolButton::clicked, this, [this] {
-        sounds.PlaySoundFile("menu-click.wav");
+        services.PlaySound(wave::MenuClick);
         close();
     });
     connect(ui->BitBtnTopProcList, &QToolButton::clicked, this, [this] { ToggleWindow(side.TopProc); });
@@ -110,7 +109,7 @@ void TMainForm::FormCreate() {
     connect(ui->BitBtnCSV, &QToolButton::clicked, this, [this] { OpenFolder("csv"); });
     connect(ui->BitBtnImg, &QToolButton::clicked, this, [this] { OpenFolder("pic"); });
     connect(ui->BitBtnSettings, &QToolButton::clicked, this, [this] {
-        sounds.PlaySoundFile("menu-click.wav");
+        services.PlaySound(wave::MenuClick);
         if (!side.Settings) return;
         if (side.Settings->isVisible()) {
             side.Settings->close();
@@ -119,7 +118,7 @@ void TMainForm::FormCreate() {
         }
     });
     connect(ui->BitBtnAbout, &QToolButton::clicked, this, [this] {
-        sounds.PlaySoundFile("menu-click.wav");
+        services.PlaySound(wave::MenuClick);
         if (side.About) side.About->exec();
     });
 }
@@ -132,49 +131,38 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 void TMainForm::FormShow() {
-    ctx.State.StartTime = ctx.Time.Now();
-    const CpuNameTexts cpuName = ReadCPUName(ctx.OS.ReadProcessorDescription(), ctx.Separators);
-    ctx.CPUName = cpuName.LabelCPUName;
-    ctx.CPULog.SetCPUName(ctx.CPUName);
-
-    ctx.Cpu.SetProcessorCount(ctx.OS.ProcessorCount());
-    ui->MCCPUSelect->clear();
-    for (const auto& item : ctx.Cpu.SelectorItems()) ui->MCCPUSelect->addItem(Q(item));
-    ui->MCCPUSelect->setCurrentIndex(ui->MCCPUSelect->count() - 1);
-    if (cpuForm) {
-        cpuForm->SetProcessorTexts(cpuName);
-        cpuForm->FillSelector(ctx.Cpu.SelectorItems(), ui->MCCPUSelect->currentIndex());
-    }
-    MCCPUSelectClick();
-
-    FillMonitorTable();
-    CreateWorkingFolders(ctx.ProgramFolder);
-    LoadStartPictures();
-    ctx.Seams.LoadAVCheckList(ctx.ProgramFolder);
-    ctx.Seams.LoadDetectedCache(ctx.ProgramFolder);
-    ctx.EventLog.StartEventLog(ctx.ProgramFolder);
-    if (!ctx.Seams.LoadSettings(ctx.ProgramFolder)) ShowMessageDialog("Could not open settings file!");
-    if (cpuForm) cpuForm->ShowOptions();
-
-    ctx.State.Processes.SelectedProcStats.Name = ctx.Options.ModEdit1;
-    cycle.SetProcessInterval(ctx.Options.TrackBarVal);
-    cycle.Start();
-
-    TimerDraw.start();
-    SetInfo(StatusMessage(StatusEvent::MonitoringStarted, ctx.Time.Now()));
-    AskInvitationQuestion();
-}
-
-void TMainForm::FillMonitorTable() {
     std::vector<MonitorInfo> monitors;
     const QScreen* primary = QGuiApplication::primaryScreen();
     for (const QScreen* screen : QGuiApplication::screens())
         monitors.push_back({screen->size().width(), screen->size().height(), screen == primary});
-    ctx.Monitors = korvane::FillMonitorTable(monitors);
-    if (ctx.Monitors.MonitorCount > 1) {
-        ui->ImageMultiMonitors->setToolTip(Q(MultipleMonitorsHint(ctx.Monitors.MonitorCount)));
+    const SessionStartView view = session.Start(monitors);
+
+    FillCoreSelectors(view.CoreSelectorItems, view.SelectedCore);
+    if (cpuForm) cpuForm->SetProcessorTexts(view.ProcessorTexts);
+    MCCPUSelectClick();
+    if (view.MultipleMonitorsHint) {
+        ui->ImageMultiMonitors->setToolTip(Q(*view.MultipleMonitorsHint));
         ui->ImageMultiMonitors->setVisible(true);
     }
+    LoadStartPictures();
+    // Without waiting: the first showing goes on, and the cycle starts, under the message.
+    for (const std::string& message : view.Messages) services.ShowMessageWithoutWaiting(message);
+    if (cpuForm) cpuForm->ShowOptions();
+    ApplyGraphOptions(view.GraphOptions);
+    ShowBackground(view.BackgroundPicture);
+
+    TimerDraw.start();
+    SetInfo(view.StatusLine);
+    if (view.InvitationToAsk && services.AskQuestion(view.InvitationToAsk->Question) &&
+        !services.ShellOpen(view.InvitationToAsk->Page))
+        services.ShowStandardMessage(WebpageOpenErrorText);
+}
+
+void TMainForm::FillCoreSelectors(const std::vector<std::string>& items, int selected) {
+    ui->MCCPUSelect->clear();
+    for (const auto& item : items) ui->MCCPUSelect->addItem(Q(item));
+    ui->MCCPUSelect->setCurrentIndex(selected);
+    if (cpuForm) cpuForm->FillSelector(items, selected);
 }
 
 bool TMainForm::LoadPic(const char* control, const std::string& file) {
@@ -188,7 +176,7 @@ void TMainForm::LoadStartPictures() {
         if (!LoadPic(control, file)) missing += (missing.empty() ? "" : ", ") + file;
     };
     for (const PictureSlot& slot : MainWindowPictures) load(slot.Control, slot.File);
-    const SoundIcon soundIcon = SoundIconFor(sounds.SoundsEnabled());
+    const SoundIcon soundIcon = SoundIconFor(services.SoundsEnabled());
     load("ImageSound", soundIcon.File);
     ui->ImageSound->setToolTip(Q(soundIcon.Hint));
     for (QToolButton* button : findChildren<QToolButton*>()) {
@@ -201,15 +189,6 @@ void TMainForm::LoadStartPictures() {
     if (!missing.empty()) SetWarning("Missing pictures in the pic folder: " + missing);
 }
 
-void TMainForm::AskInvitationQuestion() {
-    ctx.Random.Randomize();
-    const int r = ctx.Random.Random(100);
-    if (!ctx.Options.CheckBoxShowQuestions) return;
-    const auto invitation = InvitationFor(r);
-    if (!invitation || !dialogs.AskQuestion(invitation->Question)) return;
-    if (!dialogs.ShellOpen(invitation->Page)) dialogs.ShowStandardMessage(WebpageOpenErrorText);
-}
-
 void TMainForm::closeEvent(QCloseEvent* event) {
     FormClose();
     QWidget::closeEvent(event);
@@ -218,40 +197,31 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 void TMainForm::FormClose() {
-    if (closed) return;
-    closed = true;
     TimerDraw.stop();
     // A stress test still running ends without its summary, and its objects are freed.
     TimerDebug.stop();
     if (stress.Running()) stress.Abandon();
-    ctx.Seams.SaveSettings(ctx.ProgramFolder);
-    ctx.Seams.SaveAVCheckList(ctx.ProgramFolder);
-    ctx.Seams.SaveDetectedCache(ctx.ProgramFolder);
-    if (auto saved = ctx.EventLog.SaveEventLog(ctx.ProgramFolder); !saved)
-        qWarning("Could not save the detection event log: %s", saved.Error.c_str());
+    for (const std::string& error : session.Close()) qWarning("%s", error.c_str());
 }
 
 void TMainForm::TimerDrawTimer() { cycle.Tick(); }
 
 void TMainForm::MCCPUSelectClick() {
-    sounds.PlaySoundFile("checkbox.wav");
+    services.PlaySound(wave::CheckBox);
     ctx.Cpu.Select(ui->MCCPUSelect->currentIndex());
     if (cpuForm) cpuForm->SelectCore(ui->MCCPUSelect->currentIndex());
     const std::string text = ui->MCCPUSelect->currentText().toStdString();
-    SetInfo("Monitoring " + text + " is started, logging " + (ctx.Options.CheckBoxCPULog ? "Enabled!" : "Disabled!"));
+    SetInfo("Monitoring " + text + " is started, logging " +
+            (ctx.Options.CheckBoxCPULog ? "Enabled!" : "Disabled!"));
 }
 
 void TMainForm::RaiseOverlays() {
     // Lines, labels and the animation pictures stay above the bars.
-    for (QWidget* control : std::initializer_list<QWidget*>{ui->ShapeMin, ui->ShapeMax, ui->ShapeProc, ui->LabelTPName,
-                                                            ui->LabelDelta, ui->ImageDelta, ui->ImageAB, ui->ImageAB2,
-                                                            ui->ImageAB3, ui->ImageAB4})
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             ui->ShapeMin, ui->ShapeMax, ui->ShapeProc, ui->LabelTPName, ui->LabelDelta, ui->ImageDelta,
+             ui->ImageAB, ui->ImageAB2, ui->ImageAB3, ui->ImageAB4})
         control->raise();
 }
-
-void TMainForm::ShowMessageDialog(const std::string& text) { dialogs.ShowMessageDialog(text); }
-
-void TMainForm::PlaySound(const std::string& file) { sounds.PlaySoundFile(file); }
 
 bool TMainForm::CpuWindowVisible() const { return cpuForm && cpuForm->isVisible(); }
 
@@ -276,6 +246,10 @@ void TMainForm::SetWarning(const std::string& text) {
     ui->LabelWarning->setToolTip(HintText(text));
     ui->LabelWarning->setVisible(!text.empty());
     ui->ImageWarning->setVisible(!text.empty());
+}
+
+void TMainForm::RefillCoreSelectors(const std::vector<std::string>& items, int selected) {
+    FillCoreSelectors(items, selected);
 }
 
 void TMainForm::ShowCpuStep(const CpuStepView& view) {
@@ -304,7 +278,8 @@ void TMainForm::ShowMemory(const MemoryView& view, bool indicatorsVisible) {
     }
     ui->ShapePerf->setBrushColor(level);
     ui->ShapePerf->setToolTip(QString());
-    for (TShape* indicator : {ui->ShapeC1, ui->ShapeC2, ui->ShapeC3, ui->ShapeC4, ui->ShapeLeft, ui->ShapeRight}) {
+    for (TShape* indicator :
+         {ui->ShapeC1, ui->ShapeC2, ui->ShapeC3, ui->ShapeC4, ui->ShapeLeft, ui->ShapeRight}) {
         indicator->setVisible(indicatorsVisible);
         if (indicatorsVisible) indicator->setBrushColor(level);
     }

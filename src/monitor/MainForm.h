@@ -6,10 +6,11 @@
 
 #include "monitor/KorvaneContext.h"
 #include "monitor/MainMenu.h"
-#include "monitor/StressObjects.h"
-#include "monitor/StressTest.h"
 #include "monitor/MonitorCycle.h"
 #include "monitor/MonitorHost.h"
+#include "monitor/MonitorSession.h"
+#include "monitor/StressObjects.h"
+#include "monitor/StressTest.h"
 #include "ui/Pictures.h"
 
 namespace Ui {
@@ -18,31 +19,29 @@ class TMainForm;
 
 namespace korvane {
 
-class TDialogs;
 class TCPUForm;
 class TMatrixForm;
 class TProcessListForm;
 class TTopProcForm;
-class TSoundPlayer;
+class WindowServices;
 
 // The main panel: shows the figures of the monitoring cycle and runs it on its timer.
 class TMainForm : public QWidget, public MonitorHost {
     Q_OBJECT
 
 public:
-    TMainForm(KorvaneContext& context, TDialogs& dialogs, TSoundPlayer& sounds, QWidget* parent = nullptr);
+    TMainForm(KorvaneContext& context, WindowServices& services, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     // MonitorHost
-    void ShowMessageDialog(const std::string& text) override;
     void SetInfo(const std::string& text) override;
     void SetWarning(const std::string& text) override;
     void ShowCpuStep(const CpuStepView& view) override;
+    void RefillCoreSelectors(const std::vector<std::string>& items, int selected) override;
     void ShowMemory(const MemoryView& view, bool indicatorsVisible) override;
     void ShowGraph(const HistoryGraph& graph, const GraphView& view) override;
     void ShowProcessStep(const ProcessStepView& view) override;
     void ShowRuntime(const std::string& text) override;
-    void PlaySound(const std::string& file) override;
     bool ShowGearFrame(int frame) override;
     void ShowMailArmed() override;
     bool CpuWindowVisible() const override;
@@ -83,8 +82,8 @@ public:
     void BitBtnStopTestClick();
     void TimerDebugTimer();
     const StressTest& Stress() const { return stress; }
-    // The graph's display options, as the settings window applies them.
-    void ApplyGraphOptions();
+    // The graph's display options, at the first showing and as the settings window applies them.
+    void ApplyGraphOptions(const GraphOptionView& view);
     void CheckBoxBackgroundClick();
     const MainMenu& Menu() const { return menu; }
     void SelectCoreFromCpuWindow(int index);
@@ -103,18 +102,19 @@ private:
     void FormShow();
     void FormClose();
     void LoadStartPictures();
-    void FillMonitorTable();
-    void AskInvitationQuestion();
+    void FillCoreSelectors(const std::vector<std::string>& items, int selected);
+    // The graph's background picture; none hides it.
+    void ShowBackground(const std::optional<std::string>& picture);
     void InstallDragHandlers();
     void RaiseOverlays();
     bool LoadPic(const char* control, const std::string& file);
 
     KorvaneContext& ctx;
-    TDialogs& dialogs;
-    TSoundPlayer& sounds;
+    WindowServices& services;
     std::unique_ptr<Ui::TMainForm> ui;
     TPictureCache pictures;
     MonitorCycle cycle;
+    MonitorSession session;
     QTimer TimerDraw;
     void ShowMenu();
     void ToggleWindow(QWidget* window);
@@ -130,7 +130,6 @@ private:
     StressObjects stressObjects;
     StressTest stress;
     bool shown = false;
-    bool closed = false;
     QPoint dragOffset;
     bool manualDrag = false;
 };

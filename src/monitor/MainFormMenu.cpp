@@ -6,13 +6,13 @@
 #include "monitor/GraphOptions.h"
 #include "monitor/GraphSnapshot.h"
 #include "monitor/MainForm.h"
+#include "settings/SoundEffects.h"
 #include "ui/CommonTexts.h"
-#include "ui/Dialogs.h"
 #include "ui/Pictures.h"
 #include "ui/ProductPages.h"
 #include "ui/Shape.h"
-#include "ui/SoundPlayer.h"
 #include "ui/StatusMessages.h"
+#include "ui/WindowServices.h"
 #include "ui_MainForm.h"
 #include "views/MatrixForm.h"
 #include "views/ProcessListForm.h"
@@ -26,17 +26,17 @@ namespace {
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // The picture buttons of the menu that are not one of the two pairs.
-constexpr const char* MenuButtons[] = {"BitBtnMinimize", "BitBtnSettings",   "BitBtnAbout", "BitBtnProcList",
-                                       "BitBtnClose",    "BitBtnCSV",        "BitBtnImg",   "BitBtnTopProcList",
-                                       "BitBtnLog",      "BitBtnProcGraph",  "BitBtnCopy",  "BitBtnDetected",
-                                       "BitBtnCPU"};
+constexpr const char* MenuButtons[] = {
+    "BitBtnMinimize", "BitBtnSettings", "BitBtnAbout",       "BitBtnProcList", "BitBtnClose",
+    "BitBtnCSV",      "BitBtnImg",      "BitBtnTopProcList", "BitBtnLog",      "BitBtnProcGraph",
+    "BitBtnCopy",     "BitBtnDetected", "BitBtnCPU"};
 
 }  // namespace
 
 // A menu button that plays the menu sound before its action.
 void TMainForm::MenuClick(const char* button, void (TMainForm::*handler)()) {
     connect(findChild<QToolButton*>(button), &QToolButton::clicked, this, [this, handler] {
-        sounds.PlaySoundFile("menu-click.wav");
+        services.PlaySound(wave::MenuClick);
         (this->*handler)();
     });
 }
@@ -67,13 +67,13 @@ void TMainForm::ShowMenu() {
 }
 
 void TMainForm::ImageCtrlMouseEnter() {
-    if (menu.MouseEnter()) sounds.PlaySoundFile("menu-select.wav");
+    if (menu.MouseEnter()) services.PlaySound(wave::MenuSelect);
     ShowMenu();
 }
 
 void TMainForm::ImageCtrlMouseMove() {
     if (menu.MouseMove()) {
-        sounds.PlaySoundFile("menu-select.wav");
+        services.PlaySound(wave::MenuSelect);
         ShowMenu();
     }
 }
@@ -84,17 +84,17 @@ void TMainForm::ImageCtrlMouseLeave() {
 }
 
 void TMainForm::TimerBtnAutoHideTimer() {
-    if (menu.HideTimerFired()) sounds.PlaySoundFile("menu-hide.wav");
+    if (menu.HideTimerFired()) services.PlaySound(wave::MenuHide);
     ShowMenu();
 }
 
 void TMainForm::CheckBoxMenuVisibleClick() {
-    if (menu.AlwaysVisibleChanged(ctx.Options.CheckBoxMenuVisible)) sounds.PlaySoundFile("menu-select.wav");
+    if (menu.AlwaysVisibleChanged(ctx.Options.CheckBoxMenuVisible)) services.PlaySound(wave::MenuSelect);
     ShowMenu();
 }
 
 void TMainForm::ToggleWindow(QWidget* window) {
-    sounds.PlaySoundFile("menu-click.wav");
+    services.PlaySound(wave::MenuClick);
     if (!window) return;
     if (window->isMinimized()) {
         window->showNormal();
@@ -108,12 +108,13 @@ void TMainForm::ToggleWindow(QWidget* window) {
 }
 
 void TMainForm::OpenFolder(const char* folder) {
-    sounds.PlaySoundFile("menu-click.wav");
-    if (!dialogs.ShellOpen((ctx.ProgramFolder / folder).string() + "/")) ShowMessageDialog(FolderOpenErrorText);
+    services.PlaySound(wave::MenuClick);
+    if (!services.ShellOpen((ctx.ProgramFolder / folder).string() + "/"))
+        services.ShowMessageDialog(FolderOpenErrorText);
 }
 
 void TMainForm::BitBtnPauseClick() {
-    sounds.PlaySoundFile("stop.wav");
+    services.PlaySound(wave::Stop);
     TimerDraw.stop();
     SetInfo(StatusMessage(StatusEvent::MonitoringPaused, ctx.Time.Now()));
     menu.Paused(true);
@@ -123,7 +124,7 @@ void TMainForm::BitBtnPauseClick() {
 }
 
 void TMainForm::BitBtnPlayClick() {
-    sounds.PlaySoundFile("start.wav");
+    services.PlaySound(wave::Start);
     TimerDraw.start();
     SetInfo(StatusMessage(StatusEvent::MonitoringResumed, ctx.Time.Now()));
     menu.Paused(false);
@@ -131,13 +132,14 @@ void TMainForm::BitBtnPlayClick() {
 }
 
 void TMainForm::BitBtnCopyClick() {
-    if (CopyWindowToClipboard(*this)) ShowMessageDialog(GraphCopiedText);
+    if (CopyWindowToClipboard(*this)) services.ShowMessageDialog(GraphCopiedText);
 }
 
 void TMainForm::BitBtnMinimizeClick() {
     if (ctx.Options.CheckBoxAutoWarning && ctx.Options.CheckBoxGraphAttach)
-        ShowMessageDialog(
-            "When the application is in minimized state, graph snapshot is not available and will be not attached "
+        services.ShowMessageDialog(
+            "When the application is in minimized state, graph snapshot is not available and will be not "
+            "attached "
             "to the mail!");
     showMinimized();
 }
@@ -150,7 +152,7 @@ void TMainForm::Label1Click() {
 }
 
 void TMainForm::ImageTitleDblClick() {
-    if (!dialogs.ShellOpen(ProductPages::Home)) dialogs.ShowStandardMessage(WebpageOpenErrorText);
+    if (!services.ShellOpen(ProductPages::Home)) services.ShowStandardMessage(WebpageOpenErrorText);
 }
 
 void TMainForm::StartRandomAnimation() {
@@ -177,7 +179,7 @@ void TMainForm::TimerAnimateTimer() {
 }
 
 void TMainForm::BitBtnStartTestClick() {
-    sounds.PlaySoundFile("start.wav");
+    services.PlaySound(wave::Start);
     if (ctx.Options.CheckBoxAnim) {
         LoadPic("ImageMemBug", StressTest::BugUpPicture);
         ui->ImageMemBug->move(ui->ImageMemBug->x(), StressTest::BugLowestTop);
@@ -185,7 +187,7 @@ void TMainForm::BitBtnStartTestClick() {
         ui->ImageMemBug->raise();
     }
     ui->ImageBugCheck->setVisible(true);
-    ShowMessageDialog(stress.Start());
+    services.ShowMessageDialog(stress.Start());
     menu.StressTestRunning(true);
     ShowMenu();
     TimerDebug.start();
@@ -206,40 +208,45 @@ void TMainForm::TimerDebugTimer() {
 }
 
 void TMainForm::BitBtnStopTestClick() {
-    sounds.PlaySoundFile("stop.wav");
+    services.PlaySound(wave::Stop);
     ui->ImageBugCheck->setVisible(false);
     TimerDebug.stop();
     SetInfo(StatusMessage(StatusEvent::StressTestStopped, ctx.Time.Now()));
     menu.StressTestRunning(false);
     ShowMenu();
-    const std::string summary = stress.Finish([this](int) { ShowMessageDialog("Object Free up Error!"); });
-    ShowMessageDialog(summary);
+    const std::string summary =
+        stress.Finish([this](int) { services.ShowMessageDialog("Object Free up Error!"); });
+    services.ShowMessageDialog(summary);
     ui->ImageMemBug->setVisible(false);
 }
 
-void TMainForm::ApplyGraphOptions() {
-    const GraphOptionView view = GraphOptionsOf(ctx.Options);
-    for (QWidget* control : std::initializer_list<QWidget*>{ui->ShapeMin, ui->ShapeMax, ui->LabelMin, ui->LabelMax,
-                                                            ui->Label9, ui->LabelLHis, ui->ImagePotionRed,
-                                                            ui->ImagePotionGreen})
+void TMainForm::ApplyGraphOptions(const GraphOptionView& view) {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{ui->ShapeMin, ui->ShapeMax, ui->LabelMin, ui->LabelMax, ui->Label9,
+                                         ui->LabelLHis, ui->ImagePotionRed, ui->ImagePotionGreen})
         control->setVisible(view.MinMaxVisible);
     ui->LabelDelta->setVisible(view.DeltaVisible);
     ui->ImageDelta->setVisible(view.DeltaVisible);
     for (QWidget* control :
          std::initializer_list<QWidget*>{ui->ShapeProc, ui->LabelTProc, ui->ImagePotionBlue, ui->LabelTPName})
         control->setVisible(view.TopProcessVisible);
-    for (TShape* indicator : {ui->ShapeC1, ui->ShapeC2, ui->ShapeC3, ui->ShapeC4, ui->ShapeLeft, ui->ShapeRight})
+    for (TShape* indicator :
+         {ui->ShapeC1, ui->ShapeC2, ui->ShapeC3, ui->ShapeC4, ui->ShapeLeft, ui->ShapeRight})
         indicator->setVisible(view.IndicatorsVisible);
 }
 
 void TMainForm::CheckBoxBackgroundClick() {
-    sounds.PlaySoundFile("checkbox.wav");
+    services.PlaySound(wave::CheckBox);
     ctx.Random.Randomize();
     const char* file = BackgroundPictureFor(ctx.Random.Random(6));
-    ui->ImageHills->setVisible(ctx.Options.CheckBoxBackground);
-    if (!ctx.Options.CheckBoxBackground) {
+    ShowBackground(ctx.Options.CheckBoxBackground ? std::optional<std::string>(file) : std::nullopt);
+}
+
+void TMainForm::ShowBackground(const std::optional<std::string>& picture) {
+    ui->ImageHills->setVisible(picture.has_value());
+    if (!picture) {
         ClearPicture(*ui->ImageHills);
-    } else if (!LoadPic("ImageHills", file)) {
+    } else if (!LoadPic("ImageHills", *picture)) {
         ui->ImageHills->setVisible(false);
     }
 }

@@ -51,10 +51,12 @@ std::string HistoryText(const MemoryStats& stats) {
 }
 
 double DeltaMB(const MemoryStats& stats) {
-    return static_cast<double>(stats.TotalPhysKB) * (stats.WindowMaxLoad - stats.WindowMinLoad) / 100.0 / 1024.0;
+    return static_cast<double>(stats.TotalPhysKB) * (stats.WindowMaxLoad - stats.WindowMinLoad) / 100.0 /
+           1024.0;
 }
 
-Result<MemoryView> MemoryStatistics::UpdateMemoryStatistics(double totalCpuUsage, std::int64_t theoreticalMaxKB) {
+Result<MemoryView> MemoryStatistics::UpdateMemoryStatistics(double totalCpuUsage,
+                                                            std::int64_t theoreticalMaxKB) {
     auto status = platform_.GetMemoryStatus();
     if (!status) return Result<MemoryView>::Failure(status.Error());
     const MemoryStatus& m = status.Value();

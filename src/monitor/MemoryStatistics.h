@@ -61,8 +61,8 @@ struct MemoryView {
     std::optional<ArrowPicture> Arrow;  // only when the trend arrow changes
     std::string LabelOverallPerf;
     PerformanceLevel Level{};
-    std::string LegendHint;  // hint of the legend square of Level
-    bool BottleneckVisible = false;            // once shown, shown for the rest of the run
+    std::string LegendHint;                     // hint of the legend square of Level
+    bool BottleneckVisible = false;             // once shown, shown for the rest of the run
     std::optional<std::string> BottleneckHint;  // set while a bottleneck condition holds
 };
 

@@ -24,7 +24,8 @@ std::optional<double> ThresholdOf(const std::string& text) {
 
 MonitorCycle::MonitorCycle(MonitorState& state, MemoryStatistics& memory, CpuStatistics& cpu, CpuLog& cpuLog,
                            ProcessSnapshot& snapshot, const Settings& settings, MonitorHost& host,
-                           SubsystemSeams& seams, Clock& clock, RandomSource& random, NumberSeparators separators)
+                           WindowServices& services, SubsystemSeams& seams, Clock& clock,
+                           RandomSource& random, NumberSeparators separators)
     : state_(state),
       memory_(memory),
       cpu_(cpu),
@@ -32,6 +33,7 @@ MonitorCycle::MonitorCycle(MonitorState& state, MemoryStatistics& memory, CpuSta
       snapshot_(snapshot),
       settings_(settings),
       host_(host),
+      services_(services),
       seams_(seams),
       clock_(clock),
       random_(random),
@@ -62,16 +64,20 @@ void MonitorCycle::Tick() {
     int load = 0;
     auto memory = memory_.UpdateMemoryStatistics(cpu_.TotalCpuUsage, state_.Processes.TheoreticalMaxKB);
     if (memory) {
+        memoryFailing_ = false;
         load = memory->LoadPercent;
         levelColour_ = memory->Level.Colour;
         overallPerfText_ = memory->LabelOverallPerf;
         host_.ShowMemory(memory.Value(), settings_.CheckBoxIndicators);
-    } else {
-        host_.ShowMessageDialog("GetMem Error!");
+    } else if (!memoryFailing_) {
+        // Once per failure streak, and without waiting: the cycle goes on under the message.
+        memoryFailing_ = true;
+        services_.ShowMessageWithoutWaiting("GetMem Error!");
     }
 
-    state_.Graph.PushHistoryBar(load, levelColour_,
-                                HistoryBarHint(clock_.Now(), load, cpu_.TotalCpuUsage, overallPerfText_, separators_));
+    state_.Graph.PushHistoryBar(
+        load, levelColour_,
+        HistoryBarHint(clock_.Now(), load, cpu_.TotalCpuUsage, overallPerfText_, separators_));
     host_.ShowGraph(state_.Graph, MakeGraphView());
 
     if (c.GraphTick >= HistoryBarCount) {
@@ -102,6 +108,7 @@ void MonitorCycle::Tick() {
 void MonitorCycle::CpuStep() {
     const CpuStepView step = cpu_.RunCpuStep();
     if (step.SamplerError) host_.SetInfo("CPU usage is not available: " + *step.SamplerError);
+    if (step.SelectorItems) host_.RefillCoreSelectors(*step.SelectorItems, cpu_.SelectedIndex());
     host_.ShowCpuStep(step);
     if (host_.CpuWindowVisible()) {
         host_.ShowCpuWindow(cpu_.RankForWindow(step.Band));
@@ -109,9 +116,10 @@ void MonitorCycle::CpuStep() {
         cpu_.RankQuietly();
     }
     if (settings_.CheckBoxCPULog) {
-        const auto outcome = cpuLog_.LogCPUUsage(cpu_.SelectedText(), cpu_.CoreCpuUsage, cpu_.MaxCoreCpuUsage,
-                                                 CpuLogThresholdPercent(settings_.ModComboCPULog), clock_.Now());
-        if (outcome.PlayWarning) host_.PlaySound(wave::Warning);
+        const auto outcome =
+            cpuLog_.LogCPUUsage(cpu_.SelectedText(), cpu_.CoreCpuUsage, cpu_.MaxCoreCpuUsage,
+                                CpuLogThresholdPercent(settings_.ModComboCPULog), clock_.Now());
+        if (outcome.PlayWarning) services_.PlaySound(wave::Warning);
         if (outcome.Error) host_.SetInfo(*outcome.Error);
         if (host_.CpuWindowVisible()) host_.ShowCpuLogRecords(cpuLog_.Records());
     }
@@ -136,20 +144,23 @@ void MonitorCycle::ProcessStep() {
     const MemoryStats& m = memory_.Stats();
     const SnapshotOutcome outcome =
         snapshot_.RefreshProcessSnapshot(settings_.CheckBoxAutoExport, {m.TotalPhysKB, m.LoadPercent});
-    if (outcome.TopProcessChanged) host_.PlaySound(wave::TopProcess);
+    if (outcome.TopProcessChanged) services_.PlaySound(wave::TopProcess);
     host_.ShowProcessIndicators(outcome.Indicators);
     host_.ProcessSnapshotTaken();
 
     ProcessStepView view;
     view.LabelPageFile = FormatFloat(",00", (m.PageFileTotalKB - m.PageFileAvailKB) / 1024.0, separators_);
     view.MemCompressionVisible = p.MemoryCompressionSeen;
-    if (outcome.PathQueryFailed) host_.SetWarning("Could not get image path for some process, try run as Admin!");
+    if (outcome.PathQueryFailed)
+        host_.SetWarning("Could not get image path for some process, try run as Admin!");
     host_.RestoreListWindows();
 
     double& indicator = memory_.Stats().IndicatorPercent;
-    const std::string workingSetKB = FormatFloat("0,", static_cast<double>(p.TopProcWorkingSet) / 1024.0, separators_);
+    const std::string workingSetKB =
+        FormatFloat("0,", static_cast<double>(p.TopProcWorkingSet) / 1024.0, separators_);
     if (m.TotalPhysKB > 0) {
-        indicator = static_cast<double>(p.TopProcWorkingSet) / 1024.0 / static_cast<double>(m.TotalPhysKB) * 100.0;
+        indicator =
+            static_cast<double>(p.TopProcWorkingSet) / 1024.0 / static_cast<double>(m.TotalPhysKB) * 100.0;
         view.LabelTopProcess =
             p.TopProcName + "  " + FormatFloat("0.00", indicator, separators_) + "%  " + workingSetKB + "KB";
     } else {
@@ -160,10 +171,12 @@ void MonitorCycle::ProcessStep() {
 
     if (settings_.CheckBoxUserSelected && settings_.CheckBoxTPIndicator && m.TotalPhysKB > 0) {
         const auto& selected = p.SelectedProcStats;
-        indicator = static_cast<double>(selected.WorkingSetSum) / 1024.0 / static_cast<double>(m.TotalPhysKB) * 100.0;
-        view.LabelTPName = selected.Name + " [" + std::to_string(selected.InstanceCount) + "]  " +
-                           FormatFloat("0.00", indicator, separators_) + "%  " +
-                           FormatFloat("0,", static_cast<double>(selected.WorkingSetSum) / 1024.0, separators_) + "KB";
+        indicator =
+            static_cast<double>(selected.WorkingSetSum) / 1024.0 / static_cast<double>(m.TotalPhysKB) * 100.0;
+        view.LabelTPName =
+            selected.Name + " [" + std::to_string(selected.InstanceCount) + "]  " +
+            FormatFloat("0.00", indicator, separators_) + "%  " +
+            FormatFloat("0,", static_cast<double>(selected.WorkingSetSum) / 1024.0, separators_) + "KB";
         view.TPNameHint = "Selected process/ Instance count/ Ratio/ Working Set Sum";
     } else {
         view.LabelTPName = p.TopProcName;

@@ -7,13 +7,14 @@
 #include "common/RandomSource.h"
 #include "cpu/CpuLog.h"
 #include "cpu/CpuStatistics.h"
-#include "monitor/SubsystemSeams.h"
 #include "monitor/HistoryGraph.h"
 #include "monitor/MemoryStatistics.h"
 #include "monitor/MonitorHost.h"
+#include "monitor/SubsystemSeams.h"
 #include "processes/ProcessFigures.h"
 #include "processes/ProcessSnapshot.h"
 #include "settings/Settings.h"
+#include "ui/WindowServices.h"
 
 namespace korvane {
 
@@ -41,9 +42,9 @@ struct MonitorState {
 class MonitorCycle {
 public:
     MonitorCycle(MonitorState& state, MemoryStatistics& memory, CpuStatistics& cpu, CpuLog& cpuLog,
-                 ProcessSnapshot& snapshot, const Settings& settings, MonitorHost& host, SubsystemSeams& seams,
-                 Clock& clock,
-                 RandomSource& random, NumberSeparators separators);
+                 ProcessSnapshot& snapshot, const Settings& settings, MonitorHost& host,
+                 WindowServices& services, SubsystemSeams& seams, Clock& clock, RandomSource& random,
+                 NumberSeparators separators);
 
     // The end of the first showing: the start time, the flat start-up graph, the armed
     // warning countdown.
@@ -66,6 +67,7 @@ private:
     ProcessSnapshot& snapshot_;
     const Settings& settings_;
     MonitorHost& host_;
+    WindowServices& services_;
     SubsystemSeams& seams_;
     Clock& clock_;
     RandomSource& random_;
@@ -75,6 +77,8 @@ private:
     std::string overallPerfText_ = "00%";
     bool gearVisible_ = true;
     bool memScanDone_ = false;
+    // The memory status is failing: its message was shown at the first failure of this streak.
+    bool memoryFailing_ = false;
 };
 
 }  // namespace korvane

@@ -27,23 +27,23 @@ struct GraphView {
     int ShapeMinTop = GraphBottom, ShapeMaxTop = GraphBottom, ShapeProcTop = GraphBottom;
 };
 
-// The main window as the monitoring cycle sees it.
+// The main window as the monitoring cycle sees it: what it shows. Sounds and messages go through
+// the window services.
 class MonitorHost {
 public:
     virtual ~MonitorHost() = default;
 
-    virtual void ShowMessageDialog(const std::string& text) = 0;
     virtual void SetInfo(const std::string& text) = 0;
     // Shows the warning line with text; an empty text hides it.
     virtual void SetWarning(const std::string& text) = 0;
 
     virtual void ShowCpuStep(const CpuStepView& view) = 0;
+    // The processor count changed: both core selectors take the new items and selection.
+    virtual void RefillCoreSelectors(const std::vector<std::string>& items, int selected) = 0;
     virtual void ShowMemory(const MemoryView& view, bool indicatorsVisible) = 0;
     virtual void ShowGraph(const HistoryGraph& graph, const GraphView& view) = 0;
     virtual void ShowProcessStep(const ProcessStepView& view) = 0;
     virtual void ShowRuntime(const std::string& text) = 0;
-    // Plays a sound of wav/ while sound effects are on.
-    virtual void PlaySound(const std::string& file) = 0;
     // Shows gear picture frame 0..7; false when the picture cannot be loaded.
     virtual bool ShowGearFrame(int frame) = 0;
     // The warning system is armed again.

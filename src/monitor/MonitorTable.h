@@ -20,7 +20,9 @@ inline constexpr std::size_t MonitorTableSize = 5;
 struct MonitorTable {
     std::uint8_t MonitorCount = 0;
     std::array<MonitorInfo, MonitorTableSize> Entries{};
-    std::size_t StoredCount() const { return MonitorCount < MonitorTableSize ? MonitorCount : MonitorTableSize; }
+    std::size_t StoredCount() const {
+        return MonitorCount < MonitorTableSize ? MonitorCount : MonitorTableSize;
+    }
 };
 
 MonitorTable FillMonitorTable(const std::vector<MonitorInfo>& monitors);

@@ -25,12 +25,15 @@ namespace korvane {
 class TStartForm;
 class TDialogs;
 class TSoundPlayer;
+class ProgramServices;
 
 // Every window of the program, created once at start in a fixed order and only shown or
 // hidden afterwards.
 struct KorvaneWindows {
-    // Creates the windows in order, advancing the splash after each one.
-    KorvaneWindows(KorvaneContext& context, TDialogs& dialogs, TSoundPlayer& sounds, TStartForm* splash);
+    // Creates the windows in order, advancing the splash after each one, and attaches the windows
+    // that serve the others to the services and the dialogs.
+    KorvaneWindows(KorvaneContext& context, ProgramServices& services, TDialogs& dialogs,
+                   TSoundPlayer& sounds, TStartForm* splash);
     static constexpr int WindowCount = 16;
 
     std::unique_ptr<TMainForm> MainForm;
@@ -51,10 +54,6 @@ struct KorvaneWindows {
     std::unique_ptr<TDetectedProcForm> DetectedProcForm;
     // Not among the windows of the start: the properties of a file, opened from the lists.
     std::unique_ptr<TFilePropertiesForm> FilePropertiesForm;
-
-private:
-    // The process windows' hooks into the platform, the dialogs and the sounds.
-    void WireProcessWindows(KorvaneContext& context, TDialogs& dialogs, TSoundPlayer& sounds);
 };
 
 // The program: splash, windows, then the event loop until the main window closes.

@@ -15,27 +15,29 @@ struct WarningFlags {
 };
 
 // The steps of the start-up, the monitoring cycle and the close that the process, detection,
-// antivirus, settings, warning and CPU log subsystems own. Each does nothing until its subsystem
-// provides it.
+// antivirus, settings and warning subsystems own. The program entry hands the one object that
+// provides them to the session and the cycle.
 class SubsystemSeams : public ProcessPassSeams {
 public:
     // Start-up and close, with the program folder.
-    virtual void LoadAVCheckList(const std::filesystem::path& /*programFolder*/) {}
-    virtual void LoadDetectedCache(const std::filesystem::path& /*programFolder*/) {}
+    virtual void LoadAVCheckList(const std::filesystem::path& programFolder) = 0;
+    virtual void LoadDetectedCache(const std::filesystem::path& programFolder) = 0;
     // Reads the settings files into the settings record; false when settings.ini is missing.
-    virtual bool LoadSettings(const std::filesystem::path& /*programFolder*/) { return true; }
-    virtual void SaveSettings(const std::filesystem::path& /*programFolder*/) {}
-    virtual void SaveAVCheckList(const std::filesystem::path& /*programFolder*/) {}
-    virtual void SaveDetectedCache(const std::filesystem::path& /*programFolder*/) {}
+    virtual bool LoadSettings(const std::filesystem::path& programFolder) = 0;
+    virtual void SaveSettings(const std::filesystem::path& programFolder) = 0;
+    virtual void SaveAVCheckList(const std::filesystem::path& programFolder) = 0;
+    virtual void SaveDetectedCache(const std::filesystem::path& programFolder) = 0;
 
     // The monitoring cycle.
 
+    // Starts the scan of one executable with the detected product.
+    virtual void StartProcessScan(const std::string& path) = 0;
     // Starts the boot and memory scan of the detected product; true when it started.
-    virtual bool StartMemoryScan() { return false; }
+    virtual bool StartMemoryScan() = 0;
     // Processes found new since the last call, and forgets them.
-    virtual int NewProcessCount() const { return 0; }
-    virtual void ClearNewProcessCount() {}
-    virtual void MakeWarningReport(int& /*warningCountdown*/, WarningFlags& /*flags*/) {}
+    virtual int NewProcessCount() const = 0;
+    virtual void ClearNewProcessCount() = 0;
+    virtual void MakeWarningReport(int& warningCountdown, WarningFlags& flags) = 0;
 };
 
 }  // namespace korvane

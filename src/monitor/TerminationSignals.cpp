@@ -1,10 +1,11 @@
 #include "monitor/TerminationSignals.h"
 
-#include <QSocketNotifier>
-#include <csignal>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <QSocketNotifier>
+#include <csignal>
 
 namespace korvane {
 namespace {
@@ -15,7 +16,8 @@ volatile std::sig_atomic_t signalWriteFd = -1;
 void OnTerminationSignal(int) {
     const char byte = 1;
     const int fd = signalWriteFd;
-    if (fd >= 0) [[maybe_unused]] auto written = ::write(fd, &byte, 1);
+    if (fd >= 0) [[maybe_unused]]
+        auto written = ::write(fd, &byte, 1);
 }
 
 }  // namespace

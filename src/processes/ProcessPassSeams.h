@@ -12,19 +12,19 @@ struct AVCheckLookup {
 };
 
 // What the checked-process list, the detection pass and the antivirus recognition do with every
-// process of a snapshot, in its order. Each does nothing until its subsystem provides it.
+// process of a snapshot, in its order.
 class ProcessPassSeams {
 public:
     virtual ~ProcessPassSeams() = default;
 
-    virtual bool AntivirusDetected() const { return false; }
+    virtual bool AntivirusDetected() const = 0;
     // The checked list learns a path it has not listed yet.
-    virtual void RegisterAVCheck(const std::string& /*pathText*/) {}
-    virtual AVCheckLookup LookUpAVCheck(const std::string& /*pathText*/) const { return {}; }
+    virtual void RegisterAVCheck(const std::string& pathText) = 0;
+    virtual AVCheckLookup LookUpAVCheck(const std::string& pathText) const = 0;
     // The detection pass gets the process with its unaltered image path and working set.
-    virtual void RunDetectionPass(std::uint32_t /*pid*/, const std::string& /*imageName*/,
-                                  const std::string& /*path*/, std::uint64_t /*workingSetKB*/) {}
-    virtual void DetectAntivirus(const std::string& /*pathText*/) {}
+    virtual void RunDetectionPass(std::uint32_t pid, const std::string& imageName, const std::string& path,
+                                  std::uint64_t workingSetKB) = 0;
+    virtual void DetectAntivirus(const std::string& pathText) = 0;
 };
 
 }  // namespace korvane

@@ -6,19 +6,18 @@
 #include "settings/SoundEffects.h"
 #include "ui/CommonTexts.h"
 #include "ui/FormColours.h"
+#include "ui/WindowServices.h"
 #include "ui_SoundsForm.h"
 
 namespace korvane {
 
-TSoundsForm::TSoundsForm(SoundEffects& sounds, std::function<bool(const std::string&)> shellOpen,
-                         std::function<void(const std::string&)> showMessage,
+TSoundsForm::TSoundsForm(SoundEffects& sounds, WindowServices& services,
                          const std::filesystem::path& programFolder, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::TSoundsForm>()),
       sounds(sounds),
-      shellOpen(std::move(shellOpen)),
-      showMessage(std::move(showMessage)),
+      services(services),
       waveFolder(programFolder / WaveFolderName) {
     ui->setupUi(this);
     setFixedSize(size());
@@ -41,12 +40,12 @@ void TSoundsForm::RBClick(QAbstractButton* radio) { ui->LabelSel->setText(radio-
 void TSoundsForm::BitBtnTestClick() { sounds.PlaySoundFileForced(ui->LabelSel->text().toStdString()); }
 
 void TSoundsForm::BitBtnOpenClick() {
-    sounds.PlaySoundFile(wave::Click);
-    if (!shellOpen(waveFolder.string())) showMessage(FolderOpenErrorText);
+    services.PlaySound(wave::Click);
+    if (!services.ShellOpen(waveFolder.string())) services.ShowMessageDialog(FolderOpenErrorText);
 }
 
 void TSoundsForm::BitBtnOKClick() {
-    sounds.PlaySoundFile(wave::Click);
+    services.PlaySound(wave::Click);
     accept();
 }
 

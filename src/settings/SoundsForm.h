@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +14,7 @@ class TSoundsForm;
 namespace korvane {
 
 class SoundEffects;
+class WindowServices;
 
 // The list of sound effects by purpose: the user picks one wave file, plays it, or opens the
 // folder to replace a file.
@@ -22,11 +22,9 @@ class TSoundsForm : public QDialog {
     Q_OBJECT
 
 public:
-    // shellOpen opens a folder with the desktop and answers whether it could; showMessage shows
-    // a message window.
-    TSoundsForm(SoundEffects& sounds, std::function<bool(const std::string&)> shellOpen,
-                std::function<void(const std::string&)> showMessage,
-                const std::filesystem::path& programFolder, QWidget* parent = nullptr);
+    // The test button plays through sounds even while the sound effects are off.
+    TSoundsForm(SoundEffects& sounds, WindowServices& services, const std::filesystem::path& programFolder,
+                QWidget* parent = nullptr);
     ~TSoundsForm() override;
 
 private:
@@ -37,8 +35,7 @@ private:
 
     std::unique_ptr<Ui::TSoundsForm> ui;
     SoundEffects& sounds;
-    std::function<bool(const std::string&)> shellOpen;
-    std::function<void(const std::string&)> showMessage;
+    WindowServices& services;
     std::filesystem::path waveFolder;
 };
 

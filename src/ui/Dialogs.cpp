@@ -35,6 +35,16 @@ void TDialogs::ShowMessageDialog(const std::string& text) {
     gate_.Closed(text);
 }
 
+void TDialogs::ShowMessageWithoutWaiting(const std::string& text) {
+    if (!gate_.TryOpen(text)) return;
+    auto* window = new TUzenetForm1(sounds_, owner_);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setModal(false);
+    window->SetMessage(text);
+    QObject::connect(window, &QDialog::finished, window, [this, text] { gate_.Closed(text); });
+    window->show();
+}
+
 bool TDialogs::AskQuestion(const std::string& text) {
     if (!gate_.TryOpen(text)) return false;
     bool answer = false;

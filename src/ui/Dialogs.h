@@ -23,6 +23,10 @@ public:
 
     // Modal; returns when closed. While the same text is already open it returns at once.
     void ShowMessageDialog(const std::string& text);
+    // The same message window, not modal: returns at once and leaves the window open, so the
+    // monitoring cycle that raised the message goes on ticking. While the same text is open it
+    // is not shown again.
+    void ShowMessageWithoutWaiting(const std::string& text);
     // Modal yes/no question; any way of closing but "yes" answers no.
     bool AskQuestion(const std::string& text);
     // The platform's standard message box, for the few places that use it.

@@ -5,20 +5,17 @@
 #include "Version.h"
 #include "settings/SoundEffects.h"
 #include "ui/CommonTexts.h"
-#include "ui/Dialogs.h"
 #include "ui/FormColours.h"
 #include "ui/ProductPages.h"
-#include "ui/SoundPlayer.h"
+#include "ui/WindowServices.h"
 #include "ui_ThxForm.h"
 
 namespace korvane {
 
-TThxForm::TThxForm(TSoundPlayer& sounds, TDialogs& dialogs, const std::filesystem::path& programFolder,
-                   QWidget* parent)
+TThxForm::TThxForm(WindowServices& services, const std::filesystem::path& programFolder, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       ui(std::make_unique<Ui::TThxForm>()),
-      sounds(sounds),
-      dialogs(dialogs),
+      services(services),
       programFolder(programFolder),
       pictures(programFolder / "pic") {
     ui->setupUi(this);
@@ -53,23 +50,23 @@ bool TThxForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TThxForm::OpenPage(const char* page, bool withClick) {
-    if (withClick) sounds.PlaySoundFile(wave::Click);
-    if (!dialogs.ShellOpen(page)) dialogs.ShowStandardMessage(WebpageOpenErrorText);
+    if (withClick) services.PlaySound(wave::Click);
+    if (!services.ShellOpen(page)) services.ShowStandardMessage(WebpageOpenErrorText);
 }
 
 void TThxForm::BitBtnReadmeClick() {
-    sounds.PlaySoundFile(wave::Click);
-    if (!dialogs.ShellOpen((programFolder / "Readme.txt").string()))
-        dialogs.ShowStandardMessage(FileOpenErrorText);
+    services.PlaySound(wave::Click);
+    if (!services.ShellOpen((programFolder / "Readme.txt").string()))
+        services.ShowStandardMessage(FileOpenErrorText);
 }
 
 void TThxForm::BitBtnLicenceClick() {
-    sounds.PlaySoundFile(wave::Click);
+    services.PlaySound(wave::Click);
     if (termsWindow) termsWindow->exec();
 }
 
 void TThxForm::BitBtnOKClick() {
-    sounds.PlaySoundFile(wave::Click);
+    services.PlaySound(wave::Click);
     accept();
 }
 

@@ -12,8 +12,7 @@ class TThxForm;
 
 namespace korvane {
 
-class TDialogs;
-class TSoundPlayer;
+class WindowServices;
 
 // The about window: version, the product's pages, the read-me, the terms and the antivirus
 // products the program works with.
@@ -21,8 +20,7 @@ class TThxForm : public QDialog {
     Q_OBJECT
 
 public:
-    TThxForm(TSoundPlayer& sounds, TDialogs& dialogs, const std::filesystem::path& programFolder,
-             QWidget* parent = nullptr);
+    TThxForm(WindowServices& services, const std::filesystem::path& programFolder, QWidget* parent = nullptr);
     ~TThxForm() override;
 
     // The end-user terms window, created after this one.
@@ -38,8 +36,7 @@ private:
     void BitBtnOKClick();
 
     std::unique_ptr<Ui::TThxForm> ui;
-    TSoundPlayer& sounds;
-    TDialogs& dialogs;
+    WindowServices& services;
     std::filesystem::path programFolder;
     TPictureCache pictures;
     QDialog* termsWindow = nullptr;

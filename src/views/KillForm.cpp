@@ -4,15 +4,17 @@
 #include <QScreen>
 
 #include "settings/SoundEffects.h"
+#include "ui/WindowServices.h"
 #include "ui_KillForm.h"
 #include "views/KillRules.h"
 
 namespace korvane {
 
-TKillForm::TKillForm(QWidget* parent)
+TKillForm::TKillForm(WindowServices& services, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
-      ui(std::make_unique<Ui::TKillForm>()) {
+      ui(std::make_unique<Ui::TKillForm>()),
+      services(services) {
     ui->setupUi(this);
     setFixedSize(size());
     setModal(true);
@@ -41,21 +43,17 @@ void TKillForm::showEvent(QShowEvent* event) {
 void TKillForm::FormShow() { ui->BitBtnCancel->setFocus(); }
 
 void TKillForm::BitBtnKillProcessClick() {
-    PlaySound(wave::Function);
-    const KillOutcome outcome = KillNow(ui->LabelPID->text().toStdString(), ui->LabelName->text().toStdString(),
-                                        hooks.OwnExecutableName, hooks.SystemProcesses, hooks.TerminateProcess);
-    for (const std::string& message : outcome.Messages)
-        if (hooks.ShowMessageDialog) hooks.ShowMessageDialog(message);
+    services.PlaySound(wave::Function);
+    const KillOutcome outcome = KillNow(
+        ui->LabelPID->text().toStdString(), ui->LabelName->text().toStdString(), services.OwnExecutableName(),
+        services.SystemProcessIds(), [this](std::uint32_t pid) { return services.TerminateProcess(pid); });
+    for (const std::string& message : outcome.Messages) services.ShowMessageDialog(message);
     if (outcome.CloseWindow) accept();
 }
 
 void TKillForm::BitBtnCancelClick() {
-    PlaySound(wave::Click);
+    services.PlaySound(wave::Click);
     reject();
-}
-
-void TKillForm::PlaySound(const std::string& file) const {
-    if (hooks.PlaySound) hooks.PlaySound(file);
 }
 
 }  // namespace korvane

@@ -18,8 +18,13 @@ bool IsSystemPID(std::uint32_t pid, const SystemProcesses& system) {
     return pid == system.IdlePID || pid == system.SystemPID;
 }
 
+std::string OwnExecutableNameOf(Platform& platform) {
+    return platform.ExecutablePath().filename().string() + platform.ExecutableSuffix();
+}
+
 KillOutcome KillNow(std::string_view pidText, std::string_view name, std::string_view ownExecutableName,
-                    const SystemProcesses& system, const std::function<Status(std::uint32_t pid)>& terminate) {
+                    const SystemProcesses& system,
+                    const std::function<Status(std::uint32_t pid)>& terminate) {
     if (!ownExecutableName.empty() && AsciiLower(name) == AsciiLower(ownExecutableName))
         return {{"Sorry but you cannot kill this Great process :)"}, false};
     const std::optional<std::uint32_t> pid = ParsePID(pidText);

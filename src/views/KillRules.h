@@ -17,6 +17,9 @@ std::optional<std::uint32_t> ParsePID(std::string_view text);
 // The idle and system processes are never scanned or terminated.
 bool IsSystemPID(std::uint32_t pid, const SystemProcesses& system);
 
+// The monitor's own executable file name with the platform's suffix, which is never terminated.
+std::string OwnExecutableNameOf(Platform& platform);
+
 // What "Kill now" ends with: the messages to show in turn, and whether the window closes.
 struct KillOutcome {
     std::vector<std::string> Messages;

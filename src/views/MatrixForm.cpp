@@ -11,6 +11,7 @@
 #include "ui/CommonTexts.h"
 #include "ui/FormColours.h"
 #include "ui/WindowPlacement.h"
+#include "ui/WindowServices.h"
 #include "ui_MatrixForm.h"
 #include "views/ProcCacheExport.h"
 #include "views/ProcessGraph.h"
@@ -25,7 +26,7 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 TMatrixForm::TMatrixForm(ProcessBarTable& bars, const ProcessFigures& figures,
                          const std::filesystem::path& programFolder, Clock& clock,
-                         NumberSeparators separators, QWidget* parent)
+                         NumberSeparators separators, WindowServices& services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
       bars(bars),
       figures(figures),
@@ -33,16 +34,18 @@ TMatrixForm::TMatrixForm(ProcessBarTable& bars, const ProcessFigures& figures,
       clock(clock),
       separators(std::move(separators)),
       ui(std::make_unique<Ui::TMatrixForm>()),
+      services(services),
       barBaseline(InitialBarBaseline) {
     ui->setupUi(this);
     PaintCream(*this);
-    selectForm = new TSelectForm(selection, bars, programFolder, this);
+    selectForm = new TSelectForm(selection, bars, programFolder, services, this);
 
     TimerGraphDraw = new QTimer(this);
     TimerGraphDraw->setObjectName("TimerGraphDraw");
     TimerGraphDraw->setSingleShot(true);
     TimerGraphDraw->setInterval(250);
     connect(TimerGraphDraw, &QTimer::timeout, this, [this] { TimerGraphDrawTimer(); });
+    connect(selectForm, &TSelectForm::SelectionChanged, this, [this] { TimerGraphDraw->start(); });
 
     ui->ScrollBoxBars->installEventFilter(this);
     connect(ui->RB1, &QRadioButton::clicked, this, [this] { RB1Click(); });
@@ -52,16 +55,9 @@ TMatrixForm::TMatrixForm(ProcessBarTable& bars, const ProcessFigures& figures,
     connect(ui->BitBtnSaveCache, &QPushButton::clicked, this, [this] { BitBtnSaveCacheClick(); });
     connect(ui->BitBtnClearCache, &QPushButton::clicked, this, [this] { BitBtnClearCacheClick(); });
     connect(ui->BitBtnClose, &QPushButton::clicked, this, [this] { BitBtnCloseClick(); });
-    SetHooks({});
 }
 
 TMatrixForm::~TMatrixForm() = default;
-
-void TMatrixForm::SetHooks(MatrixHooks callbacks) {
-    hooks = std::move(callbacks);
-    selectForm->SetHooks(
-        {.PlaySound = hooks.PlaySound, .SelectionChanged = [this] { TimerGraphDraw->start(); }});
-}
 
 void TMatrixForm::DrawProcessBars() {
     const DateTime started = clock.Now();
@@ -96,7 +92,7 @@ void TMatrixForm::showEvent(QShowEvent* event) {
 void TMatrixForm::FormShow() {
     if (!placed) {
         placed = true;
-        FillMonitorOf(*this, hooks.MainWindow);
+        FillMonitorOf(*this, services.MainWindow());
     }
     selection.LoadFrom(SelectionFilePath(programFolder));
     RB1Click();
@@ -133,7 +129,7 @@ void TMatrixForm::FitScrollContents() {
 }
 
 void TMatrixForm::RB1Click() {
-    PlaySound(wave::CheckBox);
+    services.PlaySound(wave::CheckBox);
     TimerGraphDraw->start();
 }
 
@@ -158,12 +154,12 @@ void TMatrixForm::LabelTitleMouseDown() {
 }
 
 void TMatrixForm::BitBtnCopyClick() {
-    PlaySound(wave::Click);
-    if (CopyWindowToClipboard(*this)) ShowMessage(GraphCopiedText);
+    services.PlaySound(wave::Click);
+    if (CopyWindowToClipboard(*this)) services.ShowMessageDialog(GraphCopiedText);
 }
 
 void TMatrixForm::BitBtnSelectClick() {
-    PlaySound(wave::Click);
+    services.PlaySound(wave::Click);
     if (selectForm->isMinimized()) {
         selectForm->showNormal();
     } else if (selectForm->isVisible()) {
@@ -174,33 +170,25 @@ void TMatrixForm::BitBtnSelectClick() {
 }
 
 void TMatrixForm::BitBtnSaveCacheClick() {
-    PlaySound(wave::Click);
+    services.PlaySound(wave::Click);
     if (!ExportProcCache(programFolder, bars, clock.Now())) return;
-    ShowMessage("Process Cache saved to CSV\\ folder!");
-    const bool opened = hooks.ShellOpen && hooks.ShellOpen((programFolder / "csv").string());
-    if (!opened) ShowMessage(FolderOpenErrorText);
+    services.ShowMessageDialog("Process Cache saved to CSV\\ folder!");
+    const bool opened = services.ShellOpen((programFolder / "csv").string());
+    if (!opened) services.ShowMessageDialog(FolderOpenErrorText);
 }
 
 void TMatrixForm::BitBtnClearCacheClick() {
-    PlaySound(wave::Function);
+    services.PlaySound(wave::Function);
     bars.ClearProcessBars();
     ui->PaintBoxBars->SetLayout({});
     ui->LabelVisible->setText("0");
     ui->LabelPCache->setText(QString::number(bars.ProcessBarCount()));
-    ShowMessage("Process Cache is successfully cleared!");
+    services.ShowMessageDialog("Process Cache is successfully cleared!");
 }
 
 void TMatrixForm::BitBtnCloseClick() {
-    PlaySound(wave::Click);
+    services.PlaySound(wave::Click);
     close();
-}
-
-void TMatrixForm::PlaySound(const std::string& file) const {
-    if (hooks.PlaySound) hooks.PlaySound(file);
-}
-
-void TMatrixForm::ShowMessage(const std::string& text) const {
-    if (hooks.ShowMessageDialog) hooks.ShowMessageDialog(text);
 }
 
 }  // namespace korvane

@@ -2,7 +2,6 @@
 
 #include <QWidget>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,14 +21,7 @@ class TMatrixForm;
 namespace korvane {
 
 class TSelectForm;
-
-// What the window asks of the rest of the program. An unset hook does nothing (ShellOpen fails).
-struct MatrixHooks {
-    std::function<void(const std::string& file)> PlaySound;  // a file of the wav folder
-    std::function<bool(const std::string& path)> ShellOpen;
-    std::function<void(const std::string& text)> ShowMessageDialog;
-    const QWidget* MainWindow = nullptr;  // the first showing fills this window's monitor
-};
+class WindowServices;
 
 // The current and highest working set of every process as a row of bars.
 // Resizable, because the graph's baseline follows the window's height.
@@ -39,10 +31,8 @@ class TMatrixForm : public QWidget {
 public:
     TMatrixForm(ProcessBarTable& bars, const ProcessFigures& figures,
                 const std::filesystem::path& programFolder, Clock& clock, NumberSeparators separators,
-                QWidget* parent = nullptr);
+                WindowServices& services, QWidget* parent = nullptr);
     ~TMatrixForm() override;
-
-    void SetHooks(MatrixHooks callbacks);
 
     // Lays the graph out from the table; the snapshot calls it after every pass while the window is visible.
     void DrawProcessBars();
@@ -68,8 +58,6 @@ private:
     void BitBtnClearCacheClick();
     void BitBtnCloseClick();
 
-    void PlaySound(const std::string& file) const;
-    void ShowMessage(const std::string& text) const;
     // Sizes the scroll area's contents to the panels, keeping the scroll position.
     void FitScrollContents();
 
@@ -82,7 +70,7 @@ private:
     std::unique_ptr<Ui::TMatrixForm> ui;
     TSelectForm* selectForm = nullptr;  // a child window
     QTimer* TimerGraphDraw = nullptr;
-    MatrixHooks hooks;
+    WindowServices& services;
     int barBaseline;
     bool placed = false;
 };

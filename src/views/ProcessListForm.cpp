@@ -9,6 +9,7 @@
 #include "settings/SoundEffects.h"
 #include "ui/FormColours.h"
 #include "ui/WindowPlacement.h"
+#include "ui/WindowServices.h"
 #include "ui_ProcessListForm.h"
 #include "views/KillForm.h"
 #include "views/ProcessListActions.h"
@@ -25,8 +26,14 @@ constexpr Rgb Green{0, 128, 0};
 
 }  // namespace
 
-TProcessListForm::TProcessListForm(ProcessList& list, QWidget* parent)
-    : QWidget(parent, Qt::Window), list(list), ui(std::make_unique<Ui::TProcessListForm>()) {
+TProcessListForm::TProcessListForm(ProcessList& list, WindowServices& services,
+                                   const std::filesystem::path& programFolder, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      list(list),
+      ui(std::make_unique<Ui::TProcessListForm>()),
+      services(services),
+      programFolder(programFolder),
+      pictures(programFolder / "pic") {
     ui->setupUi(this);
     model = new ProcessListModel(list, this);
     ui->vList->setModel(model);
@@ -44,6 +51,7 @@ TProcessListForm::TProcessListForm(ProcessList& list, QWidget* parent)
     ui->LabelTimeStamp->setText(Q(list.TimeStamp));
     ui->LabelKnown->setText(QString::number(list.Known));
     ui->LabelUnknown->setText(QString::number(list.Unknown));
+    ShowSortPicture();
 
     connect(header, &QHeaderView::sectionClicked, this, [this](int column) { vListColumnClick(column); });
     connect(ui->vList, &QAbstractItemView::clicked, this, [this] { vListClick(); });
@@ -59,15 +67,9 @@ TProcessListForm::TProcessListForm(ProcessList& list, QWidget* parent)
 
 TProcessListForm::~TProcessListForm() = default;
 
-void TProcessListForm::SetHooks(ProcessListHooks callbacks) {
-    hooks = std::move(callbacks);
-    pictures.emplace(hooks.ProgramFolder / "pic");
-    ShowSortPicture();
-}
-
 void TProcessListForm::SaveListState() {
     if (!isVisible() || !ui->CheckBoxUpdate->isChecked()) return;
-    savedPID = std::to_string(hooks.SystemProcesses.IdlePID);
+    savedPID = std::to_string(services.SystemProcessIds().IdlePID);
     savedVertical = savedHorizontal = 0;
     if (!list.Rows.empty()) {
         if (const ProcessListRow* row = SelectedRow()) savedPID = row->Cells[ProcessListPIDColumn];
@@ -125,14 +127,14 @@ bool TProcessListForm::eventFilter(QObject* watched, QEvent* event) {
 void TProcessListForm::FormShow() {
     if (!placed) {
         placed = true;
-        FillMonitorOf(*this, hooks.MainWindow);
+        FillMonitorOf(*this, services.MainWindow());
     }
     list.ApplySort();
     model->Reload();
     if (!list.Rows.empty()) SelectRow(0);
 }
 
-void TProcessListForm::vListClick() { PlaySound(wave::RowSelect); }
+void TProcessListForm::vListClick() { services.PlaySound(wave::RowSelect); }
 
 void TProcessListForm::vListColumnClick(int column) {
     list.ColumnClick(column);
@@ -146,94 +148,90 @@ void TProcessListForm::vListColumnClick(int column) {
 void TProcessListForm::vListDblClick() {
     const ProcessListRow* row = SelectedRow();
     if (!row) return;
-    const bool opened = hooks.ShellOpen && hooks.ShellOpen(VirlogTarget(hooks.ProgramFolder, *row).string());
-    if (!opened) ShowMessage(VirlogOpenErrorText);
+    if (!services.ShellOpen(VirlogTarget(programFolder, *row).string()))
+        services.ShowMessageDialog(VirlogOpenErrorText);
 }
 
 bool TProcessListForm::vListKeyDown(int key) {
     switch (key) {
         case Qt::Key_Return:
-        case Qt::Key_Enter: BitBtnScanClick(); return true;
-        case Qt::Key_Delete: BitBtnKillProcessClick(); return true;
-        case Qt::Key_F2: BitBtnInfoClick(); return true;
-        case Qt::Key_F3: BitBtnOpenClick(); return true;
-        case Qt::Key_F4: vListDblClick(); return true;
-        default: return false;
+        case Qt::Key_Enter:
+            BitBtnScanClick();
+            return true;
+        case Qt::Key_Delete:
+            BitBtnKillProcessClick();
+            return true;
+        case Qt::Key_F2:
+            BitBtnInfoClick();
+            return true;
+        case Qt::Key_F3:
+            BitBtnOpenClick();
+            return true;
+        case Qt::Key_F4:
+            vListDblClick();
+            return true;
+        default:
+            return false;
     }
 }
 
 void TProcessListForm::CheckBoxUpdateClick() {
-    PlaySound(wave::CheckBox);
+    services.PlaySound(wave::CheckBox);
     list.AutoRefresh = ui->CheckBoxUpdate->isChecked();
 }
 
 void TProcessListForm::BitBtnScanClick() {
-    PlaySound(wave::Click);
-    if (!hooks.AntivirusDetected || !hooks.AntivirusDetected()) return;
+    services.PlaySound(wave::Click);
+    if (!services.AntivirusDetected()) return;
     const ProcessListRow* row = SelectedRow();
     if (!row) return;
-    const std::optional<std::string> target = ScanTarget(*row, hooks.SystemProcesses);
+    const std::optional<std::string> target = ScanTarget(*row, services.SystemProcessIds());
     if (!target) return;
     const bool autoRefresh = list.AutoRefresh;
     SetAutoRefresh(false);
-    if (hooks.StartProcessScan) hooks.StartProcessScan(*target);
+    services.StartProcessScan(*target);
     SetAutoRefresh(autoRefresh);
 }
 
 void TProcessListForm::BitBtnScanMemClick() {
-    PlaySound(wave::Click);
-    const bool started = hooks.StartMemoryScan && hooks.StartMemoryScan();
-    if (hooks.SetStatusLine) hooks.SetStatusLine(MemoryScanStatusText(started));
+    services.PlaySound(wave::Click);
+    services.SetStatusLine(MemoryScanStatusText(services.StartMemoryScan()));
 }
 
 void TProcessListForm::BitBtnKillProcessClick() {
-    PlaySound(wave::Click);
+    services.PlaySound(wave::Click);
     const ProcessListRow* row = SelectedRow();
-    if (!row || !KillablePID(*row, hooks.SystemProcesses)) return;
+    if (!row || !KillablePID(*row, services.SystemProcessIds())) return;
     // The row is copied: the confirmation keeps the cycle running and the rows may change under it.
     const std::string pid(TrimBlanks(row->Cells[ProcessListPIDColumn]));
     const std::string name = row->Cells[ProcessListNameColumn];
     const bool autoRefresh = list.AutoRefresh;
     SetAutoRefresh(false);
-    TKillForm& confirmation = KillWindow();
-    confirmation.SetHooks({.PlaySound = hooks.PlaySound,
-                           .ShowMessageDialog = hooks.ShowMessageDialog,
-                           .TerminateProcess = hooks.TerminateProcess,
-                           .SystemProcesses = hooks.SystemProcesses,
-                           .OwnExecutableName = hooks.OwnExecutableName});
-    confirmation.Confirm(pid, name);
+    KillWindow().Confirm(pid, name);
     SetAutoRefresh(autoRefresh);
 }
 
 void TProcessListForm::BitBtnOpenClick() {
-    PlaySound(wave::Click);
+    services.PlaySound(wave::Click);
     const ProcessListRow* row = SelectedRow();
     if (!row) return;
     const std::optional<std::string> folder = FolderTarget(*row);
     if (!folder) return;
-    if (!hooks.ShellOpen || !hooks.ShellOpen(*folder)) ShowMessage(FolderOpenErrorText);
+    if (!services.ShellOpen(*folder)) services.ShowMessageDialog(FolderOpenErrorText);
 }
 
 void TProcessListForm::BitBtnInfoClick() {
-    PlaySound(wave::Click);
+    services.PlaySound(wave::Click);
     const ProcessListRow* row = SelectedRow();
     if (!row) return;
     const std::optional<std::string> path = PropertiesTarget(*row);
     if (!path) return;
-    if (!hooks.ShowFileProperties || !hooks.ShowFileProperties(*path)) ShowMessage(PropertiesErrorText);
+    if (!services.ShowFileProperties(*path)) services.ShowMessageDialog(PropertiesErrorText);
 }
 
 void TProcessListForm::BitBtnCloseClick() {
-    PlaySound(wave::Click);
+    services.PlaySound(wave::Click);
     close();
-}
-
-void TProcessListForm::PlaySound(const std::string& file) const {
-    if (hooks.PlaySound) hooks.PlaySound(file);
-}
-
-void TProcessListForm::ShowMessage(const std::string& text) const {
-    if (hooks.ShowMessageDialog) hooks.ShowMessageDialog(text);
 }
 
 const ProcessListRow* TProcessListForm::SelectedRow() const {
@@ -261,9 +259,8 @@ void TProcessListForm::SelectRow(int row) {
 }
 
 void TProcessListForm::ShowSortPicture() {
-    if (!pictures) return;
     const char* file = list.Tags[list.SortColumn] < 0 ? "sort_asc.bmp" : "sort_desc.bmp";
-    if (!ShowPicture(*ui->ImageSort, pictures->Get(file))) ClearPicture(*ui->ImageSort);
+    if (!ShowPicture(*ui->ImageSort, pictures.Get(file))) ClearPicture(*ui->ImageSort);
 }
 
 void TProcessListForm::SetAutoRefresh(bool on) {
@@ -273,7 +270,7 @@ void TProcessListForm::SetAutoRefresh(bool on) {
 
 TKillForm& TProcessListForm::KillWindow() {
     if (!killWindow) {
-        ownKillWindow = std::make_unique<TKillForm>(this);
+        ownKillWindow = std::make_unique<TKillForm>(services, this);
         killWindow = ownKillWindow.get();
     }
     return *killWindow;

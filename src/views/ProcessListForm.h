@@ -1,15 +1,10 @@
 #pragma once
 
 #include <QWidget>
-#include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
-#include "common/Result.h"
-#include "platform/Platform.h"
 #include "ui/Pictures.h"
 #include "views/ProcessList.h"
 
@@ -21,23 +16,7 @@ namespace korvane {
 
 class ProcessListModel;
 class TKillForm;
-
-// What the window asks of the rest of the program. An unset hook does nothing and reports failure.
-struct ProcessListHooks {
-    std::function<void(const std::string& file)> PlaySound{};  // a file of the wav folder
-    std::function<bool(const std::string& path)> ShellOpen{};
-    std::function<void(const std::string& text)> ShowMessageDialog{};
-    std::function<bool(const std::string& path)> ShowFileProperties{};
-    std::function<Status(std::uint32_t pid)> TerminateProcess{};
-    korvane::SystemProcesses SystemProcesses{};
-    std::string OwnExecutableName{};  // the monitor's own executable file name, suffix included
-    std::function<bool()> AntivirusDetected{};
-    std::function<void(const std::string& path)> StartProcessScan{};
-    std::function<bool()> StartMemoryScan{};
-    std::function<void(const std::string& text)> SetStatusLine{};  // the main window's status line
-    const QWidget* MainWindow = nullptr;  // the first showing fills this window's monitor
-    std::filesystem::path ProgramFolder{};  // pic/ for the sort pictures, log/ for the virlogs
-};
+class WindowServices;
 
 // The latest process snapshot as a sortable list, from which a process is scanned or terminated.
 // Resizable, because its first showing fills the monitor of the main window.
@@ -45,10 +24,11 @@ class TProcessListForm : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TProcessListForm(ProcessList& list, QWidget* parent = nullptr);
+    // The program folder holds pic/ for the sort pictures and log/ for the virlogs.
+    TProcessListForm(ProcessList& list, WindowServices& services, const std::filesystem::path& programFolder,
+                     QWidget* parent = nullptr);
     ~TProcessListForm() override;
 
-    void SetHooks(ProcessListHooks callbacks);
     // The confirmation window of the program; without one the window makes its own.
     void SetKillWindow(TKillForm* window) { killWindow = window; }
 
@@ -81,8 +61,6 @@ private:
     void BitBtnInfoClick();
     void BitBtnCloseClick();
 
-    void PlaySound(const std::string& file) const;
-    void ShowMessage(const std::string& text) const;
     const ProcessListRow* SelectedRow() const;
     std::string SelectedPID() const;
     // Reloads the view from the rows and selects the row of pid again; false when it is gone.
@@ -96,8 +74,9 @@ private:
     ProcessList& list;
     std::unique_ptr<Ui::TProcessListForm> ui;
     ProcessListModel* model = nullptr;
-    ProcessListHooks hooks;
-    std::optional<TPictureCache> pictures;
+    WindowServices& services;
+    std::filesystem::path programFolder;
+    TPictureCache pictures;
     TKillForm* killWindow = nullptr;
     std::unique_ptr<TKillForm> ownKillWindow;
     bool placed = false;

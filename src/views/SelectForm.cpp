@@ -4,20 +4,23 @@
 
 #include "settings/SoundEffects.h"
 #include "ui/FormColours.h"
+#include "ui/WindowServices.h"
 #include "ui_SelectForm.h"
 #include "views/ProcessSelection.h"
 
 namespace korvane {
 
 TSelectForm::TSelectForm(ProcessSelection& selection, const ProcessBarTable& bars,
-                         const std::filesystem::path& programFolder, QWidget* parent)
+                         const std::filesystem::path& programFolder, WindowServices& services,
+                         QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowStaysOnTopHint),
       selection(selection),
       bars(bars),
       programFolder(programFolder),
-      ui(std::make_unique<Ui::TSelectForm>()) {
+      ui(std::make_unique<Ui::TSelectForm>()),
+      services(services) {
     ui->setupUi(this);
     setFixedSize(size());
     PaintCream(*this);
@@ -66,23 +69,23 @@ void TSelectForm::ComboFill() {
     ui->MC1->setCurrentIndex(remembered >= 0 && remembered < ui->MC1->count() ? remembered : 0);
 }
 
-void TSelectForm::MC1Click() { PlaySound(wave::CheckBox); }
+void TSelectForm::MC1Click() { services.PlaySound(wave::CheckBox); }
 
 void TSelectForm::BitBtnAddClick() {
     if (ui->MC1->currentIndex() < 0) return;
-    PlaySound(wave::Function);
+    services.PlaySound(wave::Function);
     ShowList(selection.Add(ui->MC1->currentText().toStdString()));
-    SelectionChanged();
+    emit SelectionChanged();
 }
 
 void TSelectForm::BitBtnRemoveClick() {
-    PlaySound(wave::Function);
+    services.PlaySound(wave::Function);
     ShowList(selection.RemoveAt(ui->ListBox1->currentRow()));
-    SelectionChanged();
+    emit SelectionChanged();
 }
 
 void TSelectForm::BitBtnSaveCloseClick() {
-    PlaySound(wave::Click);
+    services.PlaySound(wave::Click);
     // Nothing is told when the file cannot be written; the list stays in use for this run.
     (void)selection.SaveTo(SelectionFilePath(programFolder));
     close();
@@ -92,14 +95,6 @@ void TSelectForm::ShowList(int selected) {
     ui->ListBox1->clear();
     for (const std::string& name : selection.Items()) ui->ListBox1->addItem(QString::fromStdString(name));
     ui->ListBox1->setCurrentRow(selected);
-}
-
-void TSelectForm::PlaySound(const std::string& file) const {
-    if (hooks.PlaySound) hooks.PlaySound(file);
-}
-
-void TSelectForm::SelectionChanged() const {
-    if (hooks.SelectionChanged) hooks.SelectionChanged();
 }
 
 }  // namespace korvane

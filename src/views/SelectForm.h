@@ -2,7 +2,6 @@
 
 #include <QWidget>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,12 +14,7 @@ class TSelectForm;
 namespace korvane {
 
 class ProcessSelection;
-
-// What the window asks of the rest of the program. An unset hook does nothing.
-struct SelectHooks {
-    std::function<void(const std::string& file)> PlaySound;  // a file of the wav folder
-    std::function<void()> SelectionChanged;                  // the graph lays itself out again
-};
+class WindowServices;
 
 // The image names the per-process graph shows when it is limited to selected processes.
 // The list itself belongs to the graph window; this window edits it and saves it.
@@ -29,10 +23,13 @@ class TSelectForm : public QWidget {
 
 public:
     TSelectForm(ProcessSelection& selection, const ProcessBarTable& bars,
-                const std::filesystem::path& programFolder, QWidget* parent = nullptr);
+                const std::filesystem::path& programFolder, WindowServices& services,
+                QWidget* parent = nullptr);
     ~TSelectForm() override;
 
-    void SetHooks(SelectHooks callbacks) { hooks = std::move(callbacks); }
+signals:
+    // The list changed: the graph lays itself out again.
+    void SelectionChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -46,15 +43,13 @@ private:
     void BitBtnRemoveClick();
     void BitBtnSaveCloseClick();
 
-    void PlaySound(const std::string& file) const;
-    void SelectionChanged() const;
     void ShowList(int selected);
 
     ProcessSelection& selection;
     const ProcessBarTable& bars;
     std::filesystem::path programFolder;
     std::unique_ptr<Ui::TSelectForm> ui;
-    SelectHooks hooks;
+    WindowServices& services;
 };
 
 }  // namespace korvane

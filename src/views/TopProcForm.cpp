@@ -11,6 +11,7 @@
 #include "processes/TopList.h"
 #include "settings/SoundEffects.h"
 #include "ui/WindowPlacement.h"
+#include "ui/WindowServices.h"
 #include "ui_TopProcForm.h"
 #include "views/ProcessListActions.h"
 #include "views/TopListModel.h"
@@ -23,8 +24,13 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-TTopProcForm::TTopProcForm(const std::filesystem::path& programFolder, Clock& clock, QWidget* parent)
-    : QWidget(parent, Qt::Window), programFolder(programFolder), clock(clock), ui(std::make_unique<Ui::TTopProcForm>()) {
+TTopProcForm::TTopProcForm(const std::filesystem::path& programFolder, Clock& clock, WindowServices& services,
+                           QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      programFolder(programFolder),
+      clock(clock),
+      ui(std::make_unique<Ui::TTopProcForm>()),
+      services(services) {
     ui->setupUi(this);
     model = new TopListModel(reader, this);
     ui->vList->setModel(model);
@@ -95,7 +101,7 @@ void TTopProcForm::showEvent(QShowEvent* event) {
 void TTopProcForm::FormShow() {
     if (!placed) {
         placed = true;
-        FillMonitorOf(*this, hooks.MainWindow);
+        FillMonitorOf(*this, services.MainWindow());
     }
     LoadTopList();
     if (const int index = SelectedIndex(); index >= 0) {
@@ -119,38 +125,38 @@ bool TTopProcForm::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TTopProcForm::vListClick() { PlaySound(wave::RowSelect); }
+void TTopProcForm::vListClick() { services.PlaySound(wave::RowSelect); }
 
-void TTopProcForm::CheckBoxUpdateClick() { PlaySound(wave::CheckBox); }
+void TTopProcForm::CheckBoxUpdateClick() { services.PlaySound(wave::CheckBox); }
 
 void TTopProcForm::BitBtnCSVClick() {
-    PlaySound(wave::Click);
-    const bool opened = hooks.ShellOpen && hooks.ShellOpen((programFolder / "csv").string());
-    if (!opened) ShowMessage(FolderOpenErrorText);
+    services.PlaySound(wave::Click);
+    const bool opened = services.ShellOpen((programFolder / "csv").string());
+    if (!opened) services.ShowMessageDialog(FolderOpenErrorText);
 }
 
 void TTopProcForm::BitBtnOpenClick() {
-    PlaySound(wave::Click);
+    services.PlaySound(wave::Click);
     const TopListRow* row = SelectedRow();
     if (!row) return;
     const auto path = TopListFilePath(*row);
     if (!path) return;
-    const bool opened = hooks.ShellOpen && hooks.ShellOpen(FolderOfPath(*path));
-    if (!opened) ShowMessage(FolderOpenErrorText);
+    const bool opened = services.ShellOpen(FolderOfPath(*path));
+    if (!opened) services.ShowMessageDialog(FolderOpenErrorText);
 }
 
 void TTopProcForm::BitBtnInfoClick() {
-    PlaySound(wave::Click);
+    services.PlaySound(wave::Click);
     const TopListRow* row = SelectedRow();
     if (!row) return;
     const auto path = TopListFilePath(*row);
     if (!path) return;
-    const bool shown = hooks.ShowFileProperties && hooks.ShowFileProperties(*path);
-    if (!shown) ShowMessage(PropertiesErrorText);
+    const bool shown = services.ShowFileProperties(*path);
+    if (!shown) services.ShowMessageDialog(PropertiesErrorText);
 }
 
 void TTopProcForm::BitBtnCloseClick() {
-    PlaySound(wave::Click);
+    services.PlaySound(wave::Click);
     close();
 }
 
@@ -165,14 +171,6 @@ const TopListRow* TTopProcForm::SelectedRow() const {
     const int index = SelectedIndex();
     if (index < 0 || static_cast<std::size_t>(index) >= reader.Rows().size()) return nullptr;
     return &reader.Rows()[static_cast<std::size_t>(index)];
-}
-
-void TTopProcForm::PlaySound(const std::string& file) const {
-    if (hooks.PlaySound) hooks.PlaySound(file);
-}
-
-void TTopProcForm::ShowMessage(const std::string& text) const {
-    if (hooks.ShowMessageDialog) hooks.ShowMessageDialog(text);
 }
 
 }  // namespace korvane

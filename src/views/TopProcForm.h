@@ -2,7 +2,6 @@
 
 #include <QWidget>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,16 +15,7 @@ namespace korvane {
 
 class Clock;
 class TopListModel;
-
-// What the window asks of the rest of the program. An unset hook does nothing (ShellOpen and
-// ShowFileProperties fail).
-struct TopProcHooks {
-    std::function<void(const std::string& file)> PlaySound;  // a file of the wav folder
-    std::function<bool(const std::string& path)> ShellOpen;
-    std::function<void(const std::string& text)> ShowMessageDialog;
-    std::function<bool(const std::string& path)> ShowFileProperties;
-    const QWidget* MainWindow = nullptr;  // its monitor receives the window at the first showing
-};
+class WindowServices;
 
 // The day's history of top processes, read from the day's TopList file.
 // Resizable, because its first showing fills the monitor of the main window.
@@ -33,10 +23,9 @@ class TTopProcForm : public QWidget {
     Q_OBJECT
 
 public:
-    TTopProcForm(const std::filesystem::path& programFolder, Clock& clock, QWidget* parent = nullptr);
+    TTopProcForm(const std::filesystem::path& programFolder, Clock& clock, WindowServices& services,
+                 QWidget* parent = nullptr);
     ~TTopProcForm() override;
-
-    void SetHooks(TopProcHooks callbacks) { hooks = std::move(callbacks); }
 
     // Fills the list from today's file; true when the file could be opened.
     bool LoadTopList();
@@ -62,15 +51,13 @@ private:
     int SelectedIndex() const;
     void SelectRow(int index);
     const TopListRow* SelectedRow() const;
-    void PlaySound(const std::string& file) const;
-    void ShowMessage(const std::string& text) const;
 
     std::filesystem::path programFolder;
     Clock& clock;
     std::unique_ptr<Ui::TTopProcForm> ui;
     TopListReader reader;
     TopListModel* model = nullptr;
-    TopProcHooks hooks;
+    WindowServices& services;
     bool placed = false;
 
     // The list's place between SaveListState and RestoreListState.

@@ -1,9 +1,9 @@
-#include "cpu/CpuStatistics.h"
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "cpu/CpuStatistics.h"
 #include "platform/fake/FakePlatform.h"
 
 namespace korvane {
@@ -28,10 +28,55 @@ FakePlatform MachineBusy(std::vector<double> busy, int samples) {
     for (int s = 0; s < samples; ++s) {
         ProcessorTimes times;
         for (double b : busy)
-            times.Instances.push_back({static_cast<std::uint64_t>(s * 1000 * (1 - b)), static_cast<std::uint64_t>(s * 1000)});
+            times.Instances.push_back(
+                {static_cast<std::uint64_t>(s * 1000 * (1 - b)), static_cast<std::uint64_t>(s * 1000)});
         platform.ProcessorSamples.push_back(times);
     }
     return platform;
+}
+
+// Processors brought on or off line between two steps: the selector follows the new count and
+// keeps its item where that still exists, and the step reads the new instances.
+TEST(CpuStatistics, ProcessorCountChangeRefillsTheSelectorKeepingTheItem) {
+    const struct {
+        int coresBefore;
+        const char* selectedBefore;
+        int coresAfter;
+        const char* selectedAfter;
+    } cases[] = {{4, "CPU 2", 2, "CPU 2"},   {4, "CPU 4", 2, "CPU ALL"}, {4, "CPU ALL", 2, "CPU ALL"},
+                 {2, "CPU ALL", 1, "CPU 1"}, {1, "CPU 1", 3, "CPU 1"},   {2, "CPU 2", 4, "CPU 2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.coresBefore) + " " + c.selectedBefore + " -> " +
+                     std::to_string(c.coresAfter));
+        FakePlatform platform;
+        for (int s = 0; s < 3; ++s) {
+            ProcessorTimes times;
+            const int instances = (s == 0 ? c.coresBefore : c.coresAfter) + 1;
+            for (int i = 0; i < instances; ++i)
+                times.Instances.push_back(
+                    {static_cast<std::uint64_t>(s * 500), static_cast<std::uint64_t>(s * 1000)});
+            platform.ProcessorSamples.push_back(times);
+        }
+        CpuSampler sampler(platform);
+        sampler.SampleProcessorTimes();
+        CpuStatistics cpu(sampler, NumberSeparators{});
+        cpu.SetProcessorCount(c.coresBefore);
+        const auto& before = cpu.SelectorItems();
+        cpu.Select(
+            static_cast<int>(std::find(before.begin(), before.end(), c.selectedBefore) - before.begin()));
+
+        const CpuStepView changed = cpu.RunCpuStep();
+        ASSERT_TRUE(changed.SelectorItems);
+        EXPECT_EQ(*changed.SelectorItems, CpuSelectorItems(c.coresAfter));
+        EXPECT_EQ(cpu.SelectorItems(), CpuSelectorItems(c.coresAfter));
+        EXPECT_EQ(cpu.SelectedText(), c.selectedAfter);
+        EXPECT_FALSE(changed.SamplerError);
+
+        const CpuStepView steady = cpu.RunCpuStep();
+        EXPECT_FALSE(steady.SelectorItems) << "the same count refills nothing";
+        EXPECT_DOUBLE_EQ(cpu.CoreCpuUsage, 50.0);
+        EXPECT_DOUBLE_EQ(cpu.TotalCpuUsage, 50.0);
+    }
 }
 
 TEST(CpuStatistics, StepShowsTheSelectedItemAndTracksTheTotal) {
@@ -68,8 +113,12 @@ TEST(CpuStatistics, OnOneCoreTheTotalAndTheCoreAreTheSameReading) {
 TEST(CpuStatistics, SamplerFailureIsToldOnceAndReadsZeroUntilItWorksAgain) {
     FakePlatform platform;
     auto ok = [](std::uint64_t t) { return ProcessorTimes{{{t / 2, t}, {t / 2, t}, {t / 2, t}}}; };
-    platform.ProcessorSamples = {ok(1000), ok(2000), Result<ProcessorTimes>::Failure("stat gone"),
-                                 Result<ProcessorTimes>::Failure("stat gone"), ok(3000), ok(4000),
+    platform.ProcessorSamples = {ok(1000),
+                                 ok(2000),
+                                 Result<ProcessorTimes>::Failure("stat gone"),
+                                 Result<ProcessorTimes>::Failure("stat gone"),
+                                 ok(3000),
+                                 ok(4000),
                                  Result<ProcessorTimes>::Failure("stat gone")};
     CpuSampler sampler(platform);
     sampler.SampleProcessorTimes();

@@ -11,6 +11,7 @@
 #include "cpu/CPUForm.h"
 #include "platform/fake/FakePlatform.h"
 #include "settings/SoundEffects.h"
+#include "support/RecordingServices.h"
 #include "support/TempFolder.h"
 #include "ui/Shape.h"
 
@@ -30,12 +31,13 @@ struct CPUFormFixture : ::testing::Test {
     Settings options;
     std::unique_ptr<TCPUForm> form;
 
-    std::vector<std::string> sounds;
+    test::RecordingServices services;
+    std::vector<std::string>& sounds = services.Sounds;
     std::vector<int> coresSelected;
-    std::vector<std::string> statusLines;
-    std::vector<std::string> messages;
-    bool shellOpenWorks = true;
-    std::vector<std::string> opened;
+    std::vector<std::string>& statusLines = services.StatusLines;
+    std::vector<std::string>& messages = services.StandardMessages;
+    bool& shellOpenWorks = services.ShellOpenWorks;
+    std::vector<std::string>& opened = services.Opened;
 
     void SetUp() override {
         platform.Processors = 2;
@@ -48,18 +50,9 @@ struct CPUFormFixture : ::testing::Test {
         cpu->SetProcessorCount(platform.Processors);
         log = std::make_unique<CpuLog>(folder, platform, NumberSeparators{".", ","});
 
-        form = std::make_unique<TCPUForm>(*cpu, *log, options);
-        form->SetHooks({
-            .PlaySound = [this](const std::string& file) { sounds.push_back(file); },
-            .ShellOpen =
-                [this](const std::string& path) {
-                    opened.push_back(path);
-                    return shellOpenWorks;
-                },
-            .ShowStandardMessage = [this](const std::string& text) { messages.push_back(text); },
-            .CoreSelected = [this](int index) { coresSelected.push_back(index); },
-            .SetStatusLine = [this](const std::string& text) { statusLines.push_back(text); },
-        });
+        form = std::make_unique<TCPUForm>(*cpu, *log, options, services);
+        QObject::connect(form.get(), &TCPUForm::CoreSelected,
+                         [this](int index) { coresSelected.push_back(index); });
         form->FillSelector(cpu->SelectorItems(), cpu->SelectedIndex());
         form->show();
     }

@@ -14,15 +14,17 @@
 
 #include "ShownText.h"
 #include "common/TextFile.h"
+#include "cpu/CPUForm.h"
 #include "detection/DetectedEventLog.h"
 #include "monitor/GraphSnapshot.h"
 #include "monitor/MainForm.h"
 #include "monitor/TerminationSignals.h"
+#include "monitor/UnbuiltSubsystems.h"
 #include "platform/fake/FakePlatform.h"
+#include "support/RecordingServices.h"
 #include "support/TempFolder.h"
 #include "support/TestDoubles.h"
-#include "ui/Dialogs.h"
-#include "ui/SoundPlayer.h"
+#include "ui/Shape.h"
 
 namespace korvane {
 namespace {
@@ -37,9 +39,9 @@ struct MainFormFixture : ::testing::Test {
     FakePlatform platform;
     FixedClock clock;
     ScriptedRandom random;
+    UnbuiltSubsystems subsystems;
     std::unique_ptr<KorvaneContext> context;
-    TSoundPlayer sounds{folder};
-    TDialogs dialogs{sounds};
+    test::RecordingServices services;
     std::unique_ptr<TMainForm> form;
 
     void SetUp() override {
@@ -48,31 +50,18 @@ struct MainFormFixture : ::testing::Test {
         for (std::uint64_t s = 0; s < 100; ++s)
             platform.ProcessorSamples.push_back(
                 ProcessorTimes{{{s * 50, s * 100}, {s * 50, s * 100}, {s * 50, s * 100}}});
-        context =
-            std::make_unique<KorvaneContext>(folder, platform, clock, random, NumberSeparators{".", ","});
+        context = std::make_unique<KorvaneContext>(folder, platform, clock, random,
+                                                   NumberSeparators{".", ","}, subsystems);
     }
     void TearDown() override { form.reset(); }
     void WithPictures() {
         fs::create_directory_symlink(fs::path(KORVANE_PROGRAM_FOLDER) / "pic", folder / "pic");
         fs::create_directory_symlink(fs::path(KORVANE_PROGRAM_FOLDER) / "test", folder / "test");
     }
-    // Closes every modal window as soon as it opens, counting them.
-    int CloseModalsWhileRunning(QTimer& closer) {
-        closer.setInterval(10);
-        QObject::connect(&closer, &QTimer::timeout, [this] {
-            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                ++modalsClosed;
-                modal->reject();
-            }
-        });
-        closer.start();
-        return 0;
-    }
     bool Visible(const char* button) const { return form->findChild<QToolButton*>(button)->isVisible(); }
     bool Enabled(const char* button) const { return form->findChild<QToolButton*>(button)->isEnabled(); }
-    int modalsClosed = 0;
     void Open() {
-        form = std::make_unique<TMainForm>(*context, dialogs, sounds);
+        form = std::make_unique<TMainForm>(*context, services);
         form->show();
         QCoreApplication::processEvents();
     }
@@ -81,6 +70,7 @@ struct MainFormFixture : ::testing::Test {
 
 TEST_F(MainFormFixture, TicksOfTheRealCycleReachTheLabels) {
     WithPictures();
+    context->Options.CheckBoxMinMax = true;  // the history text shows with the min/max lines
     Open();
     EXPECT_EQ(Text("LabelInfo"), "Monitoring started at: 2024.03.15 14:30:05");
     EXPECT_TRUE(form->TimerDrawActive());
@@ -100,6 +90,59 @@ TEST_F(MainFormFixture, TicksOfTheRealCycleReachTheLabels) {
     EXPECT_EQ(Text("LabelPerf"), "Fair");
     EXPECT_EQ(Text("LabelRuntime"), "0:00:00:03");
     EXPECT_EQ(Text("LabelLHis"), "37|37|37");
+}
+
+TEST_F(MainFormFixture, TheFirstShowingTellsOfTheMissingSettingsAndAppliesTheDisplayOptions) {
+    WithPictures();
+    const auto visible = [this](const char* control) {
+        return form->findChild<QWidget*>(control)->isVisible();
+    };
+    Open();
+    EXPECT_EQ(services.MessagesWithoutWaiting, std::vector<std::string>{"Could not open settings file!"});
+    // The options record's defaults: no min/max lines, delta, top-process line, indicators or background.
+    for (const char* control : {"ShapeMin", "ShapeMax", "LabelMin", "LabelMax", "LabelDelta", "ImageDelta",
+                                "ShapeProc", "LabelTPName", "ShapeC1", "ImageHills"})
+        EXPECT_FALSE(visible(control)) << control;
+    form.reset();
+
+    context->Options.CheckBoxMinMax = true;
+    context->Options.CheckBoxTPIndicator = true;
+    context->Options.CheckBoxBackground = true;
+    Open();
+    for (const char* control : {"ShapeMin", "LabelMax", "ShapeProc", "LabelTPName", "ImageHills"})
+        EXPECT_TRUE(visible(control)) << control;
+    EXPECT_FALSE(visible("LabelDelta")) << "delta stays off";
+}
+
+// Processors brought on and off line while the cycle runs: both core selectors follow.
+TEST_F(MainFormFixture, BothCoreSelectorsFollowAChangedProcessorCount) {
+    WithPictures();
+    platform.Processors = 4;
+    platform.ProcessorSamples.clear();
+    for (std::uint64_t s = 0; s < 100; ++s) {
+        ProcessorTimes times;
+        for (int i = 0; i < (s < 2 ? 5 : 3); ++i) times.Instances.push_back({s * 50, s * 100});
+        platform.ProcessorSamples.push_back(times);
+    }
+    TCPUForm cpuWindow(context->Cpu, context->CPULog, context->Options, services);
+    form = std::make_unique<TMainForm>(*context, services);
+    form->SetSideWindows({.CPU = &cpuWindow});
+    form->show();
+    auto* selector = form->findChild<QComboBox*>("MCCPUSelect");
+    auto* cpuSelector = cpuWindow.findChild<QComboBox*>("MCCPUSelect");
+    ASSERT_EQ(selector->count(), 5);
+    selector->setCurrentIndex(1);
+    form->MCCPUSelectClick();
+    EXPECT_EQ(cpuSelector->currentText(), "CPU 2");
+
+    for (int i = 0; i < 6; ++i) form->TimerDrawTimer();
+    const QStringList twoCores{"CPU 1", "CPU 2", "CPU ALL"};
+    for (QComboBox* box : {selector, cpuSelector}) {
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+        EXPECT_EQ(items, twoCores);
+        EXPECT_EQ(box->currentText(), "CPU 2");
+    }
 }
 
 TEST_F(MainFormFixture, MenuOpensOnEnterAndHidesWhenItsTimerFires) {
@@ -124,11 +167,10 @@ TEST_F(MainFormFixture, MenuOpensOnEnterAndHidesWhenItsTimerFires) {
 TEST_F(MainFormFixture, PausingDuringAStressTestStopsItAndDisablesBothTestButtons) {
     WithPictures();
     Open();
-    QTimer closer;
-    CloseModalsWhileRunning(closer);
+    services.Messages.clear();
     QEvent enter(QEvent::Enter);
     QCoreApplication::sendEvent(form->findChild<QLabel*>("ImageCtrl"), &enter);
-    form->findChild<QToolButton*>("BitBtnStartTest")->click();  // the notice closes by itself
+    form->findChild<QToolButton*>("BitBtnStartTest")->click();
     EXPECT_TRUE(form->Stress().Running());
     EXPECT_TRUE(Visible("BitBtnStopTest"));
     for (int i = 0; i < 5; ++i) form->TimerDebugTimer();
@@ -141,7 +183,7 @@ TEST_F(MainFormFixture, PausingDuringAStressTestStopsItAndDisablesBothTestButton
     EXPECT_TRUE(Visible("BitBtnStartTest"));
     EXPECT_FALSE(Enabled("BitBtnStartTest"));
     EXPECT_FALSE(Enabled("BitBtnStopTest"));
-    EXPECT_EQ(modalsClosed, 2);  // the notice and the summary
+    EXPECT_EQ(services.Messages.size(), 2u);  // the notice and the summary
 
     form->findChild<QToolButton*>("BitBtnPlay")->click();
     EXPECT_TRUE(form->TimerDrawActive());
@@ -154,8 +196,6 @@ TEST_F(MainFormFixture, StressTestStopsAtOnceAboveTheLoadLimit) {
     platform.Memory = MemoryStatus{99, 8 * GiB, GiB / 10, 10 * GiB, GiB};
     Open();
     form->TimerDrawTimer();
-    QTimer closer;
-    CloseModalsWhileRunning(closer);
     form->BitBtnStartTestClick();
     form->TimerDebugTimer();
     EXPECT_FALSE(form->Stress().Running());

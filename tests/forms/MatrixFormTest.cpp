@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "settings/SoundEffects.h"
+#include "support/RecordingServices.h"
 #include "support/TempFolder.h"
 #include "support/TestDoubles.h"
 #include "views/MatrixForm.h"
@@ -29,10 +30,11 @@ struct MatrixFormFixture : ::testing::Test {
     ProcessBarTable bars;
     ProcessFigures figures;
     FixedClock clock{45000.5, 0.5 / 86400.0};
+    test::RecordingServices services;
     std::unique_ptr<TMatrixForm> form;
-    std::vector<std::string> sounds;
-    std::vector<std::string> messages;
-    std::vector<std::string> opened;
+    std::vector<std::string>& sounds = services.Sounds;
+    std::vector<std::string>& messages = services.Messages;
+    std::vector<std::string>& opened = services.Opened;
 
     void SetUp() override {
         AddSlot(100, "bash", 4096, 102400, true);
@@ -40,17 +42,8 @@ struct MatrixFormFixture : ::testing::Test {
         AddSlot(300, "sshd", 20480, 20480, true);
         figures.MaxSumKB = 122880;
         figures.TheoreticalMaxKB = 204800;
-        form = std::make_unique<TMatrixForm>(bars, figures, folder, clock, NumberSeparators{});
-        form->SetHooks({
-            .PlaySound = [this](const std::string& file) { sounds.push_back(file); },
-            .ShellOpen =
-                [this](const std::string& path) {
-                    opened.push_back(path);
-                    return false;
-                },
-            .ShowMessageDialog = [this](const std::string& text) { messages.push_back(text); },
-            .MainWindow = nullptr,
-        });
+        services.ShellOpenWorks = false;
+        form = std::make_unique<TMatrixForm>(bars, figures, folder, clock, NumberSeparators{}, services);
     }
     void TearDown() override { form.reset(); }
     void AddSlot(std::uint32_t pid, const char* name, std::int64_t currentKB, std::int64_t maxKB,

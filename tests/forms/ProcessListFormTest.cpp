@@ -16,6 +16,7 @@
 #include "ShownText.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "settings/SoundEffects.h"
+#include "support/RecordingServices.h"
 #include "views/KillForm.h"
 #include "views/ProcessListActions.h"
 #include "views/ProcessListForm.h"
@@ -24,7 +25,8 @@ namespace korvane {
 namespace {
 
 ProcessListRow Row(int number, std::string pid, std::string name, std::string workingSet, std::string path) {
-    return {{std::to_string(number), std::move(pid), std::move(name), std::move(workingSet), std::move(path), "", ""}};
+    return {{std::to_string(number), std::move(pid), std::move(name), std::move(workingSet), std::move(path),
+             "", ""}};
 }
 
 // The list window over a Linux-like snapshot (idle 0, kthreadd 2 for the system), shown, with its
@@ -32,25 +34,19 @@ ProcessListRow Row(int number, std::string pid, std::string name, std::string wo
 struct ProcessListFormFixture : ::testing::Test {
     ProcessList list;
     std::unique_ptr<TKillForm> killWindow;
+    test::RecordingServices services;
     std::unique_ptr<TProcessListForm> form;
-    std::vector<std::string> sounds;
-    std::vector<std::string> messages;
-    std::function<Status(std::uint32_t)> terminate = [](std::uint32_t) { return Status::Success(); };
+    std::vector<std::string>& sounds = services.Sounds;
+    std::vector<std::string>& messages = services.Messages;
+    std::function<Status(std::uint32_t)>& terminate = services.TerminateWith;
 
     void SetUp() override {
-        list.Rows = {Row(1, "0", "[idle]", "0", "[System Idle Process]"), Row(2, "2", "kthreadd", "0", "[kernel]"),
-                     Row(3, "300", "bash", "4000", "/usr/bin/bash"), Row(4, "1200", "KorvaneFree", "90000", "/opt/k")};
-        killWindow = std::make_unique<TKillForm>();
-        form = std::make_unique<TProcessListForm>(list);
+        list.Rows = {Row(1, "0", "[idle]", "0", "[System Idle Process]"),
+                     Row(2, "2", "kthreadd", "0", "[kernel]"), Row(3, "300", "bash", "4000", "/usr/bin/bash"),
+                     Row(4, "1200", "KorvaneFree", "90000", "/opt/k")};
+        killWindow = std::make_unique<TKillForm>(services);
+        form = std::make_unique<TProcessListForm>(list, services, KORVANE_PROGRAM_FOLDER);
         form->SetKillWindow(killWindow.get());
-        form->SetHooks({
-            .PlaySound = [this](const std::string& file) { sounds.push_back(file); },
-            .ShowMessageDialog = [this](const std::string& text) { messages.push_back(text); },
-            .TerminateProcess = [this](std::uint32_t pid) { return terminate(pid); },
-            .SystemProcesses = {0, "[idle]", 2, "[kernel]"},
-            .OwnExecutableName = "korvanefree",
-            .ProgramFolder = KORVANE_PROGRAM_FOLDER,
-        });
         form->show();
     }
     template <class T = QLabel>
@@ -162,7 +158,8 @@ TEST_F(ProcessListFormFixture, KillNowRefusesTheMonitorItselfAndStaysOpenWithAut
     bool openAfterRefusal = false;
     WhileConfirming([&] { Control<QPushButton>("BitBtnKillProcess")->click(); },
                     [&] {
-                        autoRefreshDuring = list.AutoRefresh || Control<QCheckBox>("CheckBoxUpdate")->isChecked();
+                        autoRefreshDuring =
+                            list.AutoRefresh || Control<QCheckBox>("CheckBoxUpdate")->isChecked();
                         killWindow->findChild<QPushButton*>("BitBtnKillProcess")->click();
                         openAfterRefusal = killWindow->isVisible();
                         killWindow->findChild<QPushButton*>("BitBtnCancel")->click();

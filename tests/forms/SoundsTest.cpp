@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "settings/SoundsForm.h"
+#include "support/RecordingServices.h"
 #include "support/TempFolder.h"
 #include "ui/SoundPlayer.h"
 
@@ -32,15 +33,11 @@ class SoundsFormTest : public ::testing::Test {
 protected:
     const fs::path programFolder = "/opt/korvane";
     RecordingPlayer sounds{programFolder};
-    bool openSucceeds = true;
-    std::vector<std::string> opened;
-    std::vector<std::string> messages;
-    TSoundsForm form{sounds,
-                     [this](const std::string& target) {
-                         opened.push_back(target);
-                         return openSucceeds;
-                     },
-                     [this](const std::string& text) { messages.push_back(text); }, programFolder};
+    test::RecordingServices services;
+    bool& openSucceeds = services.ShellOpenWorks;
+    std::vector<std::string>& opened = services.Opened;
+    std::vector<std::string>& messages = services.Messages;
+    TSoundsForm form{sounds, services, programFolder};
 
     QRadioButton& Radio(const char* name) { return *form.findChild<QRadioButton*>(name); }
     QPushButton& Button(const char* name) { return *form.findChild<QPushButton*>(name); }
@@ -70,15 +67,14 @@ TEST_F(SoundsFormTest, TestPlaysTheSelectedFileWhileSoundsAreOff) {
 }
 
 TEST_F(SoundsFormTest, OpenTellsOnlyOfAFolderThatCannotBeOpened) {
-    sounds.SetSoundsEnabled(true);
     for (const bool succeeds : {true, false}) {
         SCOPED_TRACE(succeeds);
         openSucceeds = succeeds;
         opened.clear();
         messages.clear();
-        sounds.Played.clear();
+        services.Sounds.clear();
         Button("BitBtnOpen").click();
-        EXPECT_EQ(sounds.Played, std::vector{Wave("click.wav")});
+        EXPECT_EQ(services.Sounds, std::vector<std::string>{"click.wav"});
         EXPECT_EQ(opened, std::vector{(programFolder / "wav").string()});
         EXPECT_EQ(messages,
                   succeeds ? std::vector<std::string>{} : std::vector<std::string>{"Folder Open Error!"});
@@ -86,11 +82,10 @@ TEST_F(SoundsFormTest, OpenTellsOnlyOfAFolderThatCannotBeOpened) {
 }
 
 TEST_F(SoundsFormTest, OKClicksAndCloses) {
-    sounds.SetSoundsEnabled(true);
     form.show();
     Button("BitBtnOK").click();
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(sounds.Played, std::vector{Wave("click.wav")});
+    EXPECT_EQ(services.Sounds, std::vector<std::string>{"click.wav"});
 }
 
 // The real player, without a device as on a test machine or with one: every play returns at

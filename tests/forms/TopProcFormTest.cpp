@@ -10,6 +10,7 @@
 #include "common/Clock.h"
 #include "processes/TopList.h"
 #include "settings/SoundEffects.h"
+#include "support/RecordingServices.h"
 #include "support/TempFolder.h"
 #include "support/TestDoubles.h"
 #include "views/TopProcForm.h"
@@ -23,26 +24,14 @@ namespace fs = std::filesystem;
 struct TopProcFormFixture : ::testing::Test {
     test::TempFolder folder{"csv"};
     FixedClock clock{EncodeDateTime({2024, 3, 1, 10, 20, 30})};
+    test::RecordingServices services;
     std::unique_ptr<TTopProcForm> form;
-    std::vector<std::string> sounds, opened, properties, messages;
+    std::vector<std::string>&sounds = services.Sounds, &opened = services.Opened,
+    &properties = services.Properties, &messages = services.Messages;
 
     void SetUp() override {
-        form = std::make_unique<TTopProcForm>(folder, clock);
-        form->SetHooks({
-            .PlaySound = [this](const std::string& file) { sounds.push_back(file); },
-            .ShellOpen =
-                [this](const std::string& path) {
-                    opened.push_back(path);
-                    return true;
-                },
-            .ShowMessageDialog = [this](const std::string& text) { messages.push_back(text); },
-            .ShowFileProperties =
-                [this](const std::string& path) {
-                    properties.push_back(path);
-                    return false;
-                },
-            .MainWindow = nullptr,
-        });
+        services.PropertiesWork = false;
+        form = std::make_unique<TTopProcForm>(folder, clock, services);
     }
     void TearDown() override { form.reset(); }
 

@@ -3,6 +3,7 @@
 #include "common/TextFile.h"
 #include "monitor/MonitorCycle.h"
 #include "platform/fake/FakePlatform.h"
+#include "support/RecordingServices.h"
 #include "support/TempFolder.h"
 #include "support/TestDoubles.h"
 
@@ -18,6 +19,7 @@ struct CycleRig {
     ScriptedRandom random;
     Settings settings;
     RecordingHost host;
+    test::RecordingServices services;
     RecordingSeams seams;
     MonitorState state;
     CpuSampler sampler{platform};
@@ -29,8 +31,8 @@ struct CycleRig {
     ProcessList list;
     ProcessSnapshot snapshot{platform, clock, NumberSeparators{}, folder, settings, seams,
                              bars,     list,  state.Processes};
-    MonitorCycle cycle{state, memory, cpu,   cpuLog, snapshot,          settings,
-                       host,  seams,  clock, random, NumberSeparators{}};
+    MonitorCycle cycle{state, memory,   cpu,   cpuLog, snapshot, settings,
+                       host,  services, seams, clock,  random,   NumberSeparators{}};
 
     CycleRig() {
         platform.Processors = 2;
@@ -134,14 +136,25 @@ TEST_F(CycleFixture, StartFillsTheGraphFlatAndArmsTheWarnings) {
     EXPECT_EQ(host.runtime, "0:00:00:00");
 }
 
-TEST_F(CycleFixture, FailingMemoryStatusIsShownAndTheTickGoesOn) {
+TEST_F(CycleFixture, FailingMemoryStatusIsShownOncePerStreakWithoutStoppingTheTick) {
     RunTicks(1);
     platform.Memory = Result<MemoryStatus>::Failure("/proc/meminfo: Permission denied");
     RunTicks(1);
-    EXPECT_EQ(host.messages, (std::vector<std::string>{"GetMem Error!"}));
+    const std::vector<std::string> once{"GetMem Error!"};
+    EXPECT_EQ(services.MessagesWithoutWaiting, once);
+    EXPECT_TRUE(services.Messages.empty()) << "a message that waits would hold the tick";
     EXPECT_EQ(state.Graph.Bars().back().Height, 0);
     EXPECT_EQ(state.Counters.GraphTick, 2);
     EXPECT_EQ(state.Counters.CpuTick, 2);
+
+    RunTicks(5);
+    EXPECT_EQ(services.MessagesWithoutWaiting, once) << "the same streak";
+    SetLoad(40);
+    RunTicks(1);
+    platform.Memory = Result<MemoryStatus>::Failure("/proc/meminfo: Permission denied");
+    RunTicks(2);
+    EXPECT_EQ(services.MessagesWithoutWaiting, (std::vector<std::string>{"GetMem Error!", "GetMem Error!"}))
+        << "a new streak";
 }
 
 TEST_F(CycleFixture, ProcessStepTextsAndCounters) {
@@ -161,7 +174,7 @@ TEST_F(CycleFixture, ProcessStepTextsAndCounters) {
     EXPECT_EQ(host.lastProcess.LabelTPName, "firefox");
     EXPECT_EQ(host.warning, "Could not get image path for some process, try run as Admin!");
     EXPECT_EQ(host.indicators.LabelProcCount, "4|4");
-    EXPECT_EQ(host.sounds, (std::vector<std::string>{"topprocess.wav"}));
+    EXPECT_EQ(services.Sounds, (std::vector<std::string>{"topprocess.wav"}));
     EXPECT_EQ(host.lastProcess.LabelPageFile, "4,096");
     EXPECT_EQ(state.Processes.TopProcWorkingSet, 0u);
     EXPECT_EQ(state.Counters.ProcessIntervalTicks, 4);
@@ -219,10 +232,10 @@ TEST_F(CycleFixture, CpuStepLogsAboveTheThresholdWithTheWarningSound) {
     settings.CheckBoxCPULog = true;
     settings.ModComboCPULog = 4;  // "50": a usage of exactly 50 does not log
     RunTicks(3);
-    EXPECT_TRUE(host.sounds.empty());
+    EXPECT_TRUE(services.Sounds.empty());
     settings.ModComboCPULog = 3;  // "40"
     RunTicks(3);
-    EXPECT_EQ(host.sounds, (std::vector<std::string>{"warning.wav"}));
+    EXPECT_EQ(services.Sounds, (std::vector<std::string>{"warning.wav"}));
     EXPECT_EQ(cpuLog.Records(), 5u);
     const auto lines = ReadLines(folder / "tmp" / "CPULog.txt");
     ASSERT_TRUE(lines);

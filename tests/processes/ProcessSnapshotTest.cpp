@@ -16,6 +16,8 @@ namespace fs = std::filesystem;
 
 class RecordingPassSeams final : public ProcessPassSeams {
 public:
+    bool AntivirusDetected() const override { return false; }
+    void DetectAntivirus(const std::string&) override {}
     void RegisterAVCheck(const std::string& pathText) override { registered.push_back(pathText); }
     AVCheckLookup LookUpAVCheck(const std::string& pathText) const override {
         return pathText == checkedPath ? AVCheckLookup{"virlog_1.txt", "2026.12.01 09:00"} : AVCheckLookup{};

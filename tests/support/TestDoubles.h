@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,12 +39,15 @@ public:
 // Records what the cycle shows, with the tick it happened on (set by the test).
 class RecordingHost final : public MonitorHost {
 public:
-    void ShowMessageDialog(const std::string& text) override { messages.push_back(text); }
     void SetInfo(const std::string& text) override { info.push_back(text); }
     void SetWarning(const std::string& text) override { warning = text; }
     void ShowCpuStep(const CpuStepView& view) override {
         cpuTicks.push_back(tick);
         lastCpu = view;
+    }
+    void RefillCoreSelectors(const std::vector<std::string>& items, int selected) override {
+        selectorItems = items;
+        selectedCore = selected;
     }
     void ShowMemory(const MemoryView& view, bool) override { lastMemory = view; }
     void ShowGraph(const HistoryGraph&, const GraphView& view) override { lastGraph = view; }
@@ -52,7 +56,6 @@ public:
         lastProcess = view;
     }
     void ShowRuntime(const std::string& text) override { runtime = text; }
-    void PlaySound(const std::string& file) override { sounds.push_back(file); }
     void ShowProcessIndicators(const ProcessIndicatorsView& view) override { indicators = view; }
     bool ShowGearFrame(int frame) override {
         gearFrames.push_back(frame);
@@ -63,10 +66,12 @@ public:
 
     int tick = 0;
     bool gearLoads = true;
-    std::vector<std::string> messages, info, sounds;
+    std::vector<std::string> info;
     std::string warning, runtime;
     std::vector<int> cpuTicks, processTicks, animationTicks, gearFrames;
     int mailArmed = 0;
+    std::vector<std::string> selectorItems;
+    int selectedCore = -1;
     CpuStepView lastCpu;
     MemoryView lastMemory;
     GraphView lastGraph;
@@ -74,8 +79,28 @@ public:
     ProcessIndicatorsView indicators;
 };
 
+// Records the start-up and close steps in the order they are asked for; before each, onStep may
+// note what the other subsystems have done by then.
 class RecordingSeams final : public SubsystemSeams {
 public:
+    bool AntivirusDetected() const override { return false; }
+    void RegisterAVCheck(const std::string&) override {}
+    AVCheckLookup LookUpAVCheck(const std::string&) const override { return {}; }
+    void RunDetectionPass(std::uint32_t, const std::string&, const std::string&, std::uint64_t) override {}
+    void DetectAntivirus(const std::string&) override {}
+
+    void LoadAVCheckList(const std::filesystem::path&) override { Step("LoadAVCheckList"); }
+    void LoadDetectedCache(const std::filesystem::path&) override { Step("LoadDetectedCache"); }
+    bool LoadSettings(const std::filesystem::path&) override {
+        Step("LoadSettings");
+        return settingsFound;
+    }
+    void SaveSettings(const std::filesystem::path&) override { Step("SaveSettings"); }
+    void SaveAVCheckList(const std::filesystem::path&) override { Step("SaveAVCheckList"); }
+    void SaveDetectedCache(const std::filesystem::path&) override { Step("SaveDetectedCache"); }
+
+    void StartProcessScan(const std::string&) override {}
+    bool StartMemoryScan() override { return false; }
     int NewProcessCount() const override { return newProcesses; }
     void ClearNewProcessCount() override { newProcesses = 0; }
     void MakeWarningReport(int& countdown, WarningFlags& flags) override {
@@ -83,9 +108,18 @@ public:
         lastFlags = flags;
     }
 
+    bool settingsFound = true;
+    std::vector<std::string> steps;
+    std::function<void()> onStep;
     int newProcesses = 0;
     int lastCountdown = 0;
     WarningFlags lastFlags;
+
+private:
+    void Step(const char* name) {
+        if (onStep) onStep();
+        steps.push_back(name);
+    }
 };
 
 }  // namespace korvane

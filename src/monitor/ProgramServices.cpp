@@ -1,0 +1,58 @@
+#include "monitor/ProgramServices.h"
+
+#include "monitor/KorvaneContext.h"
+#include "monitor/MainForm.h"
+#include "processes/FilePropertiesForm.h"
+#include "ui/Dialogs.h"
+#include "ui/SoundPlayer.h"
+#include "views/KillRules.h"
+
+namespace korvane {
+
+ProgramServices::ProgramServices(KorvaneContext& context, TDialogs& dialogs, TSoundPlayer& sounds)
+    : context_(context),
+      dialogs_(dialogs),
+      sounds_(sounds),
+      system_(context.OS.SystemProcessIds()),
+      ownName_(OwnExecutableNameOf(context.OS)) {}
+
+void ProgramServices::Attach(TMainForm* mainWindow, TFilePropertiesForm* properties) {
+    main_ = mainWindow;
+    properties_ = properties;
+}
+
+void ProgramServices::PlaySound(const std::string& file) { sounds_.PlaySoundFile(file); }
+
+bool ProgramServices::SoundsEnabled() const { return sounds_.SoundsEnabled(); }
+
+void ProgramServices::ShowMessageDialog(const std::string& text) { dialogs_.ShowMessageDialog(text); }
+
+void ProgramServices::ShowMessageWithoutWaiting(const std::string& text) {
+    dialogs_.ShowMessageWithoutWaiting(text);
+}
+
+void ProgramServices::ShowStandardMessage(const std::string& text) { dialogs_.ShowStandardMessage(text); }
+
+bool ProgramServices::AskQuestion(const std::string& text) { return dialogs_.AskQuestion(text); }
+
+bool ProgramServices::ShellOpen(const std::string& target) { return dialogs_.ShellOpen(target); }
+
+bool ProgramServices::ShowFileProperties(const std::string& path) {
+    return properties_ && properties_->ShowFileProperties(path);
+}
+
+void ProgramServices::SetStatusLine(const std::string& text) {
+    if (main_) main_->SetInfo(text);
+}
+
+const QWidget* ProgramServices::MainWindow() const { return main_; }
+
+Status ProgramServices::TerminateProcess(std::uint32_t pid) { return context_.OS.TerminateProcess(pid); }
+
+bool ProgramServices::AntivirusDetected() const { return context_.Seams.AntivirusDetected(); }
+
+void ProgramServices::StartProcessScan(const std::string& path) { context_.Seams.StartProcessScan(path); }
+
+bool ProgramServices::StartMemoryScan() { return context_.Seams.StartMemoryScan(); }
+
+}  // namespace korvane

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "monitor/SubsystemSeams.h"
+
+namespace korvane {
+
+// The subsystems that are not built yet: the checked-process list, the detected-process cache,
+// the settings files, the antivirus product and its scans, the detection pass and the warning
+// report. Each step does what the program does without its subsystem: nothing is loaded, nothing
+// is saved, no product is found, no scan starts, nothing is detected and no report is made. The
+// settings file in particular is reported missing, which it is to this program until the
+// settings subsystem reads it.
+class UnbuiltSubsystems final : public SubsystemSeams {
+public:
+    bool AntivirusDetected() const override { return false; }
+    void RegisterAVCheck(const std::string& /*pathText*/) override {}
+    AVCheckLookup LookUpAVCheck(const std::string& /*pathText*/) const override { return {}; }
+    void RunDetectionPass(std::uint32_t /*pid*/, const std::string& /*imageName*/,
+                          const std::string& /*path*/, std::uint64_t /*workingSetKB*/) override {}
+    void DetectAntivirus(const std::string& /*pathText*/) override {}
+
+    void LoadAVCheckList(const std::filesystem::path& /*programFolder*/) override {}
+    void LoadDetectedCache(const std::filesystem::path& /*programFolder*/) override {}
+    bool LoadSettings(const std::filesystem::path& /*programFolder*/) override { return false; }
+    void SaveSettings(const std::filesystem::path& /*programFolder*/) override {}
+    void SaveAVCheckList(const std::filesystem::path& /*programFolder*/) override {}
+    void SaveDetectedCache(const std::filesystem::path& /*programFolder*/) override {}
+
+    void StartProcessScan(const std::string& /*path*/) override {}
+    bool StartMemoryScan() override { return false; }
+    int NewProcessCount() const override { return 0; }
+    void ClearNewProcessCount() override {}
+    void MakeWarningReport(int& /*warningCountdown*/, WarningFlags& /*flags*/) override {}
+};
+
+}  // namespace korvane
