@@ -8,13 +8,15 @@
 #include "common/RandomSource.h"
 #include "cpu/CpuSampler.h"
 #include "cpu/CpuStatistics.h"
-#include "monitor/SubsystemSeams.h"
 #include "monitor/MemoryStatistics.h"
 #include "monitor/MonitorCycle.h"
 #include "monitor/MonitorHost.h"
+#include "monitor/SubsystemSeams.h"
+#include "monitor/UnbuiltSubsystems.h"
 #include "platform/ProcParsers.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "settings/Settings.h"
+#include "ui/WindowServices.h"
 
 namespace korvane {
 namespace {
@@ -25,17 +27,49 @@ constexpr double TicksPerMinute = 120.0;
 // A window that shows nothing: what remains is the cost of the cycle itself.
 class NullHost final : public MonitorHost {
 public:
-    void ShowMessageDialog(const std::string& text) override { benchmark::DoNotOptimize(text.data()); }
     void SetInfo(const std::string& text) override { benchmark::DoNotOptimize(text.data()); }
     void SetWarning(const std::string& text) override { benchmark::DoNotOptimize(text.data()); }
     void ShowCpuStep(const CpuStepView& view) override { benchmark::DoNotOptimize(view.Band); }
+    void RefillCoreSelectors(const std::vector<std::string>& items, int) override {
+        benchmark::DoNotOptimize(items.data());
+    }
     void ShowMemory(const MemoryView& view, bool) override { benchmark::DoNotOptimize(view.LoadPercent); }
-    void ShowGraph(const HistoryGraph&, const GraphView& view) override { benchmark::DoNotOptimize(view.ShapeMinTop); }
-    void ShowProcessStep(const ProcessStepView& view) override { benchmark::DoNotOptimize(view.LabelTPName.data()); }
+    void ShowGraph(const HistoryGraph&, const GraphView& view) override {
+        benchmark::DoNotOptimize(view.ShapeMinTop);
+    }
+    void ShowProcessStep(const ProcessStepView& view) override {
+        benchmark::DoNotOptimize(view.LabelTPName.data());
+    }
     void ShowRuntime(const std::string& text) override { benchmark::DoNotOptimize(text.data()); }
-    void PlaySound(const std::string& file) override { benchmark::DoNotOptimize(file.data()); }
     bool ShowGearFrame(int) override { return true; }
     void ShowMailArmed() override {}
+};
+
+// Services that serve nothing: no sound plays and no window opens.
+class NullServices final : public WindowServices {
+public:
+    void PlaySound(const std::string& file) override { benchmark::DoNotOptimize(file.data()); }
+    bool SoundsEnabled() const override { return false; }
+    void ShowMessageDialog(const std::string& text) override { benchmark::DoNotOptimize(text.data()); }
+    void ShowMessageWithoutWaiting(const std::string& text) override {
+        benchmark::DoNotOptimize(text.data());
+    }
+    void ShowStandardMessage(const std::string& text) override { benchmark::DoNotOptimize(text.data()); }
+    bool AskQuestion(const std::string&) override { return false; }
+    bool ShellOpen(const std::string&) override { return false; }
+    bool ShowFileProperties(const std::string&) override { return false; }
+    void SetStatusLine(const std::string& text) override { benchmark::DoNotOptimize(text.data()); }
+    const QWidget* MainWindow() const override { return nullptr; }
+    Status TerminateProcess(std::uint32_t) override { return Status::Failure("not in a benchmark"); }
+    const SystemProcesses& SystemProcessIds() const override { return system_; }
+    const std::string& OwnExecutableName() const override { return name_; }
+    bool AntivirusDetected() const override { return false; }
+    void StartProcessScan(const std::string&) override {}
+    bool StartMemoryScan() override { return false; }
+
+private:
+    SystemProcesses system_;
+    std::string name_;
 };
 
 // The objects the program entry would own, wired to the live system.
@@ -50,13 +84,16 @@ struct LiveCycle {
     CpuStatistics Cpu{Sampler, Separators};
     MemoryStatistics Memory{Platform, Time, Separators};
     NullHost Host;
-    SubsystemSeams Seams;
+    NullServices Services;
+    UnbuiltSubsystems Seams;
     CpuLog CPULog{std::filesystem::temp_directory_path(), Platform, Separators};
     ProcessBarTable Bars;
     ProcessList ProcList;
-    ProcessSnapshot Snapshot{Platform, Time,     Separators, std::filesystem::temp_directory_path(), Options,
-                             Seams,    Bars,     ProcList,   State.Processes};
-    MonitorCycle Cycle{State, Memory, Cpu, CPULog, Snapshot, Options, Host, Seams, Time, Random, Separators};
+    ProcessSnapshot Snapshot{Platform,       Time,  Separators, std::filesystem::temp_directory_path(),
+                             Options,        Seams, Bars,       ProcList,
+                             State.Processes};
+    MonitorCycle Cycle{State, Memory,   Cpu,   CPULog, Snapshot, Options,
+                       Host,  Services, Seams, Time,   Random,   Separators};
 
     LiveCycle() {
         Cpu.SetProcessorCount(Platform.ProcessorCount());
@@ -68,9 +105,8 @@ struct LiveCycle {
 
 void AddMinuteCost(benchmark::State& state) {
     // CPU time per tick scaled to a minute of ticks: the share of the idle goal this part takes.
-    state.counters["cpu_per_min"] =
-        benchmark::Counter(1.0 / TicksPerMinute, benchmark::Counter::kIsIterationInvariantRate |
-                                                     benchmark::Counter::kInvert);
+    state.counters["cpu_per_min"] = benchmark::Counter(
+        1.0 / TicksPerMinute, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetItemsProcessed(state.iterations());
 }
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "common/Clock.h"
-#include "monitor/SubsystemSeams.h"
+#include "monitor/UnbuiltSubsystems.h"
 #include "platform/fake/FakePlatform.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "processes/ProcessSnapshot.h"
@@ -107,7 +107,7 @@ void BM_EnumerateProcesses(benchmark::State& state) {
 void RunPasses(benchmark::State& state, Platform& platform, int processes) {
     SystemClock clock;
     Settings options;
-    SubsystemSeams seams;
+    UnbuiltSubsystems seams;
     ProcessBarTable bars;
     ProcessList list;
     ProcessFigures figures;
