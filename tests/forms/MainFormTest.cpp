@@ -18,19 +18,50 @@
 #include "detection/DetectedEventLog.h"
 #include "monitor/GraphSnapshot.h"
 #include "monitor/MainForm.h"
+#include "monitor/ProgramServices.h"
 #include "monitor/TerminationSignals.h"
 #include "monitor/UnbuiltSubsystems.h"
 #include "platform/fake/FakePlatform.h"
 #include "support/RecordingServices.h"
 #include "support/TempFolder.h"
 #include "support/TestDoubles.h"
+#include "ui/Dialogs.h"
+#include "ui/MegerositForm.h"
 #include "ui/Shape.h"
+#include "ui/SoundPlayer.h"
+#include "ui/UzenetForm1.h"
 
 namespace korvane {
 namespace {
 
 namespace fs = std::filesystem;
 constexpr std::uint64_t GiB = 1024ull * 1024 * 1024;
+
+// The open message windows of the program's message window class.
+std::vector<TUzenetForm1*> OpenMessages() {
+    std::vector<TUzenetForm1*> open;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* message = qobject_cast<TUzenetForm1*>(window); message && message->isVisible())
+            open.push_back(message);
+    return open;
+}
+
+// Should a message hold the caller in a modal loop, this notes it and closes the window, so the
+// test fails instead of hanging.
+struct ModalGuard {
+    bool modalSeen = false;
+    QTimer timer;
+    ModalGuard() {
+        timer.setInterval(50);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                modalSeen = true;
+                modal->reject();
+            }
+        });
+        timer.start();
+    }
+};
 
 // The main window over a fake machine (8 GiB, 37 % load, two half-busy cores) in a temporary
 // program folder that borrows the built pictures.
@@ -67,6 +98,57 @@ struct MainFormFixture : ::testing::Test {
     }
     QString Text(const char* label) const { return form->findChild<QLabel*>(label)->text(); }
 };
+
+// The main window wired as the program wires it: the real services, dialogs and message windows.
+struct WiredMainFormFixture : MainFormFixture {
+    TSoundPlayer sounds{folder};
+    TDialogs dialogs{sounds};
+    std::unique_ptr<ProgramServices> program;
+    std::unique_ptr<TUzenetForm1> message;
+    std::unique_ptr<TMegerositForm> question;
+
+    void SetUp() override {
+        MainFormFixture::SetUp();
+        program = std::make_unique<ProgramServices>(*context, dialogs, sounds);
+        form = std::make_unique<TMainForm>(*context, *program);
+        message = std::make_unique<TUzenetForm1>(sounds);
+        question = std::make_unique<TMegerositForm>(sounds);
+        dialogs.Attach(message.get(), question.get(), form.get());
+        program->Attach(form.get(), nullptr);
+    }
+    void TearDown() override {
+        for (TUzenetForm1* open : OpenMessages()) open->close();
+        QCoreApplication::processEvents();
+        MainFormFixture::TearDown();
+    }
+};
+
+TEST_F(WiredMainFormFixture, TheCycleGoesOnTickingWhileItsMessageIsOpen) {
+    ModalGuard guard;
+    form->show();
+    // The start-up may show its own messages; this is about the cycle's.
+    guard.modalSeen = false;
+    for (TUzenetForm1* open : OpenMessages()) open->close();
+    platform.Memory = Result<MemoryStatus>::Failure("/proc/meminfo: Permission denied");
+
+    form->TimerDrawTimer();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(guard.modalSeen) << "the message held the tick in a modal loop";
+    ASSERT_EQ(OpenMessages().size(), 1u);
+    EXPECT_EQ(OpenMessages().front()->Message(), "GetMem Error!");
+
+    // The ticks go on under the open message, which is not stacked again.
+    for (int second = 1; second <= 3; ++second) {
+        clock.now += 1.0 / 86400;
+        form->TimerDrawTimer();
+        form->TimerDrawTimer();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Text("LabelRuntime"), QString("0:00:00:0%1").arg(second));
+    }
+    EXPECT_EQ(OpenMessages().size(), 1u);
+    EXPECT_TRUE(form->TimerDrawActive());
+    EXPECT_FALSE(guard.modalSeen);
+}
 
 TEST_F(MainFormFixture, TicksOfTheRealCycleReachTheLabels) {
     WithPictures();
