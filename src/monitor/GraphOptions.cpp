@@ -13,6 +13,12 @@ GraphOptionView GraphOptionsOf(const Settings& options) {
     };
 }
 
+std::optional<std::string> MinimiseNotice(const Settings& options) {
+    if (!options.CheckBoxAutoWarning || !options.CheckBoxGraphAttach) return std::nullopt;
+    return "When the application is in minimized state, graph snapshot is not available and will be not attached "
+           "to the mail!";
+}
+
 const char* BackgroundPictureFor(int n) {
     static constexpr const char* files[] = {"hills.jpg",  "hills1.jpg", "hills2.jpg",
                                             "hills3.jpg", "hills4.jpg", "hills5.jpg"};

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "settings/Settings.h"
 
 namespace korvane {
@@ -15,6 +18,10 @@ struct GraphOptionView {
 };
 
 GraphOptionView GraphOptionsOf(const Settings& options);
+
+// What minimising the main window tells first: while warnings mail the graph's snapshot, a
+// minimised window has none to attach.
+std::optional<std::string> MinimiseNotice(const Settings& options);
 
 // The background picture for a draw n of Random(6): hills.jpg, hills1.jpg .. hills5.jpg.
 const char* BackgroundPictureFor(int n);

@@ -10,7 +10,6 @@
 
 #include "common/TextFile.h"
 #include "cpu/CPUForm.h"
-#include "monitor/MainWindowPictures.h"
 #include "monitor/WorkingFolders.h"
 #include "settings/SoundEffects.h"
 #include "ui/CommonTexts.h"
@@ -29,20 +28,44 @@ namespace {
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // The labels whose click opens the per-process graph.
-constexpr const char* MatrixLabels[] = {"Label1", "Label5", "Label13", "Label14"};
+std::array<QWidget*, 4> MatrixLabels(Ui::TMainForm& ui) {
+    return {ui.Label1, ui.Label5, ui.Label13, ui.Label14};
+}
 
 // The controls that move the window when dragged with the left button.
-constexpr const char* DragControls[] = {
-    "ShapeCanvas",      "ShapeRAMInfo",    "ShapeHistory",     "ShapeHeader",      "ShapeFooter",
-    "ShapeMsg1",        "ShapeMsg2",       "ShapeTheoretical", "ShapeC1",          "ShapeC2",
-    "ShapeC3",          "ShapeC4",         "ShapeLeft",        "ShapeRight",       "ImageHills",
-    "ImageCtrl",        "ImageArrow",      "ImageTitle",       "PBarCPU",          "Label2",
-    "Label3",           "Label6",          "Label7",           "Label8",           "Label9",
-    "Label10",          "Label11",         "LabelTotal",       "LabelFree",        "LabelLoad",
-    "LabelPerf",        "LabelTopProcess", "LabelProcCount",   "LabelLHis",        "LabelInfo",
-    "LabelWarning",     "LabelTPName",     "LabelMenu",        "LabelTheoretical", "LabelDetected",
-    "LabelOverallPerf", "LabelPageFile",   "GraphBars",        "ShapeVonalak",     "ShapeVonalak2",
-    "ShapeVonalak3"};
+std::vector<QWidget*> DragControls(Ui::TMainForm& ui) {
+    return {
+        ui.ShapeCanvas,      ui.ShapeRAMInfo,    ui.ShapeHistory,     ui.ShapeHeader,      ui.ShapeFooter,
+        ui.ShapeMsg1,        ui.ShapeMsg2,       ui.ShapeTheoretical, ui.ShapeC1,          ui.ShapeC2,
+        ui.ShapeC3,          ui.ShapeC4,         ui.ShapeLeft,        ui.ShapeRight,       ui.ImageHills,
+        ui.ImageCtrl,        ui.ImageArrow,      ui.ImageTitle,       ui.PBarCPU,          ui.Label2,
+        ui.Label3,           ui.Label6,          ui.Label7,           ui.Label8,           ui.Label9,
+        ui.Label10,          ui.Label11,         ui.LabelTotal,       ui.LabelFree,        ui.LabelLoad,
+        ui.LabelPerf,        ui.LabelTopProcess, ui.LabelProcCount,   ui.LabelLHis,        ui.LabelInfo,
+        ui.LabelWarning,     ui.LabelTPName,     ui.LabelMenu,        ui.LabelTheoretical, ui.LabelDetected,
+        ui.LabelOverallPerf, ui.LabelPageFile,   ui.GraphBars,        ui.ShapeVonalak,     ui.ShapeVonalak2,
+        ui.ShapeVonalak3};
+}
+
+// The pictures the main window loads once at its first showing, with the picture of pic/ each shows.
+std::vector<std::pair<QLabel*, const char*>> StartPictures(Ui::TMainForm& ui) {
+    return {{ui.ImageGauge, "gauge.bmp"},
+            {ui.ImagePotionRed, "potion_red.bmp"},
+            {ui.ImagePotionGreen, "potion_green.bmp"},
+            {ui.ImagePotionBlue, "potion_blue.bmp"},
+            {ui.ImageInfo, "flag_green.bmp"},
+            {ui.ImageWarning, "flag_red.bmp"},
+            {ui.ImageDetected, "flag_yellow.bmp"},
+            {ui.ImageDelta, "delta.bmp"},
+            {ui.ImageYingYang, "yingyang.bmp"},
+            {ui.ImageMemCompression, "compress.bmp"},
+            {ui.ImageBottleneck, "bottleneck.bmp"},
+            {ui.ImageMultiMonitors, "multiple_monitors.bmp"},
+            {ui.ImageBugCheck, "bug_red_up.bmp"},
+            {ui.ImageTitle, "title.bmp"},
+            {ui.ImageArrow, "up_down.bmp"},
+            {ui.ImageGear, "gear0.bmp"}};
+}
 
 }  // namespace
 
@@ -87,15 +110,14 @@ void TMainForm::FormCreate() {
     TimerAnimate.setInterval(5);
     connect(&TimerAnimate, &QTimer::timeout, this, &TMainForm::TimerAnimateTimer);
     ui->ImageCtrl->setMouseTracking(true);
-    for (const char* label : MatrixLabels) {
-        auto* control = findChild<QWidget*>(label);
+    for (QWidget* control : MatrixLabels(*ui)) {
         control->setCursor(Qt::PointingHandCursor);
         control->installEventFilter(this);
     }
     connect(ui->BitBtnPause, &QToolButton::clicked, this, &TMainForm::BitBtnPauseClick);
     connect(ui->BitBtnPlay, &QToolButton::clicked, this, &TMainForm::BitBtnPlayClick);
-    MenuClick("BitBtnCopy", &TMainForm::BitBtnCopyClick);
-    MenuClick("BitBtnMinimize", &TMainForm::BitBtnMinimizeClick);
+    MenuClick(ui->BitBtnCopy, &TMainForm::BitBtnCopyClick);
+    MenuClick(ui->BitBtnMinimize, &TMainForm::BitBtnMinimizeClick);
     connect(ui->BitBtnClose, &QToolButton::clicked, this, [this] {
         services.PlaySound(wave::MenuClick);
         close();
@@ -165,21 +187,20 @@ void TMainForm::FillCoreSelectors(const std::vector<std::string>& items, int sel
     if (cpuForm) cpuForm->FillSelector(items, selected);
 }
 
-bool TMainForm::LoadPic(const char* control, const std::string& file) {
-    auto* image = findChild<QLabel*>(control);
-    return image && ShowPicture(*image, pictures.Get(file));
+bool TMainForm::LoadPic(QLabel& image, const std::string& file) {
+    return ShowPicture(image, pictures.Get(file));
 }
 
 void TMainForm::LoadStartPictures() {
     std::string missing;
-    const auto load = [&](const char* control, const std::string& file) {
-        if (!LoadPic(control, file)) missing += (missing.empty() ? "" : ", ") + file;
+    const auto load = [&](QLabel& image, const std::string& file) {
+        if (!LoadPic(image, file)) missing += (missing.empty() ? "" : ", ") + file;
     };
-    for (const PictureSlot& slot : MainWindowPictures) load(slot.Control, slot.File);
+    for (const auto& [image, file] : StartPictures(*ui)) load(*image, file);
     const SoundIcon soundIcon = SoundIconFor(services.SoundsEnabled());
-    load("ImageSound", soundIcon.File);
+    load(*ui->ImageSound, soundIcon.File);
     ui->ImageSound->setToolTip(Q(soundIcon.Hint));
-    for (QToolButton* button : findChildren<QToolButton*>()) {
+    for (QToolButton* button : MenuButtons(true)) {
         const std::string glyph = button->property("glyph").toString().toStdString();
         if (glyph.empty()) continue;
         const QPixmap& picture = pictures.Get(glyph);
@@ -262,7 +283,7 @@ void TMainForm::ShowMemory(const MemoryView& view, bool indicatorsVisible) {
     ui->LabelFree->setText(Q(view.LabelFree));
     ui->LabelLoad->setText(Q(view.LabelLoad));
     if (view.Arrow) {
-        LoadPic("ImageArrow", view.Arrow->Picture);
+        LoadPic(*ui->ImageArrow, view.Arrow->Picture);
         ui->ImageArrow->setToolTip(view.Arrow->Hint);
     }
     ui->LabelOverallPerf->setText(Q(view.LabelOverallPerf));
@@ -272,7 +293,10 @@ void TMainForm::ShowMemory(const MemoryView& view, bool indicatorsVisible) {
     const QColor level = ToQColor(view.Level.Colour);
     ui->LabelPerf->setText(view.Level.Caption);
     SetTextColour(*ui->LabelLoad, view.Level.Colour);
-    if (auto* legend = findChild<TShape*>(QString("ShapeLegend%1").arg(view.Level.Level))) {
+    const std::array<TShape*, 5> legends{ui->ShapeLegend1, ui->ShapeLegend2, ui->ShapeLegend3,
+                                         ui->ShapeLegend4, ui->ShapeLegend5};
+    if (view.Level.Level >= 1 && view.Level.Level <= 5) {
+        TShape* legend = legends[static_cast<std::size_t>(view.Level.Level - 1)];
         legend->setBrushColor(level);
         legend->setToolTip(Q(view.LegendHint));
     }
@@ -354,17 +378,15 @@ void TMainForm::RestoreListWindows() {
 void TMainForm::ShowRuntime(const std::string& text) { ui->LabelRuntime->setText(Q(text)); }
 
 bool TMainForm::ShowGearFrame(int frame) {
-    const bool loaded = LoadPic("ImageGear", "gear" + std::to_string(frame) + ".bmp");
+    const bool loaded = LoadPic(*ui->ImageGear, "gear" + std::to_string(frame) + ".bmp");
     if (!loaded) ui->ImageGear->setVisible(false);
     return loaded;
 }
 
-void TMainForm::ShowMailArmed() { LoadPic("ImageMail", "mail.bmp"); }
+void TMainForm::ShowMailArmed() { LoadPic(*ui->ImageMail, "mail.bmp"); }
 
 void TMainForm::InstallDragHandlers() {
-    for (const char* name : DragControls) {
-        if (auto* control = findChild<QWidget*>(name)) control->installEventFilter(this);
-    }
+    for (QWidget* control : DragControls(*ui)) control->installEventFilter(this);
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
@@ -377,8 +399,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         ImageTitleDblClick();
         return true;
     }
-    for (const char* label : MatrixLabels) {
-        if (watched->objectName() == label && event->type() == QEvent::MouseButtonRelease &&
+    for (QWidget* label : MatrixLabels(*ui)) {
+        if (watched == label && event->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             Label1Click();
             return true;

@@ -2,7 +2,9 @@
 
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <memory>
+#include <vector>
 
 #include "monitor/KorvaneContext.h"
 #include "monitor/MainMenu.h"
@@ -12,6 +14,9 @@
 #include "monitor/StressObjects.h"
 #include "monitor/StressTest.h"
 #include "ui/Pictures.h"
+
+class QLabel;
+class QToolButton;
 
 namespace Ui {
 class TMainForm;
@@ -107,7 +112,11 @@ private:
     void ShowBackground(const std::optional<std::string>& picture);
     void InstallDragHandlers();
     void RaiseOverlays();
-    bool LoadPic(const char* control, const std::string& file);
+    bool LoadPic(QLabel& image, const std::string& file);
+    // The menu's picture buttons, with or without the two pairs (play and pause, start and stop test).
+    std::vector<QToolButton*> MenuButtons(bool withPairs) const;
+    // ImageAB .. ImageAB4, in the order of the animation tracks.
+    std::array<QLabel*, 4> AnimationImages() const;
 
     KorvaneContext& ctx;
     WindowServices& services;
@@ -119,7 +128,7 @@ private:
     void ShowMenu();
     void ToggleWindow(QWidget* window);
     void OpenFolder(const char* folder);
-    void MenuClick(const char* button, void (TMainForm::*handler)());
+    void MenuClick(QToolButton* button, void (TMainForm::*handler)());
 
     TCPUForm* cpuForm = nullptr;
     SideWindows side;

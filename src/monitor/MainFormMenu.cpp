@@ -25,17 +25,27 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-// The picture buttons of the menu that are not one of the two pairs.
-constexpr const char* MenuButtons[] = {
-    "BitBtnMinimize", "BitBtnSettings", "BitBtnAbout",       "BitBtnProcList", "BitBtnClose",
-    "BitBtnCSV",      "BitBtnImg",      "BitBtnTopProcList", "BitBtnLog",      "BitBtnProcGraph",
-    "BitBtnCopy",     "BitBtnDetected", "BitBtnCPU"};
-
 }  // namespace
 
+std::vector<QToolButton*> TMainForm::MenuButtons(bool withPairs) const {
+    std::vector<QToolButton*> buttons{ui->BitBtnMinimize,  ui->BitBtnSettings,    ui->BitBtnAbout,
+                                      ui->BitBtnProcList,  ui->BitBtnClose,       ui->BitBtnCSV,
+                                      ui->BitBtnImg,       ui->BitBtnTopProcList, ui->BitBtnLog,
+                                      ui->BitBtnProcGraph, ui->BitBtnCopy,        ui->BitBtnDetected,
+                                      ui->BitBtnCPU};
+    if (withPairs)
+        buttons.insert(buttons.end(),
+                       {ui->BitBtnPlay, ui->BitBtnPause, ui->BitBtnStartTest, ui->BitBtnStopTest});
+    return buttons;
+}
+
+std::array<QLabel*, 4> TMainForm::AnimationImages() const {
+    return {ui->ImageAB, ui->ImageAB2, ui->ImageAB3, ui->ImageAB4};
+}
+
 // A menu button that plays the menu sound before its action.
-void TMainForm::MenuClick(const char* button, void (TMainForm::*handler)()) {
-    connect(findChild<QToolButton*>(button), &QToolButton::clicked, this, [this, handler] {
+void TMainForm::MenuClick(QToolButton* button, void (TMainForm::*handler)()) {
+    connect(button, &QToolButton::clicked, this, [this, handler] {
         services.PlaySound(wave::MenuClick);
         (this->*handler)();
     });
@@ -47,7 +57,7 @@ void TMainForm::SetSideWindows(const SideWindows& windows) {
 }
 
 void TMainForm::ShowMenu() {
-    for (const char* name : MenuButtons) findChild<QToolButton*>(name)->setVisible(menu.ButtonsVisible());
+    for (QToolButton* button : MenuButtons(false)) button->setVisible(menu.ButtonsVisible());
     ui->BitBtnPlay->setVisible(menu.PlayVisible());
     ui->BitBtnPause->setVisible(menu.PauseVisible());
     ui->BitBtnStartTest->setVisible(menu.StartTestVisible());
@@ -136,11 +146,7 @@ void TMainForm::BitBtnCopyClick() {
 }
 
 void TMainForm::BitBtnMinimizeClick() {
-    if (ctx.Options.CheckBoxAutoWarning && ctx.Options.CheckBoxGraphAttach)
-        services.ShowMessageDialog(
-            "When the application is in minimized state, graph snapshot is not available and will be not "
-            "attached "
-            "to the mail!");
+    if (const auto notice = MinimiseNotice(ctx.Options)) services.ShowMessageDialog(*notice);
     showMinimized();
 }
 
@@ -157,15 +163,17 @@ void TMainForm::ImageTitleDblClick() {
 
 void TMainForm::StartRandomAnimation() {
     const AnimationChoice choice = AnimationFor(ctx.Random.Random(100));
-    auto* image = findChild<QLabel*>(AnimationTracks[choice.Track].Control);
-    LoadPic(AnimationTracks[choice.Track].Control, choice.Picture);
+    QLabel* image = AnimationImages()[static_cast<std::size_t>(choice.Track)];
+    LoadPic(*image, choice.Picture);
     image->setVisible(true);
     TimerAnimate.start();
 }
 
 void TMainForm::TimerAnimateTimer() {
-    for (const AnimationTrack& track : AnimationTracks) {
-        auto* image = findChild<QLabel*>(track.Control);
+    const std::array<QLabel*, 4> images = AnimationImages();
+    for (std::size_t i = 0; i < AnimationTracks.size(); ++i) {
+        const AnimationTrack& track = AnimationTracks[i];
+        QLabel* image = images[i];
         if (!image->isVisible()) continue;
         const AnimationStep step = StepAnimation(track, image->x());
         image->move(step.Left, image->y());
@@ -181,7 +189,7 @@ void TMainForm::TimerAnimateTimer() {
 void TMainForm::BitBtnStartTestClick() {
     services.PlaySound(wave::Start);
     if (ctx.Options.CheckBoxAnim) {
-        LoadPic("ImageMemBug", StressTest::BugUpPicture);
+        LoadPic(*ui->ImageMemBug, StressTest::BugUpPicture);
         ui->ImageMemBug->move(ui->ImageMemBug->x(), StressTest::BugLowestTop);
         ui->ImageMemBug->setVisible(true);
         ui->ImageMemBug->raise();
@@ -203,7 +211,7 @@ void TMainForm::TimerDebugTimer() {
     if (ctx.Options.CheckBoxAnim) {
         const BugStep step = stress.MoveBug(ui->ImageMemBug->y());
         ui->ImageMemBug->move(ui->ImageMemBug->x(), step.Top);
-        if (step.Picture) LoadPic("ImageMemBug", *step.Picture);
+        if (step.Picture) LoadPic(*ui->ImageMemBug, *step.Picture);
     }
 }
 
@@ -246,7 +254,7 @@ void TMainForm::ShowBackground(const std::optional<std::string>& picture) {
     ui->ImageHills->setVisible(picture.has_value());
     if (!picture) {
         ClearPicture(*ui->ImageHills);
-    } else if (!LoadPic("ImageHills", *picture)) {
+    } else if (!LoadPic(*ui->ImageHills, *picture)) {
         ui->ImageHills->setVisible(false);
     }
 }

@@ -114,6 +114,17 @@ TEST(GraphOptions, DeltaNeedsMinMaxAndUserSelectedNeedsTheIndicator) {
     EXPECT_STREQ(BackgroundPictureFor(5), "hills5.jpg");
 }
 
+TEST(GraphOptions, MinimisingTellsOnlyWhileWarningsMailTheGraph) {
+    for (const bool warning : {false, true}) {
+        for (const bool attach : {false, true}) {
+            Settings options;
+            options.CheckBoxAutoWarning = warning;
+            options.CheckBoxGraphAttach = attach;
+            EXPECT_EQ(MinimiseNotice(options).has_value(), warning && attach) << warning << attach;
+        }
+    }
+}
+
 TEST(HistoryGeometry, BarsAndLinesRoundHalvesToEven) {
     const struct {
         double percent;
