@@ -95,7 +95,8 @@ void TTopProcForm::RestoreListState() {
 
 void TTopProcForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    FormShow();
+    // A window restored from the task bar keeps its rows and selection.
+    if (!event->spontaneous()) FormShow();
 }
 
 void TTopProcForm::FormShow() {

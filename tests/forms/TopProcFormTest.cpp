@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -99,6 +100,19 @@ TEST_F(TopProcFormFixture, RestoreListStateKeepsTheIndexWhileRowsAreAppended) {
     form->RestoreListState();
     EXPECT_EQ(List()->model()->rowCount(), 0);
     EXPECT_EQ(form->windowTitle(), "Korvane - Top Processes History [0] records");
+}
+
+TEST_F(TopProcFormFixture, RestoredFromMinimisedItKeepsItsRowsAndSelection) {
+    Append({Line(1, "/a"), Line(2, "/b"), Line(3, "/c")});
+    form->show();
+    List()->selectRow(0);
+    form->showMinimized();
+    QCoreApplication::processEvents();
+    Append({Line(4, "/d")});
+    form->showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(List()->model()->rowCount(), 3);
+    EXPECT_EQ(Selected(), 0);
 }
 
 TEST_F(TopProcFormFixture, FolderAndPropertiesOnlyForRealFilePaths) {
