@@ -30,6 +30,8 @@ TCPUForm::TCPUForm(CpuStatistics& cpu, CpuLog& log, Settings& options, WindowSer
       services(services),
       ui(std::make_unique<Ui::TCPUForm>()) {
     ui->setupUi(this);
+    // The panel and its side windows are seldom the active window; their hints show all the same.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setFixedSize(size());
     PaintCream(*this);
     bandShapes = {ui->ShapeT0, ui->ShapeT1, ui->ShapeT2, ui->ShapeT3, ui->ShapeT4};

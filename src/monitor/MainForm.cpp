@@ -81,6 +81,8 @@ TMainForm::TMainForm(KorvaneContext& context, WindowServices& services, QWidget*
       stressObjects(context.ProgramFolder),
       stress(stressObjects, context.Random, context.OS, context.Separators) {
     ui->setupUi(this);
+    // The panel and its side windows are seldom the active window; their hints show all the same.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     FormCreate();
 }
 

@@ -37,6 +37,8 @@ TMatrixForm::TMatrixForm(ProcessBarTable& bars, const ProcessFigures& figures,
       services(services),
       barBaseline(InitialBarBaseline) {
     ui->setupUi(this);
+    // The panel and its side windows are seldom the active window; their hints show all the same.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     PaintCream(*this);
     selectForm = new TSelectForm(selection, bars, programFolder, services, this);
 

@@ -35,6 +35,8 @@ TProcessListForm::TProcessListForm(ProcessList& list, WindowServices& services,
       programFolder(programFolder),
       pictures(programFolder / "pic") {
     ui->setupUi(this);
+    // The panel and its side windows are seldom the active window; their hints show all the same.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     model = new ProcessListModel(list, this);
     ui->vList->setModel(model);
     QHeaderView* header = ui->vList->horizontalHeader();

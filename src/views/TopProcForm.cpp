@@ -32,6 +32,8 @@ TTopProcForm::TTopProcForm(const std::filesystem::path& programFolder, Clock& cl
       ui(std::make_unique<Ui::TTopProcForm>()),
       services(services) {
     ui->setupUi(this);
+    // The panel and its side windows are seldom the active window; their hints show all the same.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     model = new TopListModel(reader, this);
     ui->vList->setModel(model);
     model->ApplyInitialWidths(*ui->vList);

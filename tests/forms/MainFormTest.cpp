@@ -16,6 +16,7 @@
 #include "common/TextFile.h"
 #include "cpu/CPUForm.h"
 #include "detection/DetectedEventLog.h"
+#include "detection/DetectedProcForm.h"
 #include "monitor/GraphSnapshot.h"
 #include "monitor/MainForm.h"
 #include "monitor/ProgramServices.h"
@@ -30,6 +31,8 @@
 #include "ui/Shape.h"
 #include "ui/SoundPlayer.h"
 #include "ui/UzenetForm1.h"
+#include "views/ProcessListForm.h"
+#include "views/TopProcForm.h"
 
 namespace korvane {
 namespace {
@@ -350,6 +353,20 @@ TEST_F(MainFormFixture, ProcessNamesAndPathsShowAsTheyAreNeverAsMarkup) {
     // A label added later is plain text too.
     for (const QLabel* label : form->findChildren<QLabel*>())
         EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+}
+
+// The panel is always on top but seldom active, and Qt shows hints only on the active window
+// unless a window asks otherwise.
+TEST_F(MainFormFixture, PanelAndSideWindowsShowHintsWhileInactive) {
+    Open();
+    ProcessList list;
+    TProcessListForm processes(list, services, folder);
+    TTopProcForm top(folder, clock, services);
+    TDetectedProcForm detected;
+    TCPUForm cpu(context->Cpu, context->CPULog, context->Options, services);
+    for (const QWidget* window :
+         std::initializer_list<const QWidget*>{form.get(), &processes, &top, &detected, &cpu})
+        EXPECT_TRUE(window->testAttribute(Qt::WA_AlwaysShowToolTips)) << window->objectName().toStdString();
 }
 
 }  // namespace
