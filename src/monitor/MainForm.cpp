@@ -27,6 +27,19 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
+// Sets a label over the graph to its text and narrows it to that text, keeping the edge or the
+// centre its alignment holds, so the bars beside the text still answer the mouse with their hints.
+void SetFittedText(QLabel& label, const QString& text) {
+    label.setText(text);
+    label.ensurePolished();  // the font of the label's style sheet
+    const QRect old = label.geometry();
+    const int width = text.isEmpty() ? 0 : label.fontMetrics().horizontalAdvance(text) + 4;
+    int left = old.left();
+    if (label.alignment() & Qt::AlignRight) left = old.right() + 1 - width;
+    if (label.alignment() & Qt::AlignHCenter) left = old.center().x() + 1 - width / 2;
+    label.setGeometry(left, old.top(), width, old.height());
+}
+
 // The labels whose click opens the per-process graph.
 std::array<QWidget*, 4> MatrixLabels(Ui::TMainForm& ui) {
     return {ui.Label1, ui.Label5, ui.Label13, ui.Label14};
@@ -334,7 +347,7 @@ void TMainForm::ShowGraph(const HistoryGraph&, const GraphView& view) {
         moveTop(ui->LabelTPName, ui->ShapeProc->y() - 16);
     }
     if (ui->LabelDelta->isVisibleTo(this)) {
-        ui->LabelDelta->setText(Q(view.LabelDelta));
+        SetFittedText(*ui->LabelDelta, Q(view.LabelDelta));
         moveTop(ui->LabelDelta, ui->ShapeMax->y() + 2);
         moveTop(ui->ImageDelta, ui->ShapeMax->y() - 16);
     }
@@ -346,7 +359,7 @@ void TMainForm::ShowProcessStep(const ProcessStepView& view) {
     ui->ImageMemCompression->setVisible(view.MemCompressionVisible);
     ui->LabelTopProcess->setText(Q(view.LabelTopProcess));
     ui->LabelTopProcess->setToolTip(HintText(view.TopProcessHint));
-    ui->LabelTPName->setText(Q(view.LabelTPName));
+    SetFittedText(*ui->LabelTPName, Q(view.LabelTPName));
     ui->LabelTPName->setToolTip(HintText(view.TPNameHint));
 }
 

@@ -58,6 +58,9 @@ void TMainForm::SetSideWindows(const SideWindows& windows) {
 
 void TMainForm::ShowMenu() {
     for (QToolButton* button : MenuButtons(false)) button->setVisible(menu.ButtonsVisible());
+    // The captions stand where the buttons open: they show only while the menu is closed.
+    ui->LabelMenu->setVisible(!menu.ButtonsVisible());
+    ui->Label10->setVisible(!menu.ButtonsVisible());
     ui->BitBtnPlay->setVisible(menu.PlayVisible());
     ui->BitBtnPause->setVisible(menu.PauseVisible());
     ui->BitBtnStartTest->setVisible(menu.StartTestVisible());

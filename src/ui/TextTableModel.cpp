@@ -1,5 +1,6 @@
 #include "ui/TextTableModel.h"
 
+#include <QHeaderView>
 #include <QTableView>
 
 namespace korvane {
@@ -18,6 +19,11 @@ QString TextTableModel::Caption(int column) const { return IsColumn(column) ? co
 void TextTableModel::ApplyInitialWidths(QTableView& view) const {
     for (int column = 0; column < static_cast<int>(columns.size()); ++column)
         if (columns[column].Width > 0) view.setColumnWidth(column, columns[column].Width);
+}
+
+void TextTableModel::FitRowsToFont(QTableView& view) {
+    view.ensurePolished();  // the font of the list's style sheet
+    view.verticalHeader()->setDefaultSectionSize(view.fontMetrics().height() + 4);
 }
 
 int TextTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows; }

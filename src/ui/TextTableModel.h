@@ -29,6 +29,8 @@ public:
     QString Caption(int column) const;
     // Gives every column of view its starting width.
     void ApplyInitialWidths(QTableView& view) const;
+    // Rows as high as the list's font with a small margin, so a screen shows as many as it can.
+    static void FitRowsToFont(QTableView& view);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

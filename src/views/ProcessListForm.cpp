@@ -45,6 +45,7 @@ TProcessListForm::TProcessListForm(ProcessList& list, WindowServices& services,
     model->ApplyInitialWidths(*ui->vList);
     // Fixed row heights keep a list of thousands of rows from measuring every row.
     ui->vList->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    ProcessListModel::FitRowsToFont(*ui->vList);
     ui->vList->installEventFilter(this);
     ui->LabelKnown->setStyleSheet(TextColour(Green));
     ui->LabelUnknown->setStyleSheet(TextColour(colours::Maroon));

@@ -37,7 +37,7 @@ TTopProcForm::TTopProcForm(const std::filesystem::path& programFolder, Clock& cl
     model = new TopListModel(reader, this);
     ui->vList->setModel(model);
     model->ApplyInitialWidths(*ui->vList);
-    ui->vList->verticalHeader()->setDefaultSectionSize(ui->vList->fontMetrics().height() + 4);
+    TopListModel::FitRowsToFont(*ui->vList);
     ui->vList->installEventFilter(this);
 
     connect(ui->vList, &QTableView::clicked, this, [this] { vListClick(); });

@@ -241,12 +241,17 @@ TEST_F(MainFormFixture, MenuOpensOnEnterAndHidesWhenItsTimerFires) {
     EXPECT_TRUE(Visible("BitBtnPause"));
     EXPECT_FALSE(Visible("BitBtnPlay"));
     EXPECT_TRUE(Visible("BitBtnStartTest"));
+    // The captions would show between the buttons.
+    EXPECT_FALSE(form->findChild<QLabel*>("LabelMenu")->isVisible());
+    EXPECT_FALSE(form->findChild<QLabel*>("Label10")->isVisible());
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(area, &leave);
     EXPECT_TRUE(Visible("BitBtnClose"));
     form->TimerBtnAutoHideTimer();
     EXPECT_FALSE(Visible("BitBtnClose"));
     EXPECT_FALSE(Visible("BitBtnStartTest"));
+    EXPECT_TRUE(form->findChild<QLabel*>("LabelMenu")->isVisible());
+    EXPECT_TRUE(form->findChild<QLabel*>("Label10")->isVisible());
 }
 
 TEST_F(MainFormFixture, PausingDuringAStressTestStopsItAndDisablesBothTestButtons) {
@@ -367,6 +372,36 @@ TEST_F(MainFormFixture, PanelAndSideWindowsShowHintsWhileInactive) {
     for (const QWidget* window :
          std::initializer_list<const QWidget*>{form.get(), &processes, &top, &detected, &cpu})
         EXPECT_TRUE(window->testAttribute(Qt::WA_AlwaysShowToolTips)) << window->objectName().toStdString();
+}
+
+// Labels over the graph cover no more than their text, so the bars beside it keep their hints,
+// and the process count has room for four digits on both sides.
+TEST_F(MainFormFixture, LabelsOverTheGraphCoverOnlyTheirTextAndTheCountHoldsFourDigits) {
+    context->Options.CheckBoxMinMax = true;
+    context->Options.CheckBoxDelta = true;
+    context->Options.CheckBoxTPIndicator = true;
+    Open();
+    auto* name = form->findChild<QLabel*>("LabelTPName");
+    const int right = name->geometry().right();
+    ProcessStepView step;
+    step.LabelTPName = "bash";
+    form->ShowProcessStep(step);
+    EXPECT_LT(name->width(), 100);
+    EXPECT_GE(name->width(), name->fontMetrics().horizontalAdvance("bash"));
+    EXPECT_EQ(name->geometry().right(), right);  // right-aligned: the right edge stays
+
+    auto* delta = form->findChild<QLabel*>("LabelDelta");
+    const int centre = delta->geometry().center().x();
+    GraphView graph;
+    graph.LabelDelta = "12 MB";
+    form->ShowGraph(context->State.Graph, graph);
+    ASSERT_EQ(delta->text(), "12 MB");
+    EXPECT_LT(delta->width(), 100);
+    EXPECT_GE(delta->width(), delta->fontMetrics().horizontalAdvance("12 MB"));
+    EXPECT_NEAR(delta->geometry().center().x(), centre, 1);
+
+    auto* count = form->findChild<QLabel*>("LabelProcCount");
+    EXPECT_GE(count->contentsRect().width(), count->fontMetrics().horizontalAdvance("9999|9999"));
 }
 
 }  // namespace

@@ -212,5 +212,9 @@ TEST_F(ProcessListFormFixture, TheConfirmationShowsTheProcessNameAsItIs) {
         EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
 }
 
+TEST_F(ProcessListFormFixture, RowsAreAsHighAsTheFontWithASmallMargin) {
+    EXPECT_EQ(View()->rowHeight(0), View()->fontMetrics().height() + 4);
+}
+
 }  // namespace
 }  // namespace korvane
