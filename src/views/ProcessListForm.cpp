@@ -46,6 +46,8 @@ TProcessListForm::TProcessListForm(ProcessList& list, WindowServices& services,
     // Fixed row heights keep a list of thousands of rows from measuring every row.
     ui->vList->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ProcessListModel::FitRowsToFont(*ui->vList);
+    ShowPicture(*ui->ImageRefresh, pictures.Get("refresh.bmp"));
+    ShowPicture(*ui->ImageUpdate, pictures.Get("update.bmp"));
     ui->vList->installEventFilter(this);
     ui->LabelKnown->setStyleSheet(TextColour(Green));
     ui->LabelUnknown->setStyleSheet(TextColour(colours::Maroon));

@@ -10,6 +10,7 @@
 #include "processes/PathText.h"
 #include "processes/TopList.h"
 #include "settings/SoundEffects.h"
+#include "ui/Pictures.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowServices.h"
 #include "ui_TopProcForm.h"
@@ -38,6 +39,9 @@ TTopProcForm::TTopProcForm(const std::filesystem::path& programFolder, Clock& cl
     ui->vList->setModel(model);
     model->ApplyInitialWidths(*ui->vList);
     TopListModel::FitRowsToFont(*ui->vList);
+    TPictureCache pictures(programFolder / "pic");
+    ShowPicture(*ui->ImageRefresh, pictures.Get("refresh.bmp"));
+    ShowPicture(*ui->ImageUpdate, pictures.Get("update.bmp"));
     ui->vList->installEventFilter(this);
 
     connect(ui->vList, &QTableView::clicked, this, [this] { vListClick(); });

@@ -212,6 +212,11 @@ TEST_F(ProcessListFormFixture, TheConfirmationShowsTheProcessNameAsItIs) {
         EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
 }
 
+TEST_F(ProcessListFormFixture, RefreshAndUpdatePicturesShow) {
+    EXPECT_FALSE(Control("ImageRefresh")->pixmap().isNull());
+    EXPECT_FALSE(Control("ImageUpdate")->pixmap().isNull());
+}
+
 TEST_F(ProcessListFormFixture, RowsAreAsHighAsTheFontWithASmallMargin) {
     EXPECT_EQ(View()->rowHeight(0), View()->fontMetrics().height() + 4);
 }

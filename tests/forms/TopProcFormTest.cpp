@@ -115,6 +115,12 @@ TEST_F(TopProcFormFixture, RestoredFromMinimisedItKeepsItsRowsAndSelection) {
     EXPECT_EQ(Selected(), 0);
 }
 
+TEST_F(TopProcFormFixture, RefreshAndUpdatePicturesShowFromThePictureFolder) {
+    TTopProcForm withPictures(KORVANE_PROGRAM_FOLDER, clock, services);
+    EXPECT_FALSE(withPictures.findChild<QLabel*>("ImageRefresh")->pixmap().isNull());
+    EXPECT_FALSE(withPictures.findChild<QLabel*>("ImageUpdate")->pixmap().isNull());
+}
+
 TEST_F(TopProcFormFixture, FolderAndPropertiesOnlyForRealFilePaths) {
     Append({Line(1, " /usr/lib/app/bin "), Line(2, "[System Process]")});
     form->show();
