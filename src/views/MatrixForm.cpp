@@ -10,6 +10,7 @@
 #include "settings/SoundEffects.h"
 #include "ui/CommonTexts.h"
 #include "ui/FormColours.h"
+#include "ui/Pictures.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowServices.h"
 #include "ui_MatrixForm.h"
@@ -40,6 +41,8 @@ TMatrixForm::TMatrixForm(ProcessBarTable& bars, const ProcessFigures& figures,
     // The panel and its side windows are seldom the active window; their hints show all the same.
     setAttribute(Qt::WA_AlwaysShowToolTips);
     PaintCream(*this);
+    TPictureCache pictures(programFolder / "pic");
+    ShowPicture(*ui->ImageUpdate, pictures.Get("update.bmp"));
     selectForm = new TSelectForm(selection, bars, programFolder, services, this);
 
     TimerGraphDraw = new QTimer(this);

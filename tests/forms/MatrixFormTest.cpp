@@ -104,6 +104,11 @@ TEST_F(MatrixFormFixture, ShowingLoadsTheSelectionAndTheLayoutReachesTheControls
     EXPECT_EQ(picture.pixelColor(60, baseline - 4), QColor(255, 230, 168));
 }
 
+TEST_F(MatrixFormFixture, UpdatePictureShowsFromThePictureFolder) {
+    TMatrixForm withPictures(bars, figures, KORVANE_PROGRAM_FOLDER, clock, NumberSeparators{}, services);
+    EXPECT_FALSE(withPictures.findChild<QLabel*>("ImageUpdate")->pixmap().isNull());
+}
+
 TEST_F(MatrixFormFixture, ResetEmptiesTheTable) {
     Show();
     Control<QRadioButton>("RB1")->click();
