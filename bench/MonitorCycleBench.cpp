@@ -43,6 +43,16 @@ public:
     void ShowRuntime(const std::string& text) override { benchmark::DoNotOptimize(text.data()); }
     bool ShowGearFrame(int) override { return true; }
     void ShowMailArmed() override {}
+    bool CpuWindowVisible() const override { return false; }
+    void ShowCpuWindow(const CpuWindowView&) override {}
+    void ShowCpuLogRecords(std::size_t) override {}
+    void StartRandomAnimation() override {}
+    void SaveListWindows() override {}
+    void RestoreListWindows() override {}
+    void ShowProcessIndicators(const ProcessIndicatorsView& view) override {
+        benchmark::DoNotOptimize(view.LabelProcCount.data());
+    }
+    void ProcessSnapshotTaken() override {}
 };
 
 // Services that serve nothing: no sound plays and no window opens.

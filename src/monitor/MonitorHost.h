@@ -49,18 +49,21 @@ public:
     // The warning system is armed again.
     virtual void ShowMailArmed() = 0;
 
-    // Windows and pictures that later subsystems fill; nothing to do until then.
-    virtual bool CpuWindowVisible() const { return false; }
-    virtual void ShowCpuWindow(const CpuWindowView& /*view*/) {}
-    virtual void ShowCpuLogRecords(std::size_t /*records*/) {}
-    virtual void StartRandomAnimation() {}
-    virtual void SaveListWindows() {}
-    virtual void RestoreListWindows() {}
-    virtual void ShowAntivirusMark() {}
+    // The CPU window, while it is open.
+    virtual bool CpuWindowVisible() const = 0;
+    virtual void ShowCpuWindow(const CpuWindowView& view) = 0;
+    virtual void ShowCpuLogRecords(std::size_t records) = 0;
+    virtual void StartRandomAnimation() = 0;
+    // Around a process snapshot: the list windows keep their place.
+    virtual void SaveListWindows() = 0;
+    virtual void RestoreListWindows() = 0;
     // After every process snapshot: the process count, theoretical-need and known indicators.
-    virtual void ShowProcessIndicators(const ProcessIndicatorsView& /*view*/) {}
+    virtual void ShowProcessIndicators(const ProcessIndicatorsView& view) = 0;
     // The snapshot refilled the process list and the bar table: the windows that show them follow.
-    virtual void ProcessSnapshotTaken() {}
+    virtual void ProcessSnapshotTaken() = 0;
+    // The mark of a detected antivirus product. The antivirus subsystem that detects one and
+    // knows its picture and name is not built yet, so nothing calls this with a product yet.
+    virtual void ShowAntivirusMark() {}
 };
 
 }  // namespace korvane

@@ -63,6 +63,12 @@ public:
     }
     void ShowMailArmed() override { ++mailArmed; }
     void StartRandomAnimation() override { animationTicks.push_back(tick); }
+    bool CpuWindowVisible() const override { return cpuWindowVisible; }
+    void ShowCpuWindow(const CpuWindowView& view) override { lastCpuWindow = view; }
+    void ShowCpuLogRecords(std::size_t records) override { cpuLogRecords = records; }
+    void SaveListWindows() override { listWindows.push_back("save"); }
+    void RestoreListWindows() override { listWindows.push_back("restore"); }
+    void ProcessSnapshotTaken() override { listWindows.push_back("snapshot"); }
 
     int tick = 0;
     bool gearLoads = true;
@@ -72,6 +78,10 @@ public:
     int mailArmed = 0;
     std::vector<std::string> selectorItems;
     int selectedCore = -1;
+    bool cpuWindowVisible = false;
+    CpuWindowView lastCpuWindow;
+    std::size_t cpuLogRecords = 0;
+    std::vector<std::string> listWindows;
     CpuStepView lastCpu;
     MemoryView lastMemory;
     GraphView lastGraph;
