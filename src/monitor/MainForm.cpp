@@ -92,7 +92,7 @@ TMainForm::TMainForm(KorvaneContext& context, WindowServices& services, QWidget*
             *this, services, context.Seams, context.Time, context.Random, context.Separators),
       session(context, cycle),
       stressObjects(context.ProgramFolder),
-      stress(stressObjects, context.Random, context.OS, context.Separators) {
+      stress(stressObjects, context.Random, context.Separators) {
     ui->setupUi(this);
     // The panel and its side windows are seldom the active window; their hints show all the same.
     setAttribute(Qt::WA_AlwaysShowToolTips);

@@ -15,7 +15,10 @@ bool StressObjects::CreateObject(int index, const std::string& hint) {
         return false;
     }
     picture.detach();
-    objects_.insert_or_assign(index, StressObject{std::move(picture), QString::fromStdString(hint)});
+    FreeObject(index);
+    const auto slot =
+        objects_.emplace(index, StressObject{std::move(picture), QString::fromStdString(hint)}).first;
+    heldBytes_ += slot->second.Bytes();
     return true;
 }
 
@@ -24,8 +27,17 @@ std::string StressObjects::HintOf(int index) {
     return found == objects_.end() ? std::string() : found->second.Hint.toStdString();
 }
 
-bool StressObjects::FreeObject(int index) { return objects_.erase(index) == 1; }
+bool StressObjects::FreeObject(int index) {
+    const auto found = objects_.find(index);
+    if (found == objects_.end()) return false;
+    heldBytes_ -= found->second.Bytes();
+    objects_.erase(found);
+    return true;
+}
 
-void StressObjects::FreeAll() { objects_.clear(); }
+void StressObjects::FreeAll() {
+    objects_.clear();
+    heldBytes_ = 0;
+}
 
 }  // namespace korvane

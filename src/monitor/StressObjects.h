@@ -20,6 +20,8 @@ public:
     std::string HintOf(int index) override;
     bool FreeObject(int index) override;
     void FreeAll() override;
+    // Each picture's decoded pixels and each hint's characters.
+    std::uint64_t HeldBytes() override { return heldBytes_; }
 
     std::size_t HeldCount() const { return objects_.size(); }
 
@@ -27,10 +29,15 @@ private:
     struct StressObject {
         QImage Picture;
         QString Hint;
+        std::uint64_t Bytes() const {
+            return static_cast<std::uint64_t>(Picture.sizeInBytes()) +
+                   static_cast<std::uint64_t>(Hint.size()) * sizeof(QChar);
+        }
     };
 
     QString picturePath_;
     std::unordered_map<int, StressObject> objects_;
+    std::uint64_t heldBytes_ = 0;
 };
 
 }  // namespace korvane

@@ -4,9 +4,8 @@
 
 namespace korvane {
 
-StressTest::StressTest(StressObjectFactory& objects, RandomSource& random, Platform& platform,
-                       NumberSeparators separators)
-    : objects_(objects), random_(random), platform_(platform), separators_(std::move(separators)) {}
+StressTest::StressTest(StressObjectFactory& objects, RandomSource& random, NumberSeparators separators)
+    : objects_(objects), random_(random), separators_(std::move(separators)) {}
 
 std::string StressTest::NoticeFor(int draw) {
     if (draw >= 75) {
@@ -31,7 +30,6 @@ std::string StressTest::Start() {
     count_ = 0;
     numbers_.clear();
     bugDirection_ = -1;
-    startWorkingSetBytes_ = OwnWorkingSetBytes();
     running_ = true;
     return notice;
 }
@@ -78,10 +76,9 @@ int StressTest::FreeStressObjects(const std::function<void(int index)>& onFreeFa
 
 std::string StressTest::Finish(const std::function<void(int index)>& onFreeFailure) {
     // Measured before the objects go, so the summary names what the test held at its peak.
-    const std::uint64_t stopWorkingSetBytes = OwnWorkingSetBytes();
+    const std::uint64_t heldBytes = objects_.HeldBytes();
     const int errors = FreeStressObjects(onFreeFailure);
-    std::string summary = SummaryText(
-        count_, OccupiedMemoryText(startWorkingSetBytes_, stopWorkingSetBytes, separators_), errors);
+    std::string summary = SummaryText(count_, OccupiedMemoryText(heldBytes, separators_), errors);
     Abandon();
     return summary;
 }
@@ -116,21 +113,13 @@ std::string StressTest::RunningHint() const {
     return "Memory stress test is running, created objects: " + std::to_string(count_);
 }
 
-std::string StressTest::OccupiedMemoryText(std::uint64_t startBytes, std::uint64_t stopBytes,
-                                           const NumberSeparators& separators) {
-    const bool grew = startBytes != 0 && stopBytes > startBytes;
-    const double growthMB = grew ? static_cast<double>(stopBytes - startBytes) / 1024 / 1024 : 0.0;
-    return FormatFloat("0.00", growthMB, separators) + " MB";
+std::string StressTest::OccupiedMemoryText(std::uint64_t bytes, const NumberSeparators& separators) {
+    return FormatFloat("0.00", static_cast<double>(bytes) / 1024 / 1024, separators) + " MB";
 }
 
 std::string StressTest::SummaryText(int count, const std::string& occupiedMemory, int errors) {
     return "The stress test has finished. " + std::to_string(count) + " objects created and freed up " +
-           occupiedMemory + " occupied memory." + "\r" +
-           "Integer Read/write errors: " + std::to_string(errors);
-}
-
-std::uint64_t StressTest::OwnWorkingSetBytes() {
-    return platform_.ReadWorkingSetSize(platform_.CurrentProcessId());
+           occupiedMemory + " occupied memory.\n" + "Integer Read/write errors: " + std::to_string(errors);
 }
 
 }  // namespace korvane

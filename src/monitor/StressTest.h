@@ -8,7 +8,6 @@
 
 #include "common/PictureFormat.h"
 #include "common/RandomSource.h"
-#include "platform/Platform.h"
 
 namespace korvane {
 
@@ -25,6 +24,8 @@ public:
     virtual bool FreeObject(int index) = 0;
     // Releases whatever is still held, without reporting anything.
     virtual void FreeAll() = 0;
+    // The memory the objects held now occupy: their pictures and hints.
+    virtual std::uint64_t HeldBytes() = 0;
 };
 
 enum class StressTickOutcome {
@@ -55,11 +56,10 @@ public:
     static constexpr const char* BugUpPicture = "bug_red_up.bmp";
     static constexpr const char* BugDownPicture = "bug_red_down.bmp";
 
-    StressTest(StressObjectFactory& objects, RandomSource& random, Platform& platform,
-               NumberSeparators separators);
+    StressTest(StressObjectFactory& objects, RandomSource& random, NumberSeparators separators);
 
     // Reseeds, picks the notice to show before the test runs, and starts a fresh test with no
-    // objects, the bug heading up, and the program's working set noted as the baseline.
+    // objects and the bug heading up.
     std::string Start();
 
     // One tick of the running test at the memory load the monitoring measured last.
@@ -72,8 +72,8 @@ public:
     // called with the index of each object whose release fails, and freeing goes on after it.
     int FreeStressObjects(const std::function<void(int index)>& onFreeFailure);
 
-    // Ends the running test: measures the memory it occupied, frees every object and returns
-    // the summary to show. The test is idle afterwards.
+    // Ends the running test: measures the memory its objects occupy, frees every object and
+    // returns the summary to show. The test is idle afterwards.
     std::string Finish(const std::function<void(int index)>& onFreeFailure);
 
     // Ends the test without a summary, as on closing the program.
@@ -89,24 +89,19 @@ public:
 
     static std::string NoticeFor(int draw);
     static BugStep CrawlBug(int top, int direction);
-    // The working-set growth between two readings as "12.34 MB"; a shrink, or a reading that
-    // failed (0), shows as no growth.
-    static std::string OccupiedMemoryText(std::uint64_t startBytes, std::uint64_t stopBytes,
-                                          const NumberSeparators& separators);
+    // The memory the objects occupied, as "12.34 MB". It is theirs alone: the working set of the
+    // whole program also counts pages an earlier run freed, or libraries loaded meanwhile.
+    static std::string OccupiedMemoryText(std::uint64_t bytes, const NumberSeparators& separators);
     static std::string SummaryText(int count, const std::string& occupiedMemory, int errors);
 
 private:
-    std::uint64_t OwnWorkingSetBytes();
-
     StressObjectFactory& objects_;
     RandomSource& random_;
-    Platform& platform_;
     NumberSeparators separators_;
 
     bool running_ = false;
     std::uint16_t count_ = 0;
     int bugDirection_ = -1;
-    std::uint64_t startWorkingSetBytes_ = 0;
     // Entry i is the number object i carries as its hint; entry 0 is unused.
     std::vector<std::int32_t> numbers_;
 };

@@ -30,7 +30,7 @@ TEST_F(StressObjectsFixture, TestRunOccupiesMemoryAndFreesIt) {
     StressObjects objects(folder);
     LcgRandom random;
     LinuxPlatform platform;
-    StressTest test(objects, random, platform, NumberSeparators{".", ","});
+    StressTest test(objects, random, NumberSeparators{".", ","});
     test.Start();
     // Pages other tests of this program freed would otherwise be reused without growing the
     // working set; handing them back first leaves only the objects' own growth to measure.
@@ -43,10 +43,15 @@ TEST_F(StressObjectsFixture, TestRunOccupiesMemoryAndFreesIt) {
     // Loose: decoding also frees buffers the next object may reuse.
     EXPECT_GE(after, before + decodedBytes * created / 2) << "before " << before << ", after " << after;
 
+    // The summary names the objects' own memory: every picture decoded, and the hints.
+    const std::uint64_t held = objects.HeldBytes();
+    EXPECT_GE(held, decodedBytes * created);
+    EXPECT_LT(held, decodedBytes * created + 1024);
     const std::string summary = test.Finish(nullptr);
-    EXPECT_EQ(summary.rfind("The stress test has finished. 20 objects created and freed up ", 0), 0u)
-        << summary;
-    EXPECT_TRUE(summary.ends_with(" MB occupied memory.\rInteger Read/write errors: 0")) << summary;
+    EXPECT_EQ(summary, "The stress test has finished. 20 objects created and freed up " +
+                           StressTest::OccupiedMemoryText(held, NumberSeparators{".", ","}) +
+                           " occupied memory.\nInteger Read/write errors: 0");
+    EXPECT_EQ(objects.HeldBytes(), 0u);
     EXPECT_EQ(objects.HeldCount(), 0u);
 }
 

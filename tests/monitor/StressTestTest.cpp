@@ -4,7 +4,6 @@
 #include <set>
 
 #include "monitor/StressTest.h"
-#include "platform/fake/FakePlatform.h"
 #include "support/TestDoubles.h"
 
 namespace korvane {
@@ -29,7 +28,9 @@ public:
         ++freeAllCalls;
         held.clear();
     }
+    std::uint64_t HeldBytes() override { return held.size() * bytesPerObject; }
 
+    std::uint64_t bytesPerObject = 0;
     std::map<int, std::string> held;
     std::set<int> failCreate, tampered, failFree;
     int freeAllCalls = 0;
@@ -38,13 +39,11 @@ public:
 struct StressTestFixture : ::testing::Test {
     FakeStressObjects objects;
     ScriptedRandom random;
-    FakePlatform platform;
-    StressTest test{objects, random, platform, NumberSeparators{".", ","}};
+    StressTest test{objects, random, NumberSeparators{".", ","}};
 
-    void SetWorkingSet(std::uint64_t bytes) { platform.WorkingSets[platform.OwnProcessId] = bytes; }
     std::string Summary(int count, const char* memory, int errors) {
         return "The stress test has finished. " + std::to_string(count) + " objects created and freed up " +
-               memory + " occupied memory.\rInteger Read/write errors: " + std::to_string(errors);
+               memory + " occupied memory.\nInteger Read/write errors: " + std::to_string(errors);
     }
 };
 
@@ -162,37 +161,46 @@ TEST_F(StressTestFixture, MismatchesCountAndFreeFailuresAreReportedAndPassed) {
     EXPECT_FALSE(test.Running());
 }
 
-struct GrowthCase {
-    std::uint64_t startBytes;
-    std::uint64_t stopBytes;
+struct HeldMemoryCase {
+    int objects;
+    std::uint64_t bytesPerObject;
     NumberSeparators separators;
     const char* text;
 };
 
-void PrintTo(const GrowthCase& c, std::ostream* os) {
-    *os << c.startBytes << " to " << c.stopBytes << " bytes with '" << c.separators.Decimal << "'";
+void PrintTo(const HeldMemoryCase& c, std::ostream* os) {
+    *os << c.objects << " objects of " << c.bytesPerObject << " bytes with '" << c.separators.Decimal << "'";
 }
 
-struct StressGrowthTest : StressTestFixture, ::testing::WithParamInterface<GrowthCase> {};
+struct StressHeldMemoryTest : StressTestFixture, ::testing::WithParamInterface<HeldMemoryCase> {};
 
-TEST_P(StressGrowthTest, SummaryNamesTheWorkingSetGrowth) {
-    StressTest local{objects, random, platform, GetParam().separators};
-    SetWorkingSet(GetParam().startBytes);
+TEST_P(StressHeldMemoryTest, SummaryNamesTheMemoryOfTheObjects) {
+    StressTest local{objects, random, GetParam().separators};
+    objects.bytesPerObject = GetParam().bytesPerObject;
     local.Start();
-    local.Tick(0);
-    SetWorkingSet(GetParam().stopBytes);
-    EXPECT_EQ(local.Finish(nullptr), Summary(1, GetParam().text, 0));
+    for (int i = 0; i < GetParam().objects; ++i) local.Tick(0);
+    EXPECT_EQ(local.Finish(nullptr), Summary(GetParam().objects, GetParam().text, 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Readings, StressGrowthTest,
-    ::testing::Values(GrowthCase{100 * MiB, 100 * MiB + 11 * MiB / 2, {".", ","}, "5.50 MB"},
-                      GrowthCase{100 * MiB, 100 * MiB + 11 * MiB / 2, {",", "."}, "5,50 MB"},
-                      GrowthCase{100 * MiB, 100 * MiB + 5 * 1024, {".", ","}, "0.00 MB"},
-                      GrowthCase{100 * MiB, 2100 * MiB, {".", ","}, "2000.00 MB"},
-                      GrowthCase{100 * MiB, 90 * MiB, {".", ","}, "0.00 MB"},
-                      GrowthCase{100 * MiB, 0, {".", ","}, "0.00 MB"},
-                      GrowthCase{0, 100 * MiB, {".", ","}, "0.00 MB"}));
+INSTANTIATE_TEST_SUITE_P(Objects, StressHeldMemoryTest,
+                         ::testing::Values(HeldMemoryCase{2, 11 * MiB / 4, {".", ","}, "5.50 MB"},
+                                           HeldMemoryCase{2, 11 * MiB / 4, {",", "."}, "5,50 MB"},
+                                           HeldMemoryCase{1, 5 * 1024, {".", ","}, "0.00 MB"},
+                                           HeldMemoryCase{1000, 2 * MiB, {".", ","}, "2000.00 MB"},
+                                           HeldMemoryCase{0, 2 * MiB, {".", ","}, "0.00 MB"}));
+
+// The program's own growth said 0.00 MB for a second run, whose objects reused the pages the first
+// one freed, and more than nothing for a run of no objects.
+TEST_F(StressTestFixture, EveryRunNamesItsOwnObjects) {
+    objects.bytesPerObject = MiB;
+    for (const int run : {1, 2}) {
+        test.Start();
+        for (int i = 0; i < 888; ++i) test.Tick(0);
+        EXPECT_EQ(test.Finish(nullptr), Summary(888, "888.00 MB", 0)) << "run " << run;
+    }
+    test.Start();
+    EXPECT_EQ(test.Finish(nullptr), Summary(0, "0.00 MB", 0));
+}
 
 TEST_F(StressTestFixture, AbandonFreesEverythingWithoutSummary) {
     test.Start();
