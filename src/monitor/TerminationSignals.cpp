@@ -10,6 +10,9 @@
 namespace korvane {
 namespace {
 
+// A logout or a shutdown (SIGTERM), Ctrl+C (SIGINT), and the terminal or session going away (SIGHUP).
+constexpr int HandledSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
 // A signal handler can only reach a plain variable; it holds the write end of the pair.
 volatile std::sig_atomic_t signalWriteFd = -1;
 
@@ -37,13 +40,11 @@ TerminationSignals::TerminationSignals(std::function<void()> onSignal, QObject* 
     action.sa_handler = OnTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
+    for (const int signal : HandledSignals) ::sigaction(signal, &action, nullptr);
 }
 
 TerminationSignals::~TerminationSignals() {
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGINT, SIG_DFL);
+    for (const int signal : HandledSignals) std::signal(signal, SIG_DFL);
     signalWriteFd = -1;
     for (int fd : fds_)
         if (fd >= 0) ::close(fd);

@@ -7,8 +7,9 @@ class QSocketNotifier;
 
 namespace korvane {
 
-// Turns SIGTERM and SIGINT (a session logout, Ctrl+C) into a call on the window thread, so the
-// program closes through its normal close sequence and nothing it writes at close is lost.
+// Turns SIGTERM, SIGINT and SIGHUP (a session logout, Ctrl+C, the terminal or session gone) into a
+// call on the window thread, so the program closes through its normal close sequence and nothing it
+// writes at close is lost.
 class TerminationSignals : public QObject {
     Q_OBJECT
 
