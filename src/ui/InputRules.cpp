@@ -24,6 +24,26 @@ std::size_t CharacterCount(std::string_view utf8) {
     return count;
 }
 
+std::string Utf8Of(char32_t c) {
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
 std::string_view TrimSpaces(std::string_view text) {
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) return {};
@@ -91,7 +111,7 @@ std::string FloatPicture(int digitsAfterDecimal) {
 }  // namespace
 
 bool NumberKeyAccepted(TNumericType type, int digitsAfterDecimal, std::string_view text, std::size_t caret,
-                       char32_t key) {
+                       char32_t key, char32_t decimalSeparator) {
     const bool controlKey = key == BackspaceKey || key == EnterKey;
     switch (type) {
         case TNumericType::nuFalse:
@@ -101,18 +121,19 @@ bool NumberKeyAccepted(TNumericType type, int digitsAfterDecimal, std::string_vi
         case TNumericType::nuFloat:
             break;
     }
-    if (!controlKey && !IsDigit(key) && key != TypedComma) return false;
+    if (!controlKey && !IsDigit(key) && key != decimalSeparator) return false;
 
-    const std::size_t commaByte = text.find(',');
-    if (commaByte == std::string_view::npos) return true;
-    if (key == TypedComma) return false;
+    const std::string separator = Utf8Of(decimalSeparator);
+    const std::size_t separatorByte = text.find(separator);
+    if (separatorByte == std::string_view::npos) return true;
+    if (key == decimalSeparator) return false;
     if (digitsAfterDecimal <= 0 || controlKey) return true;
 
-    const std::size_t digitsAfterComma = CharacterCount(text.substr(commaByte + 1));
-    if (digitsAfterComma < static_cast<std::size_t>(digitsAfterDecimal)) return true;
-    // With the decimals full, digits can still go into the whole part, before the comma.
-    const std::size_t commaIndex = CharacterCount(text.substr(0, commaByte));
-    return caret <= commaIndex;
+    const std::size_t digitsAfterSeparator = CharacterCount(text.substr(separatorByte + separator.size()));
+    if (digitsAfterSeparator < static_cast<std::size_t>(digitsAfterDecimal)) return true;
+    // With the decimals full, digits can still go into the whole part, before the separator.
+    const std::size_t separatorIndex = CharacterCount(text.substr(0, separatorByte));
+    return caret <= separatorIndex;
 }
 
 char32_t CapitalLetter(char32_t character) {
@@ -144,7 +165,11 @@ char32_t CapitalLetter(char32_t character) {
 std::optional<char32_t> EditTyping::KeyTyped(std::string_view text, std::size_t caret, bool wholeTextSelected,
                                              char32_t key) {
     if (options_.OnlyNumbers != TNumericType::nuFalse) {
-        if (!NumberKeyAccepted(options_.OnlyNumbers, options_.NumberOfDigitsAfterDecimal, text, caret, key)) {
+        // The comma key types the box's separator, so a box never holds two kinds.
+        if (options_.OnlyNumbers == TNumericType::nuFloat && key == TypedComma)
+            key = options_.DecimalSeparator;
+        if (!NumberKeyAccepted(options_.OnlyNumbers, options_.NumberOfDigitsAfterDecimal, text, caret, key,
+                               options_.DecimalSeparator)) {
             return std::nullopt;
         }
         return key;

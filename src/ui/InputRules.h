@@ -22,7 +22,8 @@ enum class TNumericType { nuFalse, nuInteger, nuFloat };
 inline constexpr char32_t BackspaceKey = U'\b';
 inline constexpr char32_t EnterKey = U'\r';
 
-// The decimal filter accepts this comma whatever the user's decimal separator is.
+// The decimal filter accepts this comma whatever the user's decimal separator is; it types the
+// box's own separator.
 inline constexpr char32_t TypedComma = U',';
 
 struct EditTypingOptions {
@@ -30,12 +31,16 @@ struct EditTypingOptions {
     int NumberOfDigitsAfterDecimal = 2;
     bool NameFormat = false;
     bool BigInitLetter = false;
+    // The one decimal separator a float box types and reads: the user's, so that the text it is
+    // left with on losing the focus is typed on with the same separator.
+    char32_t DecimalSeparator = TypedComma;
 };
 
 // Whether the number filter of type lets key through. text and caret (counted in characters
-// from 0) are as they were before the key; nuFalse lets everything through.
+// from 0) are as they were before the key; nuFalse lets everything through. A float box holds at
+// most one decimalSeparator, which is the only separator key it takes.
 bool NumberKeyAccepted(TNumericType type, int digitsAfterDecimal, std::string_view text, std::size_t caret,
-                       char32_t key);
+                       char32_t key, char32_t decimalSeparator = TypedComma);
 
 // The capital of a-z and of á é í ó ő ö ú ű ü; any other character comes back unchanged.
 char32_t CapitalLetter(char32_t character);
@@ -58,7 +63,8 @@ private:
 };
 
 // The text a number box is left with when it loses the focus. Conversion and output use the
-// user's decimal separator although typing only offers the comma; nuFalse keeps text as it is.
+// user's decimal separator, which is the one the box types; a comma (text set from elsewhere) is
+// read as the decimal point too. nuFalse keeps text as it is.
 std::string NormaliseNumberText(TNumericType type, int digitsAfterDecimal, std::string_view text,
                                 const NumberSeparators& separators);
 

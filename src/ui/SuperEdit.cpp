@@ -18,7 +18,11 @@ NumberSeparators SystemSeparators() {
 
 }  // namespace
 
-TSuperEdit::TSuperEdit(QWidget* parent) : TModEdit(parent) {}
+TSuperEdit::TSuperEdit(QWidget* parent) : TModEdit(parent), separators_(SystemSeparators()) {
+    // The box types the separator it reads and writes on leaving: one separator per box.
+    const QList<uint> decimal = QString::fromStdString(separators_.Decimal).toUcs4();
+    if (decimal.size() == 1) typing_.Options().DecimalSeparator = static_cast<char32_t>(decimal.front());
+}
 
 TSuperEdit::TNumericType TSuperEdit::onlyNumbers() const {
     return static_cast<TNumericType>(typing_.Options().OnlyNumbers);
@@ -36,7 +40,7 @@ void TSuperEdit::Left() {
     const auto type = typing_.Options().OnlyNumbers;
     if (type == korvane::TNumericType::nuFalse) return;
     const QString normal = QString::fromStdString(NormaliseNumberText(
-        type, typing_.Options().NumberOfDigitsAfterDecimal, text().toStdString(), SystemSeparators()));
+        type, typing_.Options().NumberOfDigitsAfterDecimal, text().toStdString(), separators_));
     if (normal != text()) setText(normal);
 }
 

@@ -34,6 +34,8 @@ protected:
 
 private:
     bool moveFocus_ = true;
+    // The user's separators when the box was made.
+    NumberSeparators separators_;
 };
 
 }  // namespace korvane

@@ -58,17 +58,20 @@ TEST_F(InputControls, IntegerBoxDropsTypedLetters) {
     EXPECT_EQ(edit.text(), "123");
 }
 
-TEST_F(InputControls, FloatBoxWithFullDecimalsTakesDigitsOnlyBeforeTheComma) {
+TEST_F(InputControls, FloatBoxWithFullDecimalsTakesDigitsOnlyBeforeTheSeparator) {
     auto& edit = Add<TSuperEdit>();
     edit.setOnlyNumbers(TSuperEdit::nuFloat);
-    edit.setText("1,25");
+    // The box types and reads the user's own separator.
+    const QString separator = QLocale::system().decimalPoint();
+    edit.setText("1" + separator + "25");
     edit.setCursorPosition(4);
     QTest::keyClick(&edit, '7');
     QTest::keyClick(&edit, ',');
-    EXPECT_EQ(edit.text(), "1,25");
+    QTest::keyClick(&edit, '.');
+    EXPECT_EQ(edit.text(), "1" + separator + "25");
     edit.setCursorPosition(0);
     QTest::keyClick(&edit, '3');
-    EXPECT_EQ(edit.text(), "31,25");
+    EXPECT_EQ(edit.text(), "31" + separator + "25");
 }
 
 TEST_F(InputControls, LeavingANumberBoxNormalisesItsText) {

@@ -51,6 +51,13 @@ EditTypingOptions Numbers(TNumericType type, int digits = 2) {
     return options;
 }
 
+// A float box where the user's decimal separator is the point.
+EditTypingOptions PointNumbers(int digits = 2) {
+    EditTypingOptions options = Numbers(TNumericType::nuFloat, digits);
+    options.DecimalSeparator = U'.';
+    return options;
+}
+
 EditTypingOptions Names(bool nameFormat, bool bigInitLetter) {
     EditTypingOptions options;
     options.NameFormat = nameFormat;
@@ -84,6 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"FloatStopsAtItsDecimals", Numbers(TNumericType::nuFloat), U"1,257", "1,25"},
         TypingCase{"FloatWithThreeDecimals", Numbers(TNumericType::nuFloat, 3), U"1,2578", "1,257"},
         TypingCase{"FloatWithoutDecimalsHasNoLimit", Numbers(TNumericType::nuFloat, 0), U"1,2345", "1,2345"},
+        TypingCase{"CommaBoxRefusesThePoint", Numbers(TNumericType::nuFloat), U"3.5", "35"},
+        TypingCase{"PointBoxTypesItsSeparatorForTheComma", PointNumbers(), U"3,5", "3.5"},
+        TypingCase{"PointBoxTakesOneSeparatorOfEitherKey", PointNumbers(), U"3.5,0.1", "3.50"},
+        TypingCase{"PointBoxRefusesACommaAfterThePoint", PointNumbers(0), U"3.50,1", "3.501"},
         TypingCase{"NumberFilterOverridesNameFormat",
                    EditTypingOptions{TNumericType::nuInteger, 2, true, true}, U"a1 b2", "12"},
         TypingCase{"NameFormatCapitalisesEveryWord", Names(true, false), U"john smith", "John Smith"},
@@ -197,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LeavingCase{Float, 2, "3,", ",", "3,00"}, LeavingCase{Float, 2, "3,", ".", "3.00"},
                     LeavingCase{Float, 2, "", ",", "0,00"}, LeavingCase{Float, 2, "", ".", "0.00"},
                     LeavingCase{Float, 2, "abc", ",", "0,00"}, LeavingCase{Float, 2, ",", ",", "0,00"},
-                    // Typing offers the comma only: it reads as the decimal point on any system.
+                    // A comma set from elsewhere reads as the decimal point on any system.
                     LeavingCase{Float, 2, "3,5", ".", "3.50"}, LeavingCase{Float, 2, "3.5", ".", "3.50"},
                     LeavingCase{Float, 2, "1,255", ",", "1,26"}, LeavingCase{Float, 2, "-2,5", ",", "-2,50"},
                     LeavingCase{Float, 2, ",5", ",", "0,50"}, LeavingCase{Float, 2, "1e999", ",", "0,00"},
@@ -215,6 +226,25 @@ INSTANTIATE_TEST_SUITE_P(
                     LeavingCase{Integer, 2, "-5", ",", "-5"}, LeavingCase{Integer, 2, "12x", ",", "0"},
                     LeavingCase{Integer, 2, "1 2", ",", "0"}, LeavingCase{Integer, 2, "-", ",", "0"},
                     LeavingCase{Integer, 2, "+-5", ",", "0"}));
+
+// On a "." system a typed 3,5 is left as 3.50; typing on must not add a comma the box then cannot
+// read, which turned "3.50,1" into 0.00.
+TEST(LeavingThenTypingOn, OneSeparatorPerBox) {
+    const NumberSeparators point{".", ","};
+    EditTyping typing;
+    typing.Options() = PointNumbers();
+    std::string text;
+    for (const char32_t key : std::u32string(U"3,5")) {
+        const std::optional<char32_t> passed = typing.KeyTyped(text, text.size(), text.empty(), key);
+        ASSERT_TRUE(passed);
+        text += static_cast<char>(*passed);
+    }
+    text = NormaliseNumberText(TNumericType::nuFloat, 2, text, point);
+    ASSERT_EQ(text, "3.50");
+    for (const char32_t key : {U',', U'.', U'1'})
+        EXPECT_FALSE(typing.KeyTyped(text, text.size(), false, key));
+    EXPECT_EQ(typing.KeyTyped(text, 0, false, U'1'), U'1');
+}
 
 TEST(LeavingWithoutFilter, KeepsTheText) {
     EXPECT_EQ(NormaliseNumberText(TNumericType::nuFalse, 2, "3,", NumberSeparators{",", " "}), "3,");
