@@ -17,7 +17,7 @@ goal_peak_mib=40
 tick_bench=$build/bench/korvane_tick_bench
 minimal_window=$build/bench/korvane_minimal_window
 program_folder=$build/korvane
-for file in "$tick_bench" "$build/bench/korvane_snapshot_bench" "$minimal_window" "$program_folder/KorvaneFree"; do
+for file in "$tick_bench" "$build/bench/korvane_snapshot_bench" "$build/bench/korvane_files_bench" "$minimal_window" "$program_folder/KorvaneFree"; do
   if [[ ! -x $file ]]; then
     echo "missing $file: build it first (cmake --build $build)" >&2
     exit 1
@@ -65,6 +65,10 @@ echo "== tick benchmarks"
 echo
 echo "== snapshot pass against the floor of its /proc reads (argument: extra sleeping processes)"
 "$build/bench/korvane_snapshot_bench" --benchmark_min_time=2
+
+echo
+echo "== large files: a top-process file with a 20 MB line, a selection of 100,000 names"
+"$build/bench/korvane_files_bench"
 
 echo
 echo "== idle measurement: ${measure_seconds} s after ${settle_seconds} s of start-up"

@@ -11,10 +11,24 @@ std::filesystem::path SelectionFilePath(const std::filesystem::path& programFold
     return programFolder / "selected.ini";
 }
 
+namespace {
+
+unsigned char LowerAscii(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte + ('a' - 'A')) : byte;
+}
+
+}  // namespace
+
 bool ListOrderLess(std::string_view a, std::string_view b) {
-    const std::string lowerA = AsciiLower(a);
-    const std::string lowerB = AsciiLower(b);
-    if (lowerA != lowerB) return lowerA < lowerB;
+    // Compared in place: a sort of a long list makes millions of comparisons.
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const unsigned char lowerA = LowerAscii(a[i]);
+        const unsigned char lowerB = LowerAscii(b[i]);
+        if (lowerA != lowerB) return lowerA < lowerB;
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
     return a < b;
 }
 
@@ -50,8 +64,11 @@ void ProcessSelection::LoadFrom(const std::filesystem::path& file) {
             items_.clear();
             return;
         }
-        if (!line.empty()) Add(line);
+        if (!line.empty()) items_.push_back(line);
     }
+    // Sorted once: an insert per line costs seconds for a file of a hundred thousand names.
+    std::sort(items_.begin(), items_.end(), ListOrderLess);
+    items_.erase(std::unique(items_.begin(), items_.end()), items_.end());
 }
 
 Status ProcessSelection::SaveTo(const std::filesystem::path& file) const {
