@@ -186,10 +186,51 @@ Status WriteLinesCrlf(const std::filesystem::path& path, const std::vector<std::
     return WriteFileAtomic(path, JoinCrlf(lines));
 }
 
+Result<bool> CreateLinesCrlfOnce(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+    // Written beside the target under a name of its own, then linked to the target's name, which
+    // fails when that name exists: creating with O_EXCL and then writing would let another writer
+    // append between the two.
+    std::string temporaryName;
+    FileDescriptor file(CreateTemporaryBeside(path, temporaryName));
+    if (!file.Valid()) return Result<bool>::Failure(Describe(path, errno));
+    const int written = WriteAll(file.Get(), JoinCrlf(lines));
+    const int closed = ::close(file.Release()) != 0 ? errno : 0;
+    int error = written != 0 ? written : closed;
+    if (error == 0 && ::link(temporaryName.c_str(), path.c_str()) != 0) error = errno;
+    ::unlink(temporaryName.c_str());
+    if (error == EPERM || error == EOPNOTSUPP) {
+        // A file system without hard links: created exclusively, then written.
+        FileDescriptor created(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        error = created.Valid() ? WriteAll(created.Get(), JoinCrlf(lines)) : errno;
+    }
+    if (error == EEXIST) return false;
+    if (error != 0) return Result<bool>::Failure(Describe(path, error));
+    return true;
+}
+
 Status AppendLinesCrlf(const std::filesystem::path& path, const std::vector<std::string>& lines) {
-    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+    FileDescriptor file(::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
     if (!file.Valid()) return Status::Failure(Describe(path, errno));
-    if (const int error = WriteAll(file.Get(), JoinCrlf(lines)); error != 0) {
+    struct stat before {};
+    if (::fstat(file.Get(), &before) != 0) return Status::Failure(Describe(path, errno));
+
+    // A file left without its last line break (a crash, another program) would glue the first new
+    // line to its last one; a line cut between its CR and LF only lacks the LF.
+    std::string text;
+    char last = '\n';
+    if (!lines.empty() && before.st_size > 0 && ::pread(file.Get(), &last, 1, before.st_size - 1) == 1) {
+        if (last == '\r')
+            text = "\n";
+        else if (last != '\n')
+            text = "\r\n";
+    }
+    text += JoinCrlf(lines);
+    if (const int error = WriteAll(file.Get(), text); error != 0) {
+        // A full disk or a size limit can stop the write midway: the part written is taken back, so
+        // every line in the file stays whole.
+        if (::ftruncate(file.Get(), before.st_size) != 0) {
+            return Status::Failure(Describe(path, error) + "; " + std::strerror(errno));
+        }
         return Status::Failure(Describe(path, error));
     }
     if (::close(file.Release()) != 0) return Status::Failure(Describe(path, errno));

@@ -23,7 +23,12 @@ std::size_t CountLines(const std::filesystem::path& path);
 Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 // Every line ended by CR LF, the last one included, written with WriteFileAtomic.
 Status WriteLinesCrlf(const std::filesystem::path& path, const std::vector<std::string>& lines);
-// Appends each line with CR LF, creating the file when it is missing.
+// Appends each line with CR LF, creating the file when it is missing. A file whose last line has no
+// end gets one first; an append that fails midway is cut back, so the file ends as it was.
 Status AppendLinesCrlf(const std::filesystem::path& path, const std::vector<std::string>& lines);
+// Creates the file holding these lines, CR LF ended, unless it exists. It appears whole in one step,
+// so of several writers (two instances in one folder) exactly one creates it and no one appends
+// before its first lines. True when this call created it, false when the file was there already.
+Result<bool> CreateLinesCrlfOnce(const std::filesystem::path& path, const std::vector<std::string>& lines);
 
 }  // namespace korvane

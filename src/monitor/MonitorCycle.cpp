@@ -151,8 +151,7 @@ void MonitorCycle::ProcessStep() {
     ProcessStepView view;
     view.LabelPageFile = FormatFloat(",00", (m.PageFileTotalKB - m.PageFileAvailKB) / 1024.0, separators_);
     view.MemCompressionVisible = p.MemoryCompressionSeen;
-    if (outcome.PathQueryFailed)
-        host_.SetWarning("Could not get image path for some process, try run as Admin!");
+    if (!outcome.PathWarning.empty()) host_.SetWarning(outcome.PathWarning);
     host_.RestoreListWindows();
 
     double& indicator = memory_.Stats().IndicatorPercent;

@@ -47,7 +47,11 @@ void ProgramServices::SetStatusLine(const std::string& text) {
 
 const QWidget* ProgramServices::MainWindow() const { return main_; }
 
-Status ProgramServices::TerminateProcess(std::uint32_t pid) { return context_.OS.TerminateProcess(pid); }
+Result<ProcessIdentity> ProgramServices::IdentifyProcess(ProcessId pid) { return context_.OS.IdentifyProcess(pid); }
+
+Status ProgramServices::TerminateProcess(const ProcessIdentity& process) {
+    return context_.OS.TerminateProcess(process);
+}
 
 bool ProgramServices::AntivirusDetected() const { return context_.Seams.AntivirusDetected(); }
 

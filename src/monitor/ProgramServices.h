@@ -33,7 +33,8 @@ public:
     bool ShowFileProperties(const std::string& path) override;
     void SetStatusLine(const std::string& text) override;
     const QWidget* MainWindow() const override;
-    Status TerminateProcess(std::uint32_t pid) override;
+    Result<ProcessIdentity> IdentifyProcess(ProcessId pid) override;
+    Status TerminateProcess(const ProcessIdentity& process) override;
     const SystemProcesses& SystemProcessIds() const override { return system_; }
     const std::string& OwnExecutableName() const override { return ownName_; }
     bool AntivirusDetected() const override;

@@ -9,6 +9,22 @@
 
 namespace korvane {
 
+// A process ID, the same type in every call that names a process.
+using ProcessId = std::uint32_t;
+
+// A process told apart from every later process that reuses its PID: the PID with the moment the
+// process started, in the system's own unit. Two identities are the same process only when both match.
+struct ProcessIdentity {
+    ProcessId PID = 0;
+    std::uint64_t StartTime = 0;
+    bool operator==(const ProcessIdentity&) const = default;
+};
+
+// What a backend answers when the identity to terminate is no longer a running process: it ended,
+// and its PID may already belong to another process, which is left alone.
+inline constexpr const char* ProcessNoLongerRunningText =
+    "The selected process is no longer running; nothing was killed.";
+
 // The physical memory and commit figures of the machine, in bytes.
 struct MemoryStatus {
     std::uint32_t MemoryLoad = 0;  // percent of physical memory in use, 0..100
@@ -52,8 +68,8 @@ struct ImagePath {
 // image path together with the name, so a second query of the same process within the pass is
 // served from here instead of asking the system again.
 struct ProcessSample {
-    std::uint32_t PID = 0;
-    std::string ImageName;  // the executable's file name
+    ProcessId PID = 0;
+    std::string ImageName;              // the executable's file name
     std::uint64_t WorkingSetBytes = 0;  // 0 when unreadable
     ImagePath Path;
 };
@@ -61,9 +77,9 @@ struct ProcessSample {
 // The two processes that stand for the system itself: they are never scanned or terminated and
 // always count as known. Their descriptions are bracketed and hold no path.
 struct SystemProcesses {
-    std::uint32_t IdlePID = 0;
+    ProcessId IdlePID = 0;
     std::string IdleDescription;
-    std::uint32_t SystemPID = 4;
+    ProcessId SystemPID = 4;
     std::string SystemDescription;
 };
 
@@ -88,18 +104,24 @@ public:
     virtual std::string ExecutableSuffix() = 0;
 
     // Physical memory the process holds now, in bytes; 0 when the process is gone or unreadable.
-    virtual std::uint64_t ReadWorkingSetSize(int pid) = 0;
-    virtual int CurrentProcessId() = 0;
+    virtual std::uint64_t ReadWorkingSetSize(ProcessId pid) = 0;
+    virtual ProcessId CurrentProcessId() = 0;
 
     // Every running process in the system's order, with its working set and image path; empty
     // when the process table cannot be read.
     virtual std::vector<ProcessSample> EnumerateProcesses() = 0;
-    virtual ImagePath QueryProcessImagePath(std::uint32_t pid) = 0;
+    virtual ImagePath QueryProcessImagePath(ProcessId pid) = 0;
+    // The warning shown when the image path of some listed process could not be read; it says what
+    // the user can do about it on this system.
+    virtual std::string ImagePathWarningText() = 0;
     virtual SystemProcesses SystemProcessIds() = 0;
     virtual Result<std::uint64_t> GetFileSize64(const std::filesystem::path& path) = 0;
-    // Ends the process at once, as unconditionally as the system allows; the error carries the
-    // system's text.
-    virtual Status TerminateProcess(std::uint32_t pid) = 0;
+    // The identity of the running process pid; a failure when there is none.
+    virtual Result<ProcessIdentity> IdentifyProcess(ProcessId pid) = 0;
+    // Ends the process at once, as unconditionally as the system allows, but only while it is still
+    // the process identified: otherwise fails with ProcessNoLongerRunningText. Other errors carry
+    // the system's text.
+    virtual Status TerminateProcess(const ProcessIdentity& process) = 0;
 };
 
 }  // namespace korvane

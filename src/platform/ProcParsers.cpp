@@ -293,4 +293,24 @@ std::optional<StatmPages> ParseStatm(std::string_view text) {
     return StatmPages{values[0], values[1]};
 }
 
+std::optional<std::uint64_t> ParseStatStartTime(std::string_view text) {
+    const auto close = text.rfind(')');
+    if (close == std::string_view::npos) return std::nullopt;
+    std::string_view rest = text.substr(close + 1);
+    // After the name come field 3 (the state) to field 22 (the start time), one blank before each.
+    constexpr int FieldsBeforeStartTime = 19;
+    for (int field = 0; field < FieldsBeforeStartTime; ++field) {
+        const auto blank = rest.find(' ', 1);
+        if (blank == std::string_view::npos) return std::nullopt;
+        rest.remove_prefix(blank);
+    }
+    if (rest.empty()) return std::nullopt;
+    rest.remove_prefix(1);
+    std::uint64_t ticks = 0;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), ticks);
+    if (error != std::errc() || (end != rest.data() + rest.size() && *end != ' ' && *end != '\n'))
+        return std::nullopt;
+    return ticks;
+}
+
 }  // namespace korvane

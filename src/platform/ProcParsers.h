@@ -36,4 +36,9 @@ struct StatmPages {
 // Empty when the text does not start with two numbers.
 std::optional<StatmPages> ParseStatm(std::string_view text);
 
+// Field 22 of /proc/PID/stat: when the process started, in clock ticks after boot. The fields are
+// counted after the last ')', since the name in parentheses may itself hold blanks and parentheses.
+// Empty when the text is cut short or the field is not a number.
+std::optional<std::uint64_t> ParseStatStartTime(std::string_view text);
+
 }  // namespace korvane

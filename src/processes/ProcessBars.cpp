@@ -8,7 +8,7 @@
 
 namespace korvane {
 
-int ProcessBarTable::Find(std::uint32_t pid, std::string_view name) const {
+int ProcessBarTable::Find(ProcessId pid, std::string_view name) const {
     const auto [first, last] = byPid_.equal_range(pid);
     int found = 0;
     for (auto it = first; it != last; ++it) {
@@ -17,7 +17,7 @@ int ProcessBarTable::Find(std::uint32_t pid, std::string_view name) const {
     return found;
 }
 
-int ProcessBarTable::CreateBarObjects(std::uint32_t pid, std::string name, DateTime now) {
+int ProcessBarTable::CreateBarObjects(ProcessId pid, std::string name, DateTime now) {
     if (static_cast<int>(slots_.size()) >= ProcessBarSlots) ClearProcessBars();
     TProcessBar& bar = slots_.emplace_back();
     bar.Used = true;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/DateTime.h"
+#include "platform/Platform.h"
 
 namespace korvane {
 
@@ -19,7 +20,7 @@ struct TProcessBar {
     bool Used = false;
     bool Active = false;  // seen by the latest snapshot
     std::string Name;     // image name, trimmed and lower-cased
-    std::uint32_t PID = 0;
+    ProcessId PID = 0;
     int CurrentHeight = 0;  // bar heights in pixels
     int MaxHeight = 0;
     std::string CurrentLabel;  // "<KB> KB"
@@ -45,10 +46,10 @@ public:
     const TProcessBar& Slot(int number) const { return slots_[static_cast<std::size_t>(number - 1)]; }
 
     // The slot number of (pid, name), 0 when none holds the pair.
-    int Find(std::uint32_t pid, std::string_view name) const;
+    int Find(ProcessId pid, std::string_view name) const;
     // Takes the next free slot for a new process, emptying the whole table first when all 5000
     // are in use: Used and Active, no KB yet, detected now. Returns its number.
-    int CreateBarObjects(std::uint32_t pid, std::string name, DateTime now);
+    int CreateBarObjects(ProcessId pid, std::string name, DateTime now);
     void ClearProcessBars();
     // Before a snapshot: no slot has been seen yet.
     void MarkAllInactive();
@@ -56,7 +57,7 @@ public:
 private:
     std::vector<TProcessBar> slots_;
     // PID to slot numbers, so finding a process does not walk thousands of slots.
-    std::unordered_multimap<std::uint32_t, int> byPid_;
+    std::unordered_multimap<ProcessId, int> byPid_;
 };
 
 // Height in pixels of a bar for a working set: 8 x sqrt(MB), at least the height of 1.2 MB.

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Platform.h"
+
 namespace korvane {
 
 // When and in which scan log an executable was marked as checked; both empty when it was not.
@@ -22,7 +24,7 @@ public:
     virtual void RegisterAVCheck(const std::string& pathText) = 0;
     virtual AVCheckLookup LookUpAVCheck(const std::string& pathText) const = 0;
     // The detection pass gets the process with its unaltered image path and working set.
-    virtual void RunDetectionPass(std::uint32_t pid, const std::string& imageName, const std::string& path,
+    virtual void RunDetectionPass(ProcessId pid, const std::string& imageName, const std::string& path,
                                   std::uint64_t workingSetKB) = 0;
     virtual void DetectAntivirus(const std::string& pathText) = 0;
 };

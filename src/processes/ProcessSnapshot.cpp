@@ -93,7 +93,8 @@ SnapshotOutcome ProcessSnapshot::RefreshProcessSnapshot(bool autoExport, const S
             if (process.Path.Kind != ImagePathKind::Gone && !trimmedName.empty())
                 seams_.RunDetectionPass(process.PID, std::string(trimmedName),
                                         std::string(TrimBlanks(process.Path.Text)), process.WorkingSetBytes / 1024);
-            if (process.Path.Kind == ImagePathKind::Failed) outcome.PathQueryFailed = true;
+            if (process.Path.Kind == ImagePathKind::Failed && outcome.PathWarning.empty())
+                outcome.PathWarning = platform_.ImagePathWarningText();
         }
         if (compression) f.MemoryCompressionSeen = true;
 
@@ -183,11 +184,11 @@ void ProcessSnapshot::ExportLine(std::string& out, int row, const ProcessSample&
     out += ';';
     out += std::to_string(process.PID);
     out += ';';
-    out += CsvField(process.ImageName);
+    AppendCsvField(out, process.ImageName);
     out += ';';
     out += KBText(process.WorkingSetBytes, separators_);
     out += ';';
-    out += CsvField(pathText);
+    AppendCsvField(out, pathText);
     out += "\r\n";
 }
 

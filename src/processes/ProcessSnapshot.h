@@ -31,7 +31,8 @@ struct ProcessIndicatorsView {
 };
 
 struct SnapshotOutcome {
-    bool PathQueryFailed = false;
+    // The platform's warning when the image path of some process could not be read, else empty.
+    std::string PathWarning;
     bool TopProcessChanged = false;  // a TopList line was due: play the top-process sound
     ProcessIndicatorsView Indicators;
 };
@@ -58,7 +59,8 @@ private:
     std::string PathTextOf(const ProcessSample& process, const std::string& lowerName) const;
     void TrackBar(const ProcessSample& process, const std::string& lowerName, const std::string& pathText,
                   DateTime now);
-    void ExportLine(std::string& out, int row, const ProcessSample& process, const std::string& pathText) const;
+    void ExportLine(std::string& out, int row, const ProcessSample& process,
+                    const std::string& pathText) const;
     void FinishExport(const std::string& text, DateTime now);
     bool RecordTopProcessChange(const SnapshotMemory& memory, DateTime now);
     ProcessIndicatorsView Indicators(const SnapshotMemory& memory, int processCount, int knownCount) const;

@@ -27,11 +27,10 @@ std::string FormatTopListLine(const TopListEntry& entry, DateTime now, const Num
 Status AppendTopList(const std::filesystem::path& programFolder, const TopListEntry& entry, DateTime now,
                      const NumberSeparators& separators) {
     const auto path = TopListPath(programFolder, now);
-    std::error_code error;
-    std::vector<std::string> lines;
-    if (!std::filesystem::exists(path, error)) lines.push_back(TopListHeader());
-    lines.push_back(FormatTopListLine(entry, now, separators));
-    return AppendLinesCrlf(path, lines);
+    // Two instances in one folder may both start the day's file: exactly one writes the header.
+    if (const Result<bool> created = CreateLinesCrlfOnce(path, {TopListHeader()}); !created)
+        return Status::Failure(created.Error());
+    return AppendLinesCrlf(path, {FormatTopListLine(entry, now, separators)});
 }
 
 }  // namespace korvane

@@ -23,7 +23,8 @@ struct TopListEntry {
 std::filesystem::path TopListPath(const std::filesystem::path& programFolder, DateTime when);
 std::string TopListHeader();
 std::string FormatTopListLine(const TopListEntry& entry, DateTime now, const NumberSeparators& separators);
-// Appends the line to the day's file, creating it with its header when it does not exist.
+// Appends the line to the day's file, creating it with its header when it does not exist; of two
+// writers that find it missing, only one writes the header.
 Status AppendTopList(const std::filesystem::path& programFolder, const TopListEntry& entry, DateTime now,
                      const NumberSeparators& separators);
 

@@ -41,7 +41,10 @@ public:
 
     // The processes: termination, the system's own processes and the monitor's own executable,
     // which are never terminated.
-    virtual Status TerminateProcess(std::uint32_t pid) = 0;
+    // The process is identified when its row is chosen and terminated only while it is still that
+    // process, so a PID taken over by another process in between is left alone.
+    virtual Result<ProcessIdentity> IdentifyProcess(ProcessId pid) = 0;
+    virtual Status TerminateProcess(const ProcessIdentity& process) = 0;
     virtual const SystemProcesses& SystemProcessIds() const = 0;
     virtual const std::string& OwnExecutableName() const = 0;
 

@@ -24,7 +24,9 @@ TKillForm::TKillForm(WindowServices& services, QWidget* parent)
 
 TKillForm::~TKillForm() = default;
 
-void TKillForm::Confirm(const std::string& pid, const std::string& name) {
+void TKillForm::Confirm(const std::string& pid, const std::string& name,
+                        std::optional<ProcessIdentity> chosen) {
+    chosenProcess = chosen;
     ui->LabelPID->setText(QString::fromStdString(pid));
     ui->LabelName->setText(QString::fromStdString(name));
     exec();
@@ -44,9 +46,10 @@ void TKillForm::FormShow() { ui->BitBtnCancel->setFocus(); }
 
 void TKillForm::BitBtnKillProcessClick() {
     services.PlaySound(wave::Function);
-    const KillOutcome outcome = KillNow(
-        ui->LabelPID->text().toStdString(), ui->LabelName->text().toStdString(), services.OwnExecutableName(),
-        services.SystemProcessIds(), [this](std::uint32_t pid) { return services.TerminateProcess(pid); });
+    const KillOutcome outcome =
+        KillNow(ui->LabelPID->text().toStdString(), ui->LabelName->text().toStdString(),
+                services.OwnExecutableName(), services.SystemProcessIds(), chosenProcess,
+                [this](const ProcessIdentity& process) { return services.TerminateProcess(process); });
     for (const std::string& message : outcome.Messages) services.ShowMessageDialog(message);
     if (outcome.CloseWindow) accept();
 }

@@ -2,7 +2,10 @@
 
 #include <QDialog>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "platform/Platform.h"
 
 namespace Ui {
 class TKillForm;
@@ -20,8 +23,9 @@ public:
     explicit TKillForm(WindowServices& services, QWidget* parent = nullptr);
     ~TKillForm() override;
 
-    // Shows the process modally; returns when the window is closed.
-    void Confirm(const std::string& pid, const std::string& name);
+    // Shows the process modally; returns when the window is closed. chosen is the process as it
+    // was identified when its row was chosen, empty when it had already ended.
+    void Confirm(const std::string& pid, const std::string& name, std::optional<ProcessIdentity> chosen);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -33,6 +37,7 @@ private:
 
     std::unique_ptr<Ui::TKillForm> ui;
     WindowServices& services;
+    std::optional<ProcessIdentity> chosenProcess;
     bool placed = false;
 };
 

@@ -6,15 +6,15 @@
 
 namespace korvane {
 
-std::optional<std::uint32_t> ParsePID(std::string_view text) {
+std::optional<ProcessId> ParsePID(std::string_view text) {
     text = TrimBlanks(text);
-    std::uint32_t pid = 0;
+    ProcessId pid = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), pid);
     if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return pid;
 }
 
-bool IsSystemPID(std::uint32_t pid, const SystemProcesses& system) {
+bool IsSystemPID(ProcessId pid, const SystemProcesses& system) {
     return pid == system.IdlePID || pid == system.SystemPID;
 }
 
@@ -23,16 +23,18 @@ std::string OwnExecutableNameOf(Platform& platform) {
 }
 
 KillOutcome KillNow(std::string_view pidText, std::string_view name, std::string_view ownExecutableName,
-                    const SystemProcesses& system,
-                    const std::function<Status(std::uint32_t pid)>& terminate) {
+                    const SystemProcesses& system, const std::optional<ProcessIdentity>& chosen,
+                    const std::function<Status(const ProcessIdentity& process)>& terminate) {
     if (!ownExecutableName.empty() && AsciiLower(name) == AsciiLower(ownExecutableName))
         return {{"Sorry but you cannot kill this Great process :)"}, false};
-    const std::optional<std::uint32_t> pid = ParsePID(pidText);
+    const std::optional<ProcessId> pid = ParsePID(pidText);
     if (pid && IsSystemPID(*pid, system)) return {{"Cannot kill this system process!"}, true};
 
     KillOutcome outcome;
-    if (pid && terminate) {
-        const Status killed = terminate(*pid);
+    if (pid && (!chosen || chosen->PID != *pid)) {
+        outcome.Messages.push_back(ProcessNoLongerRunningText);
+    } else if (pid && terminate) {
+        const Status killed = terminate(*chosen);
         if (killed) return {{"The selected process is successfully killed!"}, true};
         outcome.Messages.push_back(killed.Error);
     }

@@ -6,14 +6,14 @@
 
 namespace korvane {
 
-std::optional<std::uint32_t> KillablePID(const ProcessListRow& row, const SystemProcesses& system) {
-    const std::optional<std::uint32_t> pid = ParsePID(row.Cells[ProcessListPIDColumn]);
+std::optional<ProcessId> KillablePID(const ProcessListRow& row, const SystemProcesses& system) {
+    const std::optional<ProcessId> pid = ParsePID(row.Cells[ProcessListPIDColumn]);
     if (!pid || IsSystemPID(*pid, system)) return std::nullopt;
     return pid;
 }
 
 std::optional<std::string> ScanTarget(const ProcessListRow& row, const SystemProcesses& system) {
-    const std::optional<std::uint32_t> pid = ParsePID(row.Cells[ProcessListPIDColumn]);
+    const std::optional<ProcessId> pid = ParsePID(row.Cells[ProcessListPIDColumn]);
     if (pid && IsSystemPID(*pid, system)) return std::nullopt;
     return PropertiesTarget(row);
 }

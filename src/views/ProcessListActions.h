@@ -19,7 +19,7 @@ inline constexpr int ProcessListVirlogColumn = 6;
 
 // Which row actions apply to a row; an action that returns nothing does nothing for that row.
 // Kill: the row's PID, unless it is the idle or the system process.
-std::optional<std::uint32_t> KillablePID(const ProcessListRow& row, const SystemProcesses& system);
+std::optional<ProcessId> KillablePID(const ProcessListRow& row, const SystemProcesses& system);
 // Scan: the trimmed image path of a real file of a process other than the idle or system one.
 std::optional<std::string> ScanTarget(const ProcessListRow& row, const SystemProcesses& system);
 // Process folder: the folder of the row's image path, when it is a real file path.

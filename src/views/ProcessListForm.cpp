@@ -206,13 +206,19 @@ void TProcessListForm::BitBtnScanMemClick() {
 void TProcessListForm::BitBtnKillProcessClick() {
     services.PlaySound(wave::Click);
     const ProcessListRow* row = SelectedRow();
-    if (!row || !KillablePID(*row, services.SystemProcessIds())) return;
+    const std::optional<ProcessId> killable =
+        row ? KillablePID(*row, services.SystemProcessIds()) : std::nullopt;
+    if (!killable) return;
     // The row is copied: the confirmation keeps the cycle running and the rows may change under it.
+    // The process is identified now, so that "Kill now" cannot hit another that takes over its PID.
     const std::string pid(TrimBlanks(row->Cells[ProcessListPIDColumn]));
     const std::string name = row->Cells[ProcessListNameColumn];
+    std::optional<ProcessIdentity> chosen;
+    if (const Result<ProcessIdentity> identity = services.IdentifyProcess(*killable))
+        chosen = identity.Value();
     const bool autoRefresh = list.AutoRefresh;
     SetAutoRefresh(false);
-    KillWindow().Confirm(pid, name);
+    KillWindow().Confirm(pid, name, chosen);
     SetAutoRefresh(autoRefresh);
 }
 

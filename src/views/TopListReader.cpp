@@ -10,22 +10,80 @@ namespace korvane {
 
 namespace {
 
-std::string_view WithoutLineEnd(std::string_view line) {
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    return line;
+// How much of the last line is kept to recognise the file by.
+constexpr std::size_t LineTailBytes = 256;
+
+// Of a line fed in pieces, keeps what SplitTopListLine needs to show it: the start of each field,
+// long enough to be cut with "..." even when quoted, with the quotes of a cut field balanced. So a
+// line of any length costs a few kilobytes, and every field after a huge one is still found.
+class CompactLine {
+public:
+    void Add(std::string_view piece) {
+        for (const char c : piece) Add(c);
+    }
+    // The kept text, without the line break.
+    std::string Finish() {
+        CloseCutField();
+        std::string text = std::move(text_);
+        if (text.ends_with('\r')) text.pop_back();
+        *this = {};
+        return text;
+    }
+
+private:
+    // A quoted field doubles its quotes: this much of it still reads back to more than a cell.
+    static constexpr std::size_t FieldKeptBytes = 2 * TopListCellMaxBytes + 3;
+
+    void Add(char c) {
+        if (c == CsvSeparator.front() && !inQuotes_ && field_ < TopListFieldCount - 1) {
+            CloseCutField();
+            text_ += c;
+            ++field_;
+            fieldBytes_ = 0;
+            cut_ = keptInQuotes_ = false;
+            return;
+        }
+        if (c == '"') inQuotes_ = !inQuotes_;
+        if (++fieldBytes_ > FieldKeptBytes) {
+            cut_ = true;
+            return;
+        }
+        if (c == '"') keptInQuotes_ = !keptInQuotes_;
+        text_ += c;
+    }
+    // A quoted field cut short loses its closing quote, which would make its reader run on into the
+    // following fields.
+    void CloseCutField() {
+        if (cut_ && keptInQuotes_) text_ += '"';
+        cut_ = keptInQuotes_ = false;
+    }
+
+    std::string text_;
+    int field_ = 0;
+    std::size_t fieldBytes_ = 0;
+    bool inQuotes_ = false;
+    bool keptInQuotes_ = false;
+    bool cut_ = false;
+};
+
+// Cut at a character boundary, so a cell never ends in half a UTF-8 character.
+void CutCell(std::string& cell) {
+    if (cell.size() <= TopListCellMaxBytes) return;
+    std::size_t end = TopListCellMaxBytes;
+    while (end > 0 && (static_cast<unsigned char>(cell[end]) & 0xC0) == 0x80) --end;
+    cell.resize(end);
+    cell += "...";
 }
 
 }  // namespace
 
 std::array<std::string, TopListFieldCount> SplitTopListLine(std::string_view line) {
     std::array<std::string, TopListFieldCount> fields;
-    for (int i = 0; i < TopListFieldCount - 1; ++i) {
-        const std::size_t separator = line.find(CsvSeparator);
-        fields[i] = std::string(line.substr(0, separator));
-        if (separator == std::string_view::npos) return fields;
-        line.remove_prefix(separator + CsvSeparator.size());
+    std::vector<std::string> read = SplitCsvLine(line, TopListFieldCount);
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        fields[i] = std::move(read[i]);
+        CutCell(fields[i]);
     }
-    fields[TopListFieldCount - 1] = std::string(line);
     return fields;
 }
 
@@ -33,7 +91,9 @@ std::optional<std::string> TopListFilePath(const TopListRow& row) {
     return FilePathOf(row.Fields[TopListPathField]);
 }
 
-std::string TopListFilePanelText(const std::filesystem::path& file) { return "File: " + file.filename().string(); }
+std::string TopListFilePanelText(const std::filesystem::path& file) {
+    return "File: " + file.filename().string();
+}
 
 std::string TopProcCaption(std::size_t rows) {
     return "Korvane - Top Processes History [" + std::to_string(rows) + "] records";
@@ -74,28 +134,39 @@ bool TopListReader::Load(const std::filesystem::path& file) {
         lastRowProvisional_ = false;
     }
 
-    // Read to the true end, which may have moved on since the size was taken.
+    // Read to the true end, which may have moved on since the size was taken, a block at a time:
+    // of a line only its fields' starts and its end are kept, however long it is.
     in.clear();
     in.seekg(static_cast<std::streamoff>(committedBytes_));
-    std::string appended;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-        appended.append(buffer, static_cast<std::size_t>(in.gcount()));
-
     const auto addRow = [this](std::string_view line) {
-        rows_.push_back({static_cast<int>(rows_.size()) + 1, SplitTopListLine(WithoutLineEnd(line))});
+        rows_.push_back({static_cast<int>(rows_.size()) + 1, SplitTopListLine(line)});
     };
-    std::string_view rest = appended;
-    for (std::size_t end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
-        const std::string_view line = rest.substr(0, end + 1);
-        // The first line of the file is the header.
-        if (committedBytes_ > 0) addRow(line.substr(0, end));
-        committedBytes_ += line.size();
-        lastCommittedLine_ = std::string(line);
-        rest.remove_prefix(line.size());
+    CompactLine start;
+    std::string tail;
+    std::uint64_t lineBytes = 0;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        std::string_view block(buffer, static_cast<std::size_t>(in.gcount()));
+        while (!block.empty()) {
+            const std::size_t end = block.find('\n');
+            const std::string_view piece = block.substr(0, end == std::string_view::npos ? end : end + 1);
+            block.remove_prefix(piece.size());
+            start.Add(end == std::string_view::npos ? piece : piece.substr(0, end));
+            tail.append(piece.size() > LineTailBytes ? piece.substr(piece.size() - LineTailBytes) : piece);
+            if (tail.size() > LineTailBytes) tail.erase(0, tail.size() - LineTailBytes);
+            lineBytes += piece.size();
+            if (end == std::string_view::npos) break;
+            // The first line of the file is the header.
+            const std::string kept = start.Finish();
+            if (committedBytes_ > 0) addRow(kept);
+            committedBytes_ += lineBytes;
+            lastCommittedLine_ = std::move(tail);
+            tail.clear();
+            lineBytes = 0;
+        }
     }
-    if (!rest.empty() && committedBytes_ > 0) {
-        addRow(rest);
+    if (lineBytes > 0 && committedBytes_ > 0) {
+        addRow(start.Finish());
         lastRowProvisional_ = true;
     }
     return true;

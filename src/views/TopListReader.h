@@ -21,9 +21,14 @@ struct TopListRow {
     bool operator==(const TopListRow&) const = default;
 };
 
-// Field 1 is the text before the first ";", fields 2 to 6 the texts between the following
-// separators (empty when absent) and field 7 everything after the sixth ";", so a ";" inside
-// the path pushes the rest of the path into the last field.
+// A cell longer than this is cut to it and ends in "...": a damaged line (megabytes of one name,
+// or of the NUL bytes a crash can leave) is shown readably, while the whole text stays in the file.
+inline constexpr std::size_t TopListCellMaxBytes = 1024;
+
+// The seven fields of a line as the CSV reader gives them (quoted fields read back to their text;
+// empty when absent), each cut to TopListCellMaxBytes. Field 7 unquoted takes everything after the
+// sixth ";", so in a line written before fields were quoted a ";" inside the path pushes the rest
+// of the path into the last field.
 std::array<std::string, TopListFieldCount> SplitTopListLine(std::string_view line);
 
 // The row's trimmed image path when it is a real file path, not a bracketed description: only
@@ -51,7 +56,8 @@ private:
     // Bytes read for good: the header and every line ended by LF. A last line without its end
     // is shown but read again next time, as the writer may still be adding to it.
     std::uint64_t committedBytes_ = 0;
-    // The last line read for good, with its end, to notice a file that was replaced by another.
+    // The end of the last line read for good, with its line break, to notice a file that was
+    // replaced by another.
     std::string lastCommittedLine_;
     bool lastRowProvisional_ = false;
     std::vector<TopListRow> rows_;

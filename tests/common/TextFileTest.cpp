@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,54 @@ TEST_F(FileSizeLimit, FailedAppendIsReported) {
     EXPECT_FALSE(status);
     EXPECT_THAT(status.Error, testing::HasSubstr(path.string()));
 }
+
+// Every appended line is whole or absent: a file without its last line break gets one first, and
+// an append cut short by the size limit is taken back, so the next append starts a line of its own.
+struct AppendCase {
+    const char* Name;
+    std::optional<std::string> Before;  // empty: no file yet
+    rlim_t LimitBytes;                  // 0: no limit
+    std::vector<std::string> Lines;
+    bool Ok;
+    std::string After;
+};
+
+void PrintTo(const AppendCase& c, std::ostream* os) { *os << c.Name; }
+
+class AppendWriter : public FileSizeLimit, public testing::WithParamInterface<AppendCase> {};
+
+TEST_P(AppendWriter, LeavesOnlyWholeLines) {
+    const AppendCase& c = GetParam();
+    const fs::path path = Path("TopList.csv");
+    if (c.Before) WriteBytes(path, *c.Before);
+    const auto append = [&] { return AppendLinesCrlf(path, c.Lines); };
+    const Status status = c.LimitBytes == 0 ? append() : WithLimitBytes(c.LimitBytes, append);
+    EXPECT_EQ(status.Ok(), c.Ok) << status.Error;
+    EXPECT_EQ(ReadBytes(path), c.After);
+
+    ASSERT_TRUE(AppendLinesCrlf(path, {"next;1"}));
+    std::string after = c.After;
+    if (after.ends_with('\r'))
+        after += '\n';
+    else if (!after.empty() && !after.ends_with('\n'))
+        after += "\r\n";
+    EXPECT_EQ(ReadBytes(path), after + "next;1\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AppendWriter,
+    testing::Values(
+        AppendCase{"NewFile", std::nullopt, 0, {"a;1", "b;2"}, true, "a;1\r\nb;2\r\n"},
+        AppendCase{"EndedByCrLf", "x;0\r\n", 0, {"a;1"}, true, "x;0\r\na;1\r\n"},
+        AppendCase{"EndedByLf", "x;0\n", 0, {"a;1"}, true, "x;0\na;1\r\n"},
+        AppendCase{"NoFinalLineBreak", "x;0", 0, {"a;1"}, true, "x;0\r\na;1\r\n"},
+        AppendCase{"CutBetweenCrAndLf", "x;0\r", 0, {"a;1"}, true, "x;0\r\na;1\r\n"},
+        AppendCase{"NothingToAppend", "x;0", 0, {}, true, "x;0"},
+        AppendCase{"ShortWriteOnANewFile", std::nullopt, 8, {"hogA;10581;12"}, false, ""},
+        AppendCase{"ShortWrite", "x;0\r\n", 12, {"hogA;10581;12"}, false, "x;0\r\n"},
+        AppendCase{"ShortWriteOfTheSecondLine", "x;0\r\n", 12, {"a;1", "hogB;10626;12"}, false, "x;0\r\n"},
+        AppendCase{"ShortWriteAfterAnUnendedLine", "x;0", 5, {"hogA;10581;12"}, false, "x;0"},
+        AppendCase{"LimitAlreadyReached", "x;0\r\n", 5, {"a;1"}, false, "x;0\r\n"}));
 
 TEST_F(TextFileTest, AppendCreatesThenAppends) {
     const fs::path path = Path("events.log");

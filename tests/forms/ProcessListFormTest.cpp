@@ -14,6 +14,7 @@
 #include <csignal>
 
 #include "ShownText.h"
+#include "platform/fake/FakePlatform.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "settings/SoundEffects.h"
 #include "support/RecordingServices.h"
@@ -38,9 +39,15 @@ struct ProcessListFormFixture : ::testing::Test {
     std::unique_ptr<TProcessListForm> form;
     std::vector<std::string>& sounds = services.Sounds;
     std::vector<std::string>& messages = services.Messages;
-    std::function<Status(std::uint32_t)>& terminate = services.TerminateWith;
+    // Processes are identified and terminated by a fake platform; a test may hand them to a real one.
+    FakePlatform fake;
+    std::function<Result<ProcessIdentity>(ProcessId)>& identify = services.IdentifyWith;
+    std::function<Status(const ProcessIdentity&)>& terminate = services.TerminateWith;
 
     void SetUp() override {
+        fake.StartTimes = {{300, 1000}, {1200, 2000}};
+        identify = [this](ProcessId pid) { return fake.IdentifyProcess(pid); };
+        terminate = [this](const ProcessIdentity& process) { return fake.TerminateProcess(process); };
         list.Rows = {Row(1, "0", "[idle]", "0", "[System Idle Process]"),
                      Row(2, "2", "kthreadd", "0", "[kernel]"), Row(3, "300", "bash", "4000", "/usr/bin/bash"),
                      Row(4, "1200", "KorvaneFree", "90000", "/opt/k")};
@@ -180,7 +187,8 @@ TEST_F(ProcessListFormFixture, KillNowEndsARealChildProcess) {
         _exit(127);
     }
     LinuxPlatform platform;
-    terminate = [&platform](std::uint32_t pid) { return platform.TerminateProcess(pid); };
+    identify = [&platform](ProcessId pid) { return platform.IdentifyProcess(pid); };
+    terminate = [&platform](const ProcessIdentity& process) { return platform.TerminateProcess(process); };
     list.Rows.push_back(Row(5, std::to_string(child), "sleep", "1", "/bin/sleep"));
     form->RowsRefilled();
     SelectPID(std::to_string(child));
@@ -219,6 +227,37 @@ TEST_F(ProcessListFormFixture, RefreshAndUpdatePicturesShow) {
 
 TEST_F(ProcessListFormFixture, RowsAreAsHighAsTheFontWithASmallMargin) {
     EXPECT_EQ(View()->rowHeight(0), View()->fontMetrics().height() + 4);
+}
+
+// The confirmation stays open while the cycle runs on; the process chosen may end meanwhile and
+// its PID go to another process, which "Kill now" must leave alone.
+TEST_F(ProcessListFormFixture, KillNowRefusesWhenThePIDNowBelongsToAnotherProcess) {
+    SelectPID("300");
+    WhileConfirming([&] { Control<QPushButton>("BitBtnKillProcess")->click(); },
+                    [&] {
+                        fake.StartTimes[300] = 1500;  // bash ended; a newer process took PID 300
+                        killWindow->findChild<QPushButton*>("BitBtnKillProcess")->click();
+                    });
+    EXPECT_TRUE(fake.Terminated.empty());
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{ProcessNoLongerRunningText, "Cannot kill the selected process!"}));
+
+    messages.clear();
+    fake.StartTimes.erase(300);  // ended before its row was chosen: nothing to identify
+    WhileConfirming([&] { Control<QPushButton>("BitBtnKillProcess")->click(); },
+                    [&] {
+                        fake.StartTimes[300] = 1600;
+                        killWindow->findChild<QPushButton*>("BitBtnKillProcess")->click();
+                    });
+    EXPECT_TRUE(fake.Terminated.empty());
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{ProcessNoLongerRunningText, "Cannot kill the selected process!"}));
+
+    messages.clear();
+    WhileConfirming([&] { Control<QPushButton>("BitBtnKillProcess")->click(); },
+                    [&] { killWindow->findChild<QPushButton*>("BitBtnKillProcess")->click(); });
+    EXPECT_EQ(fake.Terminated, std::vector<ProcessId>{300});
+    EXPECT_EQ(messages, std::vector<std::string>{"The selected process is successfully killed!"});
 }
 
 }  // namespace

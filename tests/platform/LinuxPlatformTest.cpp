@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LinuxPlatformLiveTest, WorkingSetOfThisProgramFollowsTouchedMemory) {
     LinuxPlatform platform;
-    EXPECT_EQ(platform.CurrentProcessId(), static_cast<int>(::getpid()));
+    EXPECT_EQ(platform.CurrentProcessId(), static_cast<ProcessId>(::getpid()));
     const std::uint64_t before = platform.ReadWorkingSetSize(platform.CurrentProcessId());
     ASSERT_GT(before, 0u);
 
@@ -229,7 +229,7 @@ TEST(LinuxPlatformLiveTest, WorkingSetOfThisProgramFollowsTouchedMemory) {
 TEST(LinuxPlatformLiveTest, WorkingSetOfAbsentProcessIsZero) {
     LinuxPlatform platform;
     EXPECT_EQ(platform.ReadWorkingSetSize(std::numeric_limits<int>::max()), 0u);
-    EXPECT_EQ(platform.ReadWorkingSetSize(-1), 0u);
+    EXPECT_EQ(platform.ReadWorkingSetSize(std::numeric_limits<ProcessId>::max()), 0u);
 }
 
 }  // namespace

@@ -123,12 +123,43 @@ TEST(LinuxProcessTableLive, FindsAChildWithItsPathAndGrowingWorkingSet) {
     ASSERT_TRUE(after);
     EXPECT_GE(after->WorkingSetBytes, before->WorkingSetBytes + (60u << 20));
 
-    ASSERT_TRUE(platform.TerminateProcess(child.Pid()));
+    const Result<ProcessIdentity> identity = platform.IdentifyProcess(child.Pid());
+    ASSERT_TRUE(identity);
+    ASSERT_TRUE(platform.TerminateProcess(identity.Value()));
     const int status = child.WaitStatus();
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     EXPECT_EQ(platform.QueryProcessImagePath(child.Pid()).Kind, ImagePathKind::Gone);
     EXPECT_FALSE(FindProcess(platform, child.Pid()));
-    EXPECT_FALSE(platform.TerminateProcess(child.Pid()));
+    EXPECT_FALSE(platform.TerminateProcess(identity.Value()));
+}
+
+TEST(LinuxProcessTableLive, TerminatesOnlyTheProcessItIdentified) {
+    Child child;
+    ASSERT_GT(child.Pid(), 0u);
+    LinuxPlatform platform;
+    const Result<ProcessIdentity> identity = platform.IdentifyProcess(child.Pid());
+    ASSERT_TRUE(identity);
+    EXPECT_EQ(identity->PID, child.Pid());
+
+    // A later process under the same PID has a later start time: it is left alone.
+    const ProcessIdentity successor{child.Pid(), identity->StartTime + 1};
+    EXPECT_EQ(platform.TerminateProcess(successor).Error, ProcessNoLongerRunningText);
+    const Result<ProcessIdentity> again = platform.IdentifyProcess(child.Pid());
+    ASSERT_TRUE(again) << "the child must still run";
+    EXPECT_EQ(again.Value(), identity.Value());
+
+    ASSERT_TRUE(platform.TerminateProcess(identity.Value()));
+    const int status = child.WaitStatus();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    // Ended and reaped: its identity matches nothing now, whoever holds the PID by this time.
+    EXPECT_EQ(platform.TerminateProcess(identity.Value()).Error, ProcessNoLongerRunningText);
+}
+
+TEST(LinuxProcessTable, PathWarningNamesRootRights) {
+    const std::string warning = LinuxPlatform().ImagePathWarningText();
+    EXPECT_NE(warning.find("other users' processes"), std::string::npos) << warning;
+    EXPECT_NE(warning.find("root"), std::string::npos) << warning;
+    EXPECT_EQ(warning.find("Admin"), std::string::npos) << warning;
 }
 
 TEST(LinuxProcessTableLive, ListsTheIdleTaskFirstAndNoKernelThreads) {

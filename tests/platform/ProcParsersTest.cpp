@@ -208,5 +208,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, CpufreqTest,
                                          CpufreqCase{"<unknown>\n", std::nullopt},
                                          CpufreqCase{"-1\n", std::nullopt}));
 
+struct StatStartTimeCase {
+    const char* Name;
+    const char* Text;
+    std::optional<std::uint64_t> StartTime;
+};
+
+void PrintTo(const StatStartTimeCase& c, std::ostream* out) { *out << c.Name; }
+
+class StatStartTimeTest : public testing::TestWithParam<StatStartTimeCase> {};
+
+TEST_P(StatStartTimeTest, Field22) { EXPECT_EQ(ParseStatStartTime(GetParam().Text), GetParam().StartTime); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StatStartTimeTest,
+    testing::Values(
+        StatStartTimeCase{
+            "Plain",
+            "8926 (cat) R 8827 8827 5426 0 -1 4194304 100 0 0 0 0 0 0 0 20 0 1 0 53616 3133440 392\n", 53616},
+        // A name may hold blanks and parentheses; only the last ')' ends it.
+        StatStartTimeCase{"HostileName", "77 (a) 1 2 (b) S 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 99 0 0\n",
+                          99},
+        StatStartTimeCase{"LastField", "5 (x) S 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 123456789012",
+                          123456789012},
+        StatStartTimeCase{"CutShort", "5 (x) S 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0", std::nullopt},
+        StatStartTimeCase{"NotANumber", "5 (x) S 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 x1 7", std::nullopt},
+        StatStartTimeCase{"NoName", "", std::nullopt}),
+    [](const testing::TestParamInfo<StatStartTimeCase>& info) { return std::string(info.param.Name); });
+
 }  // namespace
 }  // namespace korvane

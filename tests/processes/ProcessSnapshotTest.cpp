@@ -22,7 +22,7 @@ public:
     AVCheckLookup LookUpAVCheck(const std::string& pathText) const override {
         return pathText == checkedPath ? AVCheckLookup{"virlog_1.txt", "2026.12.01 09:00"} : AVCheckLookup{};
     }
-    void RunDetectionPass(std::uint32_t pid, const std::string& name, const std::string& path,
+    void RunDetectionPass(ProcessId pid, const std::string& name, const std::string& path,
                           std::uint64_t kb) override {
         detected.push_back(std::to_string(pid) + " " + name + " " + path + " " + std::to_string(kb));
     }
@@ -81,9 +81,12 @@ TEST_F(SnapshotFixture, PathTextAndWhatEachProcessIsHandedTo) {
               (std::vector<std::string>{"/opt/app/app", "The parameter is incorrect", "Permission denied"}));
     EXPECT_EQ(seams.detected,
               (std::vector<std::string>{"301 app /opt/app/app 8", "303 secret Permission denied 4"}));
-    EXPECT_TRUE(outcome.PathQueryFailed);
+    EXPECT_EQ(outcome.PathWarning, platform.ImagePathWarningText());
+    platform.PathWarning = "the warning of this system";
+    EXPECT_EQ(Pass({Process(303, "secret", 4096, "Permission denied", ImagePathKind::Failed)}).PathWarning,
+              "the warning of this system");
 
-    EXPECT_FALSE(Pass({Process(302, "gone", 0, "No such process", ImagePathKind::Gone)}).PathQueryFailed)
+    EXPECT_EQ(Pass({Process(302, "gone", 0, "No such process", ImagePathKind::Gone)}).PathWarning, "")
         << "a process that ended is no reason to ask for more rights";
 }
 
@@ -255,7 +258,7 @@ TEST_F(SnapshotFixture, ExportWritesEveryProcessAndItsCopy) {
               (std::vector<std::string>{
                   "ROW;PID;PROCESS IMAGE NAME;MEMORY WORKING SET SIZE[KB];FULL IMAGE PATH (if available)",
                   "1;0;idle;0;[System Idle Process - kernel threads]",
-                  "2;50;we;ird name;2;/tmp/we;ird  name",
+                  "2;50;\"we;ird name\";2;\"/tmp/we;ird  name\"",
               }));
     EXPECT_TRUE(fs::exists(folder / "tmp" / "ProcList.tmp"));
 

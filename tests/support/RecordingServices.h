@@ -37,9 +37,12 @@ public:
     void SetStatusLine(const std::string& text) override { StatusLines.push_back(text); }
     const QWidget* MainWindow() const override { return Main; }
 
-    Status TerminateProcess(std::uint32_t pid) override {
-        Terminated.push_back(pid);
-        return TerminateWith ? TerminateWith(pid) : TerminateResult;
+    Result<ProcessIdentity> IdentifyProcess(ProcessId pid) override {
+        return IdentifyWith ? IdentifyWith(pid) : Result<ProcessIdentity>(ProcessIdentity{pid, 0});
+    }
+    Status TerminateProcess(const ProcessIdentity& process) override {
+        Terminated.push_back(process.PID);
+        return TerminateWith ? TerminateWith(process) : TerminateResult;
     }
     const SystemProcesses& SystemProcessIds() const override { return System; }
     const std::string& OwnExecutableName() const override { return OwnName; }
@@ -54,7 +57,7 @@ public:
     // What was asked.
     std::vector<std::string> Sounds, Messages, MessagesWithoutWaiting, StandardMessages, Questions, Opened,
         Properties, StatusLines, Scanned;
-    std::vector<std::uint32_t> Terminated;
+    std::vector<ProcessId> Terminated;  // every identity asked to terminate, refused or not
     int MemoryScans = 0;
 
     // What is answered.
@@ -64,8 +67,10 @@ public:
     bool PropertiesWork = true;
     const QWidget* Main = nullptr;
     Status TerminateResult = Status::Success();
-    // When set, termination goes through it (a real platform, say) instead of TerminateResult.
-    std::function<Status(std::uint32_t pid)> TerminateWith;
+    // When set, identification and termination go through them (a real or a fake platform, say)
+    // instead of the identity of start time 0 and TerminateResult.
+    std::function<Result<ProcessIdentity>(ProcessId pid)> IdentifyWith;
+    std::function<Status(const ProcessIdentity& process)> TerminateWith;
     SystemProcesses System{0, "[idle]", 2, "[kernel]"};
     std::string OwnName = "korvanefree";
     bool Antivirus = false;

@@ -178,6 +178,25 @@ TEST_F(SelectionFile, SavesSortedAndReadsBack) {
     EXPECT_FALSE(loaded.IsSelectedProcess("XORG"));
 }
 
+// A file edited by hand or by another program: unsorted, names repeated, other letter cases, blank
+// lines. Read at once it gives the same list as adding the names one by one.
+TEST_F(SelectionFile, AnUnsortedFileGivesTheListAddingGives) {
+    const std::vector<std::string> names = {
+        "zsh", "Xorg", "", "bash", "xorg", "bash", "Zsh", "a-b", "a_b", "[x]", "\xC3\xA9t\xC3\xA9"};
+    std::ofstream out(SelectionFilePath(folder), std::ios::binary);
+    for (const std::string& name : names) out << name << "\r\n";
+    out.close();
+    ProcessSelection added;
+    for (const std::string& name : names)
+        if (!name.empty()) added.Add(name);
+    ProcessSelection loaded;
+    loaded.LoadFrom(SelectionFilePath(folder));
+    EXPECT_EQ(loaded.Items(), added.Items());
+    EXPECT_EQ(loaded.Items(), (std::vector<std::string>{"[x]", "a-b", "a_b", "bash", "Xorg", "xorg", "Zsh",
+                                                        "zsh", "\xC3\xA9t\xC3\xA9"}));
+    for (const std::string& name : added.Items()) EXPECT_TRUE(loaded.IsSelectedProcess(name)) << name;
+}
+
 TEST_F(SelectionFile, MissingKeepsTheListAndDamagedEmptiesIt) {
     ProcessSelection selection;
     selection.Add("bash");
@@ -235,7 +254,7 @@ TEST_F(ProcCacheFile, ListsEveryUsedSlotWithItsNumber) {
               "ROW;DETECTED;RUNNING;PID;IMAGE NAME;IMAGE PATH;MEMORY USAGE [KB];MAX MEMORY USAGE [KB]\r\n"
               "1;" +
                   detected +
-                  ";Running;100;evil;na me;/opt/a;b  /c;2048;4096\r\n"
+                  ";Running;100;\"evil;na me\";\"/opt/a;b  /c\";2048;4096\r\n"
                   "2;" +
                   detected + ";Stopped;200;gone;/usr/bin/gone;10;20\r\n");
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fake/FakePlatform.h"
 #include "views/KillRules.h"
 #include "views/ProcessList.h"
 #include "views/ProcessListActions.h"
@@ -11,8 +12,8 @@
 namespace korvane {
 namespace {
 
-ProcessListRow Row(std::string pid, std::string name = "x", std::string workingSet = "0", std::string path = "",
-                   std::string checked = "", std::string virlog = "") {
+ProcessListRow Row(std::string pid, std::string name = "x", std::string workingSet = "0",
+                   std::string path = "", std::string checked = "", std::string virlog = "") {
     return {{"1", std::move(pid), std::move(name), std::move(workingSet), std::move(path), std::move(checked),
              std::move(virlog)}};
 }
@@ -50,12 +51,11 @@ TEST(ProcessListSort, NumericColumnsByValueTextColumnsIgnoringCase) {
         std::vector<std::string> pids;
     };
     const Case cases[] = {
-        {1, 1, {"9", "10", "100"}},   // 9 before 10, which a text order would not give
-        {1, 2, {"100", "10", "9"}},
-        {3, 1, {"100", "10", "9"}},   // working sets 90, 900, 1000
-        {2, 1, {"9", "10", "100"}},   // Alpha, beta, gamma
-        {4, 1, {"9", "10", "100"}},   // /A, /b, /C
-        {5, 1, {"10", "100", "9"}},   // the newest check first, unchecked last
+        {1, 1, {"9", "10", "100"}},  // 9 before 10, which a text order would not give
+        {1, 2, {"100", "10", "9"}}, {3, 1, {"100", "10", "9"}},  // working sets 90, 900, 1000
+        {2, 1, {"9", "10", "100"}},                              // Alpha, beta, gamma
+        {4, 1, {"9", "10", "100"}},                              // /A, /b, /C
+        {5, 1, {"10", "100", "9"}},                              // the newest check first, unchecked last
         {6, 2, {"9", "100", "10"}},
     };
     for (const Case& c : cases) {
@@ -98,7 +98,7 @@ TEST(KillRules, RefusesTheMonitorAndTheSystemProcessesAndReportsTheOutcome) {
         Status result;
         std::vector<std::string> messages;
         bool closes;
-        std::optional<std::uint32_t> terminated;
+        std::optional<ProcessId> terminated;
     };
     const Case cases[] = {
         {"300", "KorvaneFree", {}, {"Sorry but you cannot kill this Great process :)"}, false, std::nullopt},
@@ -107,20 +107,55 @@ TEST(KillRules, RefusesTheMonitorAndTheSystemProcessesAndReportsTheOutcome) {
         {"2", "kthreadd", {}, {"Cannot kill this system process!"}, true, std::nullopt},
         {"4", "kworker", {}, {"The selected process is successfully killed!"}, true, 4u},
         {"300", "sleep", {}, {"The selected process is successfully killed!"}, true, 300u},
-        {"1", "init", Status::Failure("Operation not permitted"),
-         {"Operation not permitted", "Cannot kill the selected process!"}, true, 1u},
+        {"1",
+         "init",
+         Status::Failure("Operation not permitted"),
+         {"Operation not permitted", "Cannot kill the selected process!"},
+         true,
+         1u},
         {"x1", "sleep", {}, {"Cannot kill the selected process!"}, true, std::nullopt},
     };
     for (const Case& c : cases) {
-        std::optional<std::uint32_t> terminated;
-        const KillOutcome outcome = KillNow(c.pid, c.name, "korvanefree", LinuxSystem, [&](std::uint32_t pid) {
-            terminated = pid;
-            return c.result;
-        });
+        std::optional<ProcessId> terminated;
+        const std::optional<ProcessId> pid = ParsePID(c.pid);
+        const std::optional<ProcessIdentity> chosen =
+            pid ? std::optional<ProcessIdentity>(ProcessIdentity{*pid, 77}) : std::nullopt;
+        const KillOutcome outcome =
+            KillNow(c.pid, c.name, "korvanefree", LinuxSystem, chosen, [&](const ProcessIdentity& process) {
+                terminated = process.PID;
+                return c.result;
+            });
         EXPECT_EQ(outcome.Messages, c.messages) << c.pid << " " << c.name;
         EXPECT_EQ(outcome.CloseWindow, c.closes) << c.pid << " " << c.name;
         EXPECT_EQ(terminated, c.terminated) << c.pid << " " << c.name;
     }
+}
+
+// The process chosen in the list ends while its confirmation is open and its PID goes to another
+// process: "Kill now" must leave that one alone and say why.
+TEST(KillRules, KillsOnlyTheProcessIdentifiedWhenItsRowWasChosen) {
+    FakePlatform platform;
+    platform.StartTimes = {{300, 1000}};
+    const auto terminate = [&](const ProcessIdentity& process) { return platform.TerminateProcess(process); };
+    const std::vector<std::string> refused = {ProcessNoLongerRunningText,
+                                              "Cannot kill the selected process!"};
+
+    const Result<ProcessIdentity> chosen = platform.IdentifyProcess(300);
+    ASSERT_TRUE(chosen);
+    platform.StartTimes[300] = 1001;  // the same PID, a later process
+    EXPECT_EQ(KillNow("300", "sleep", "korvanefree", LinuxSystem, chosen.Value(), terminate).Messages,
+              refused);
+    // Ended before its row was chosen, or an identity of another PID: nothing is asked of the platform.
+    EXPECT_EQ(KillNow("300", "sleep", "korvanefree", LinuxSystem, std::nullopt, terminate).Messages, refused);
+    EXPECT_EQ(
+        KillNow("300", "sleep", "korvanefree", LinuxSystem, ProcessIdentity{301, 1001}, terminate).Messages,
+        refused);
+    EXPECT_TRUE(platform.Terminated.empty());
+
+    EXPECT_EQ(
+        KillNow("300", "sleep", "korvanefree", LinuxSystem, ProcessIdentity{300, 1001}, terminate).Messages,
+        std::vector<std::string>{"The selected process is successfully killed!"});
+    EXPECT_EQ(platform.Terminated, std::vector<ProcessId>{300});
 }
 
 TEST(ProcessListActions, RowActionsApplyOnlyToRealFilesOfOrdinaryProcesses) {

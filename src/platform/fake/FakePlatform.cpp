@@ -37,19 +37,19 @@ std::filesystem::path FakePlatform::ExecutablePath() { return Executable; }
 
 std::string FakePlatform::ExecutableSuffix() { return Suffix; }
 
-std::uint64_t FakePlatform::ReadWorkingSetSize(int pid) {
+std::uint64_t FakePlatform::ReadWorkingSetSize(ProcessId pid) {
     const auto found = WorkingSets.find(pid);
     return found == WorkingSets.end() ? 0 : found->second;
 }
 
-int FakePlatform::CurrentProcessId() { return OwnProcessId; }
+ProcessId FakePlatform::CurrentProcessId() { return OwnProcessId; }
 
 std::vector<ProcessSample> FakePlatform::EnumerateProcesses() {
     ++EnumerateCalls;
     return Processes;
 }
 
-ImagePath FakePlatform::QueryProcessImagePath(std::uint32_t pid) {
+ImagePath FakePlatform::QueryProcessImagePath(ProcessId pid) {
     ++ImagePathCalls;
     for (const ProcessSample& process : Processes) {
         if (process.PID == pid) return process.Path;
@@ -57,17 +57,29 @@ ImagePath FakePlatform::QueryProcessImagePath(std::uint32_t pid) {
     return {ImagePathKind::Gone, "The parameter is incorrect"};
 }
 
+std::string FakePlatform::ImagePathWarningText() { return PathWarning; }
+
 SystemProcesses FakePlatform::SystemProcessIds() { return System; }
 
 Result<std::uint64_t> FakePlatform::GetFileSize64(const std::filesystem::path& path) {
     const auto found = FileSizes.find(path.string());
-    if (found == FileSizes.end()) return Result<std::uint64_t>::Failure("The system cannot find the file specified");
+    if (found == FileSizes.end())
+        return Result<std::uint64_t>::Failure("The system cannot find the file specified");
     return found->second;
 }
 
-Status FakePlatform::TerminateProcess(std::uint32_t pid) {
+Result<ProcessIdentity> FakePlatform::IdentifyProcess(ProcessId pid) {
+    const auto found = StartTimes.find(pid);
+    if (found == StartTimes.end()) return Result<ProcessIdentity>::Failure(ProcessNoLongerRunningText);
+    return ProcessIdentity{pid, found->second};
+}
+
+Status FakePlatform::TerminateProcess(const ProcessIdentity& process) {
     if (!TerminateError.empty()) return Status::Failure(TerminateError);
-    Terminated.push_back(pid);
+    const auto found = StartTimes.find(process.PID);
+    if (found == StartTimes.end() || found->second != process.StartTime)
+        return Status::Failure(ProcessNoLongerRunningText);
+    Terminated.push_back(process.PID);
     return Status::Success();
 }
 

@@ -25,16 +25,20 @@ public:
     std::filesystem::path ExecutablePath() override;
     std::string ExecutableSuffix() override;
     // The scripted size of pid, 0 for a pid not in WorkingSets.
-    std::uint64_t ReadWorkingSetSize(int pid) override;
-    int CurrentProcessId() override;
+    std::uint64_t ReadWorkingSetSize(ProcessId pid) override;
+    ProcessId CurrentProcessId() override;
     std::vector<ProcessSample> EnumerateProcesses() override;
     // The path of the pid's entry in Processes; Gone for a pid not listed.
-    ImagePath QueryProcessImagePath(std::uint32_t pid) override;
+    ImagePath QueryProcessImagePath(ProcessId pid) override;
+    std::string ImagePathWarningText() override;
     SystemProcesses SystemProcessIds() override;
     // The scripted size, a failure for a file not in FileSizes.
     Result<std::uint64_t> GetFileSize64(const std::filesystem::path& path) override;
-    // Records the pid; fails with TerminateError when that is set.
-    Status TerminateProcess(std::uint32_t pid) override;
+    // The pid with its scripted start time from StartTimes; a failure for a pid not listed there.
+    Result<ProcessIdentity> IdentifyProcess(ProcessId pid) override;
+    // Records the pid; fails with TerminateError when that is set, and with
+    // ProcessNoLongerRunningText when StartTimes no longer gives the identity's start time.
+    Status TerminateProcess(const ProcessIdentity& process) override;
 
     // Scripted answers.
     Result<MemoryStatus> Memory = MemoryStatus{};
@@ -45,13 +49,16 @@ public:
     std::string User = "tester";
     std::filesystem::path Executable = "/opt/korvane/korvane";
     std::string Suffix;
-    std::map<int, std::uint64_t> WorkingSets;
-    int OwnProcessId = 4242;
+    std::map<ProcessId, std::uint64_t> WorkingSets;
+    ProcessId OwnProcessId = 4242;
     std::vector<ProcessSample> Processes;
-    SystemProcesses System{0, "[System Idle Process - kernel threads]", 4, "[Windows internal System process]"};
+    SystemProcesses System{0, "[System Idle Process - kernel threads]", 4,
+                           "[Windows internal System process]"};
     std::map<std::string, std::uint64_t> FileSizes;
+    std::string PathWarning = "Could not get image path for some process, try run as Admin!";
+    std::map<ProcessId, std::uint64_t> StartTimes;  // the running processes a kill can identify
     std::string TerminateError;
-    std::vector<std::uint32_t> Terminated;
+    std::vector<ProcessId> Terminated;
 
     // How often each operation was called.
     int MemoryStatusCalls = 0;

@@ -181,7 +181,7 @@ std::filesystem::path LinuxPlatform::ExecutablePath() {
 
 std::string LinuxPlatform::ExecutableSuffix() { return {}; }
 
-std::uint64_t LinuxPlatform::ReadWorkingSetSize(int pid) {
+std::uint64_t LinuxPlatform::ReadWorkingSetSize(ProcessId pid) {
     // statm is one short line of page counts, cheaper to read and parse than status.
     std::array<char, 256> buffer;
     std::string overflow;
@@ -193,6 +193,6 @@ std::uint64_t LinuxPlatform::ReadWorkingSetSize(int pid) {
     return pages ? pages->Resident * pageSizeBytes_ : 0;
 }
 
-int LinuxPlatform::CurrentProcessId() { return static_cast<int>(::getpid()); }
+ProcessId LinuxPlatform::CurrentProcessId() { return static_cast<ProcessId>(::getpid()); }
 
 }  // namespace korvane

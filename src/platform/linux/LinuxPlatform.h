@@ -30,18 +30,23 @@ public:
     std::string ExecutableSuffix() override;
 
     // The resident pages of procRoot/pid/statm times the page size.
-    std::uint64_t ReadWorkingSetSize(int pid) override;
-    int CurrentProcessId() override;
+    std::uint64_t ReadWorkingSetSize(ProcessId pid) override;
+    ProcessId CurrentProcessId() override;
 
     // The numeric entries of procRoot in ascending order after a pseudo entry for the idle task.
     // Kernel threads stand behind kthreadd and are not listed; a process that vanishes before
     // its name could be read is dropped.
     std::vector<ProcessSample> EnumerateProcesses() override;
-    ImagePath QueryProcessImagePath(std::uint32_t pid) override;
+    ImagePath QueryProcessImagePath(ProcessId pid) override;
+    // Reading another user's PID/exe needs root rights here, which is what the warning says.
+    std::string ImagePathWarningText() override;
     SystemProcesses SystemProcessIds() override;
     Result<std::uint64_t> GetFileSize64(const std::filesystem::path& path) override;
-    // SIGKILL, as unconditional as the system allows.
-    Status TerminateProcess(std::uint32_t pid) override;
+    // The PID with field 22 of procRoot/pid/stat, the start time in clock ticks after boot.
+    Result<ProcessIdentity> IdentifyProcess(ProcessId pid) override;
+    // SIGKILL through a pidfd opened before the start time is compared, so a PID taken over by
+    // another process in between is never signalled.
+    Status TerminateProcess(const ProcessIdentity& process) override;
 
 private:
     // Reads a file of a few kilobytes whole with one open, read and close. The text lands in

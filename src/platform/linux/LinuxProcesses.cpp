@@ -4,6 +4,7 @@
 #include <limits.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <charconv>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -23,14 +25,14 @@ namespace korvane {
 namespace {
 
 // kthreadd: the parent of every kernel thread, listed once for all of them.
-constexpr std::uint32_t KernelThreadDaemonPID = 2;
+constexpr ProcessId KernelThreadDaemonPID = 2;
 
 std::string ErrnoText(int error) { return std::system_category().message(error); }
 
 // "PID/name" relative to the /proc directory handle, built without allocating.
 class ProcEntryPath {
 public:
-    ProcEntryPath(std::uint32_t pid, std::string_view name) {
+    ProcEntryPath(ProcessId pid, std::string_view name) {
         char* end = std::to_chars(text_.data(), text_.data() + 16, pid).ptr;
         *end++ = '/';
         end = std::copy(name.begin(), name.end(), end);
@@ -44,14 +46,14 @@ private:
 
 // One read is enough for the short files here: the kernel fills the whole text on the first read.
 // Returns the byte count, or -1 with errno set.
-ssize_t ReadProcEntry(int procFd, std::uint32_t pid, std::string_view name, std::span<char> buffer) {
+ssize_t ReadProcEntry(int procFd, ProcessId pid, std::string_view name, std::span<char> buffer) {
     const FileDescriptor file(::openat(procFd, ProcEntryPath(pid, name).CStr(), O_RDONLY | O_CLOEXEC));
     if (file.Get() < 0) return -1;
     return ::read(file.Get(), buffer.data(), buffer.size());
 }
 
 // The target of PID/exe; -1 with errno set when it cannot be read.
-ssize_t ReadExeLink(int procFd, std::uint32_t pid, std::span<char> buffer) {
+ssize_t ReadExeLink(int procFd, ProcessId pid, std::span<char> buffer) {
     return ::readlinkat(procFd, ProcEntryPath(pid, "exe").CStr(), buffer.data(), buffer.size());
 }
 
@@ -64,7 +66,7 @@ std::string_view FileNameOf(std::string_view path) {
 
 // A name for a process whose executable link cannot be read: the first word of its command
 // line without its folder, else its comm.
-std::string FallbackName(int procFd, std::uint32_t pid) {
+std::string FallbackName(int procFd, ProcessId pid) {
     std::array<char, 512> buffer;
     ssize_t count = ReadProcEntry(procFd, pid, "cmdline", buffer);
     if (count > 0) {
@@ -80,16 +82,24 @@ std::string FallbackName(int procFd, std::uint32_t pid) {
     return std::string(comm);
 }
 
-std::vector<std::uint32_t> ListPids(DIR* dir) {
-    std::vector<std::uint32_t> pids;
+std::vector<ProcessId> ListPids(DIR* dir) {
+    std::vector<ProcessId> pids;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view name(entry->d_name);
-        std::uint32_t pid = 0;
+        ProcessId pid = 0;
         const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
         if (error == std::errc() && end == name.data() + name.size()) pids.push_back(pid);
     }
     std::sort(pids.begin(), pids.end());
     return pids;
+}
+
+// Field 22 of PID/stat; empty when the process is gone or its stat unreadable.
+std::optional<std::uint64_t> ReadStartTime(int procFd, ProcessId pid) {
+    std::array<char, 1024> buffer;
+    const ssize_t count = ReadProcEntry(procFd, pid, "stat", buffer);
+    if (count <= 0) return std::nullopt;
+    return ParseStatStartTime({buffer.data(), static_cast<std::size_t>(count)});
 }
 
 struct DirCloser {
@@ -103,20 +113,20 @@ std::vector<ProcessSample> LinuxPlatform::EnumerateProcesses() {
     const std::unique_ptr<DIR, DirCloser> dir(::opendir(procRoot_.c_str()));
     if (!dir) return processes;
     const int procFd = ::dirfd(dir.get());
-    const std::vector<std::uint32_t> pids = ListPids(dir.get());
+    const std::vector<ProcessId> pids = ListPids(dir.get());
     processes.reserve(pids.size() + 1);
     processes.push_back({0, "swapper", 0, {}});
 
     std::array<char, PATH_MAX> link;
     std::array<char, 128> statm;
-    for (const std::uint32_t pid : pids) {
+    for (const ProcessId pid : pids) {
         const ssize_t linkLength = ReadExeLink(procFd, pid, link);
         const int linkError = linkLength < 0 ? errno : 0;
 
         const ssize_t statmLength = ReadProcEntry(procFd, pid, "statm", statm);
         if (statmLength < 0 && IsGoneError(errno)) continue;  // ended before anything was read
-        const auto pages =
-            statmLength > 0 ? ParseStatm({statm.data(), static_cast<std::size_t>(statmLength)}) : std::nullopt;
+        const auto pages = statmLength > 0 ? ParseStatm({statm.data(), static_cast<std::size_t>(statmLength)})
+                                           : std::nullopt;
 
         ProcessSample process;
         process.PID = pid;
@@ -141,7 +151,7 @@ std::vector<ProcessSample> LinuxPlatform::EnumerateProcesses() {
     return processes;
 }
 
-ImagePath LinuxPlatform::QueryProcessImagePath(std::uint32_t pid) {
+ImagePath LinuxPlatform::QueryProcessImagePath(ProcessId pid) {
     const FileDescriptor proc(::open(procRoot_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     std::array<char, PATH_MAX> link;
     const ssize_t length = proc.Get() < 0 ? -1 : ReadExeLink(proc.Get(), pid, link);
@@ -158,9 +168,10 @@ SystemProcesses LinuxPlatform::SystemProcessIds() {
     // In a container PID 2 can be an ordinary process, which must not pass for the system.
     const FileDescriptor proc(::open(procRoot_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     std::array<char, 32> comm;
-    const ssize_t count = proc.Get() < 0 ? -1 : ReadProcEntry(proc.Get(), KernelThreadDaemonPID, "comm", comm);
+    const ssize_t count =
+        proc.Get() < 0 ? -1 : ReadProcEntry(proc.Get(), KernelThreadDaemonPID, "comm", comm);
     if (count <= 0 || std::string_view(comm.data(), static_cast<std::size_t>(count)) != "kthreadd\n")
-        ids.SystemPID = std::numeric_limits<std::uint32_t>::max();
+        ids.SystemPID = std::numeric_limits<ProcessId>::max();
     return ids;
 }
 
@@ -170,10 +181,38 @@ Result<std::uint64_t> LinuxPlatform::GetFileSize64(const std::filesystem::path& 
     return static_cast<std::uint64_t>(info.st_size);
 }
 
-Status LinuxPlatform::TerminateProcess(std::uint32_t pid) {
-    if (pid == 0 || pid > static_cast<std::uint32_t>(std::numeric_limits<pid_t>::max()))
+std::string LinuxPlatform::ImagePathWarningText() {
+    return "Could not read the executable path of some processes: the executables of other users' processes "
+           "can be read only with root rights.";
+}
+
+Result<ProcessIdentity> LinuxPlatform::IdentifyProcess(ProcessId pid) {
+    const FileDescriptor proc(::open(procRoot_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const std::optional<std::uint64_t> started =
+        proc.Get() < 0 ? std::nullopt : ReadStartTime(proc.Get(), pid);
+    if (!started) return Result<ProcessIdentity>::Failure(ProcessNoLongerRunningText);
+    return ProcessIdentity{pid, *started};
+}
+
+Status LinuxPlatform::TerminateProcess(const ProcessIdentity& process) {
+    if (process.PID == 0 || process.PID > static_cast<ProcessId>(std::numeric_limits<pid_t>::max()))
         return Status::Failure(ErrnoText(ESRCH));
-    if (::kill(static_cast<pid_t>(pid), SIGKILL) != 0) return Status::Failure(ErrnoText(errno));
+    // The pidfd holds on to the process it was opened for: once its start time matches, the signal
+    // goes to that process even if it ends now and its PID is taken by another.
+    const FileDescriptor pidfd(
+        static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(process.PID), 0)));
+    if (pidfd.Get() < 0 && errno != ENOSYS) {
+        return Status::Failure(errno == ESRCH ? std::string(ProcessNoLongerRunningText) : ErrnoText(errno));
+    }
+    const FileDescriptor proc(::open(procRoot_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const std::optional<std::uint64_t> started =
+        proc.Get() < 0 ? std::nullopt : ReadStartTime(proc.Get(), process.PID);
+    if (started != process.StartTime) return Status::Failure(ProcessNoLongerRunningText);
+    const long sent = pidfd.Get() >= 0 ? ::syscall(SYS_pidfd_send_signal, pidfd.Get(), SIGKILL, nullptr, 0)
+                                       : ::kill(static_cast<pid_t>(process.PID), SIGKILL);
+    if (sent != 0) {
+        return Status::Failure(errno == ESRCH ? std::string(ProcessNoLongerRunningText) : ErrnoText(errno));
+    }
     return Status::Success();
 }
 
