@@ -70,7 +70,10 @@ public:
     bool ShowFileProperties(const std::string&) override { return false; }
     void SetStatusLine(const std::string& text) override { benchmark::DoNotOptimize(text.data()); }
     const QWidget* MainWindow() const override { return nullptr; }
-    Status TerminateProcess(std::uint32_t) override { return Status::Failure("not in a benchmark"); }
+    Result<ProcessIdentity> IdentifyProcess(ProcessId) override {
+        return Result<ProcessIdentity>::Failure("not in a benchmark");
+    }
+    Status TerminateProcess(const ProcessIdentity&) override { return Status::Failure("not in a benchmark"); }
     const SystemProcesses& SystemProcessIds() const override { return system_; }
     const std::string& OwnExecutableName() const override { return name_; }
     bool AntivirusDetected() const override { return false; }
