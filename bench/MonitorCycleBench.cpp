@@ -13,7 +13,7 @@
 #include "monitor/MonitorHost.h"
 #include "monitor/SubsystemSeams.h"
 #include "monitor/UnbuiltSubsystems.h"
-#include "platform/ProcParsers.h"
+#include "platform/linux/ProcParsers.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "settings/Settings.h"
 #include "ui/WindowServices.h"

@@ -14,6 +14,7 @@
 #include "monitor/MonitorTable.h"
 #include "monitor/SubsystemSeams.h"
 #include "platform/Platform.h"
+#include "processes/FileProperties.h"
 #include "processes/ProcessBars.h"
 #include "processes/ProcessSnapshot.h"
 #include "settings/Settings.h"
@@ -46,6 +47,7 @@ struct KorvaneContext {
     NumberSeparators Separators;
     // The subsystems' steps of the start-up, the cycle and the close.
     SubsystemSeams& Seams;
+    FilePropertiesReader FileProperties{OS, Separators};
 
     Settings Options;
     MonitorState State;

@@ -66,7 +66,7 @@ KorvaneWindows::KorvaneWindows(KorvaneContext& context, ProgramServices& service
                                      context.Time, context.Separators, services)),
       SelectForm(Stepped(splash, 60, &MatrixForm->SelectForm())),
       DetectedProcForm(Create<TDetectedProcForm>(splash, 100)),
-      FilePropertiesForm(std::make_unique<TFilePropertiesForm>(context.Separators)) {
+      FilePropertiesForm(std::make_unique<TFilePropertiesForm>(context.FileProperties)) {
     dialogs.Attach(UzenetForm1.get(), MegerositForm.get(), MainForm.get());
     services.Attach(MainForm.get(), FilePropertiesForm.get());
     MainForm->SetSideWindows({.CPU = CPUForm.get(),

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,31 @@ struct SystemProcesses {
     std::string SystemDescription;
 };
 
+// What kind of file a path names; a link is described, not followed.
+enum class FileKind {
+    Regular,
+    Folder,
+    SymbolicLink,
+    CharacterDevice,
+    BlockDevice,
+    NamedPipe,
+    Socket,
+    Unknown
+};
+
+// One file as the system describes it.
+struct FileInfo {
+    FileKind Kind = FileKind::Unknown;
+    std::optional<std::string> LinkTarget;  // a link's target as written, when it could be read
+    std::uint64_t SizeBytes = 0;
+    std::string Owner;  // the user's name, or the number when the user has none
+    std::string Group;
+    std::uint32_t Mode = 0;           // permission bits with set-user-ID, set-group-ID and sticky (07777)
+    std::int64_t ModifiedUnixMs = 0;  // milliseconds since 1970 UTC
+    std::int64_t AccessedUnixMs = 0;
+    std::vector<std::string> Packages;  // the installed packages that list the file, sorted
+};
+
 // Every operation the logic needs from the operating system. Results are plain structs.
 // A backend lives in its own folder (linux/, fake/); the logic never sees an OS type.
 class Platform {
@@ -102,6 +128,11 @@ public:
     // The running executable, and the suffix executables carry here ("" on Linux).
     virtual std::filesystem::path ExecutablePath() = 0;
     virtual std::string ExecutableSuffix() = 0;
+
+    // The file itself, without following a link; the system's error text when it cannot be
+    // examined. OwningPackages answers from an index of the package database built once.
+    virtual Result<FileInfo> ReadFileInfo(const std::filesystem::path& path) = 0;
+    virtual std::vector<std::string> OwningPackages(const std::filesystem::path& path) = 0;
 
     // Physical memory the process holds now, in bytes; 0 when the process is gone or unreadable.
     virtual std::uint64_t ReadWorkingSetSize(ProcessId pid) = 0;

@@ -1,17 +1,6 @@
 #include "processes/FileProperties.h"
 
-#include <grp.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-#include <vector>
 
 #include "common/AsciiCase.h"
 #include "common/TimeStampText.h"
@@ -21,19 +10,30 @@ namespace korvane {
 
 namespace {
 
-std::string FileType(const struct stat& info, const std::filesystem::path& path) {
-    const mode_t mode = info.st_mode;
-    if (S_ISREG(mode)) return (mode & (S_IXUSR | S_IXGRP | S_IXOTH)) ? "regular file, executable" : "regular file";
-    if (S_ISDIR(mode)) return "folder";
-    if (S_ISLNK(mode)) {
-        std::error_code error;
-        const auto target = std::filesystem::read_symlink(path, error);
-        return error ? "symbolic link" : "symbolic link to " + target.string();
+// The permission bits as the system numbers them.
+constexpr std::uint32_t SetUserId = 04000, SetGroupId = 02000, Sticky = 01000;
+constexpr std::uint32_t OwnerExecute = 0100, GroupExecute = 0010, OthersExecute = 0001;
+
+std::string TypeText(const FileInfo& info) {
+    switch (info.Kind) {
+        case FileKind::Regular:
+            return (info.Mode & (OwnerExecute | GroupExecute | OthersExecute)) ? "regular file, executable"
+                                                                               : "regular file";
+        case FileKind::Folder:
+            return "folder";
+        case FileKind::SymbolicLink:
+            return info.LinkTarget ? "symbolic link to " + *info.LinkTarget : "symbolic link";
+        case FileKind::CharacterDevice:
+            return "character device";
+        case FileKind::BlockDevice:
+            return "block device";
+        case FileKind::NamedPipe:
+            return "named pipe";
+        case FileKind::Socket:
+            return "socket";
+        case FileKind::Unknown:
+            break;
     }
-    if (S_ISCHR(mode)) return "character device";
-    if (S_ISBLK(mode)) return "block device";
-    if (S_ISFIFO(mode)) return "named pipe";
-    if (S_ISSOCK(mode)) return "socket";
     return "unknown";
 }
 
@@ -44,120 +44,67 @@ std::string SizeText(std::uint64_t bytes, const NumberSeparators& separators) {
     return FormatFloat(",0", static_cast<double>(bytes), separators) + " bytes (" + figure + ")";
 }
 
-std::string UserName(uid_t uid) {
-    std::vector<char> buffer(1024);
-    passwd entry{};
-    passwd* found = nullptr;
-    while (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < 65536)
-        buffer.resize(buffer.size() * 2);
-    return found ? found->pw_name : std::to_string(uid);
-}
-
-std::string GroupName(gid_t gid) {
-    std::vector<char> buffer(1024);
-    group entry{};
-    group* found = nullptr;
-    while (::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < 65536)
-        buffer.resize(buffer.size() * 2);
-    return found ? found->gr_name : std::to_string(gid);
-}
-
-std::string PermissionsText(mode_t mode) {
+std::string PermissionsText(std::uint32_t mode) {
     std::string letters = "rwxrwxrwx";
     for (int i = 0; i < 9; ++i) {
-        if (!(mode & (0400 >> i))) letters[i] = '-';
+        if (!(mode & (0400u >> i))) letters[i] = '-';
     }
-    if (mode & S_ISUID) letters[2] = (mode & S_IXUSR) ? 's' : 'S';
-    if (mode & S_ISGID) letters[5] = (mode & S_IXGRP) ? 's' : 'S';
-    if (mode & S_ISVTX) letters[8] = (mode & S_IXOTH) ? 't' : 'T';
+    if (mode & SetUserId) letters[2] = (mode & OwnerExecute) ? 's' : 'S';
+    if (mode & SetGroupId) letters[5] = (mode & GroupExecute) ? 's' : 'S';
+    if (mode & Sticky) letters[8] = (mode & OthersExecute) ? 't' : 'T';
     char octal[8];
     std::snprintf(octal, sizeof octal, "%04o", static_cast<unsigned>(mode & 07777));
     return letters + " (" + octal + ")";
 }
 
-std::string TimeText(const timespec& time) {
-    return TimeStampText(LocalDateTimeFromUnix(time.tv_sec, static_cast<int>(time.tv_nsec / 1000000)));
-}
-
-// The path and its spellings through the links of the root folder (/bin -> usr/bin).
-std::vector<std::string> PackageListSpellings(const std::string& path) {
-    std::vector<std::string> spellings{path};
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry("/", error), end; !error && entry != end; entry.increment(error)) {
-        if (!entry->is_symlink(error)) continue;
-        const auto target = std::filesystem::read_symlink(entry->path(), error);
-        if (error) continue;
-        const std::string link = entry->path().string();
-        const std::string real = (std::filesystem::path("/") / target).lexically_normal().string();
-        if (path.starts_with(real + "/")) spellings.push_back(link + path.substr(real.size()));
-        if (path.starts_with(link + "/")) spellings.push_back(real + path.substr(link.size()));
+std::string TimeText(std::int64_t unixMs) {
+    std::int64_t seconds = unixMs / 1000;
+    std::int64_t milliseconds = unixMs % 1000;
+    if (milliseconds < 0) {
+        milliseconds += 1000;
+        --seconds;
     }
-    error.clear();
-    return spellings;
+    return TimeStampText(LocalDateTimeFromUnix(static_cast<std::time_t>(seconds), static_cast<int>(milliseconds)));
 }
 
-std::string PackageName(const std::filesystem::path& listFile) {
-    const std::string stem = listFile.stem().string();
-    return stem.substr(0, stem.find(':'));
+std::string Joined(const std::vector<std::string>& names) {
+    std::string joined;
+    for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
+    return joined;
 }
 
 }  // namespace
 
-std::string OwningPackages(const std::filesystem::path& path, const std::filesystem::path& dpkgInfoFolder) {
-    std::vector<std::string> wanted;
-    for (const std::string& spelling : PackageListSpellings(path.string())) wanted.push_back("\n" + spelling + "\n");
-
-    std::vector<std::string> packages;
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry(dpkgInfoFolder, error), end; !error && entry != end;
-         entry.increment(error)) {
-        if (entry->path().extension() != ".list") continue;
-        std::ifstream in(entry->path(), std::ios::binary);
-        if (!in) continue;
-        std::ostringstream contents;
-        contents << '\n' << in.rdbuf() << '\n';
-        const std::string text = contents.str();
-        if (std::any_of(wanted.begin(), wanted.end(),
-                        [&text](const std::string& line) { return text.find(line) != std::string::npos; }))
-            packages.push_back(PackageName(entry->path()));
-    }
-    std::sort(packages.begin(), packages.end());
-    packages.erase(std::unique(packages.begin(), packages.end()), packages.end());
-    std::string joined;
-    for (const std::string& package : packages) joined += (joined.empty() ? "" : ", ") + package;
-    return joined;
-}
-
-Result<FileProperties> ReadFileProperties(const std::filesystem::path& path,
-                                          const std::filesystem::path& dpkgInfoFolder,
-                                          const NumberSeparators& separators) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) return Result<FileProperties>::Failure(std::strerror(errno));
-
+FileProperties DescribeFile(const std::filesystem::path& path, const FileInfo& info,
+                            const NumberSeparators& separators) {
     std::filesystem::path clean = path.lexically_normal();
     if (!clean.has_filename() && clean != clean.root_path()) clean = clean.parent_path();
     FileProperties properties;
     properties.Name = clean.has_filename() ? clean.filename().string() : clean.string();
     properties.Folder = clean.has_filename() ? clean.parent_path().string() : std::string();
-    properties.Type = FileType(info, path);
-    properties.Size = SizeText(static_cast<std::uint64_t>(info.st_size), separators);
-    properties.Owner = UserName(info.st_uid) + ":" + GroupName(info.st_gid);
-    properties.Permissions = PermissionsText(info.st_mode);
-    properties.Modified = TimeText(info.st_mtim);
-    properties.Accessed = TimeText(info.st_atim);
-    properties.Package = OwningPackages(clean, dpkgInfoFolder);
+    properties.Type = TypeText(info);
+    properties.Size = SizeText(info.SizeBytes, separators);
+    properties.Owner = info.Owner + ":" + info.Group;
+    properties.Permissions = PermissionsText(info.Mode);
+    properties.Modified = TimeText(info.ModifiedUnixMs);
+    properties.Accessed = TimeText(info.AccessedUnixMs);
+    properties.Package = Joined(info.Packages);
     return properties;
 }
 
-Result<FileProperties> ReadFilePropertiesNative(std::string_view pathText,
-                                                const std::filesystem::path& dpkgInfoFolder,
-                                                const NumberSeparators& separators) {
+Result<FileProperties> FilePropertiesReader::Read(const std::filesystem::path& path) const {
+    const Result<FileInfo> info = platform_.ReadFileInfo(path);
+    if (!info) return Result<FileProperties>::Failure(info.Error());
+    return DescribeFile(path, info.Value(), separators_);
+}
+
+Result<FileProperties> FilePropertiesReader::ReadNative(std::string_view pathText) const {
     const std::string path = SpellSysnative(TrimBlanks(pathText));
-    auto properties = ReadFileProperties(path, dpkgInfoFolder, separators);
+    auto properties = Read(path);
     if (properties) return properties;
     const std::string other = SpellSystem32(path);
     if (other == path) return properties;
-    return ReadFileProperties(other, dpkgInfoFolder, separators);
+    return Read(other);
 }
 
 }  // namespace korvane

@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/PictureFormat.h"
 #include "common/Result.h"
+#include "platform/Platform.h"
 
 namespace korvane {
 
@@ -19,26 +21,31 @@ struct FileProperties {
     std::string Permissions;  // "rwxr-xr-x (0755)"
     std::string Modified;     // TimeStampText, local time
     std::string Accessed;
-    std::string Package;      // the installed packages that list the file; empty when none
+    std::string Package;  // the installed packages that list the file, joined by ", "; empty when none
 };
 
-inline constexpr const char* DpkgInfoFolder = "/var/lib/dpkg/info";
+// The texts of what the platform told of the file at path.
+FileProperties DescribeFile(const std::filesystem::path& path, const FileInfo& info,
+                            const NumberSeparators& separators);
 
-// The properties of the file itself (a link is described, not followed); the system's error
-// text when it cannot be examined.
-Result<FileProperties> ReadFileProperties(const std::filesystem::path& path,
-                                          const std::filesystem::path& dpkgInfoFolder = DpkgInfoFolder,
-                                          const NumberSeparators& separators = {});
+// Reads file properties through the platform for the windows, which never ask the platform
+// themselves.
+class FilePropertiesReader {
+public:
+    FilePropertiesReader(Platform& platform, NumberSeparators separators)
+        : platform_(platform), separators_(std::move(separators)) {}
 
-// The path text as the windows give it: trimmed, tried with "sysnative" for "system32" first and,
-// when that fails, once more with "sysnative" spelled "system32".
-Result<FileProperties> ReadFilePropertiesNative(std::string_view pathText,
-                                                const std::filesystem::path& dpkgInfoFolder = DpkgInfoFolder,
-                                                const NumberSeparators& separators = {});
+    // The properties of the file itself (a link is described, not followed); the system's error
+    // text when it cannot be examined.
+    Result<FileProperties> Read(const std::filesystem::path& path) const;
 
-// The names of the *.list files of the package database that list the path exactly, without
-// ".list" and without an architecture suffix, joined by ", ". On a system whose /bin, /lib, ...
-// are links into /usr the package lists may use either spelling, so both are looked for.
-std::string OwningPackages(const std::filesystem::path& path, const std::filesystem::path& dpkgInfoFolder);
+    // The path text as the windows give it: trimmed, tried with "sysnative" for "system32" first
+    // and, when that fails, once more with "sysnative" spelled "system32".
+    Result<FileProperties> ReadNative(std::string_view pathText) const;
+
+private:
+    Platform& platform_;
+    NumberSeparators separators_;
+};
 
 }  // namespace korvane

@@ -11,12 +11,8 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-TFilePropertiesForm::TFilePropertiesForm(NumberSeparators separators, QWidget* parent,
-                                         std::filesystem::path dpkgInfoFolder)
-    : QWidget(parent, Qt::Window),
-      ui(std::make_unique<Ui::TFilePropertiesForm>()),
-      separators(std::move(separators)),
-      dpkgInfoFolder(std::move(dpkgInfoFolder)) {
+TFilePropertiesForm::TFilePropertiesForm(const FilePropertiesReader& reader, QWidget* parent)
+    : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::TFilePropertiesForm>()), reader(reader) {
     ui->setupUi(this);
     PaintCream(*this);
     connect(ui->BitBtnClose, &QPushButton::clicked, this, [this] { close(); });
@@ -25,7 +21,7 @@ TFilePropertiesForm::TFilePropertiesForm(NumberSeparators separators, QWidget* p
 TFilePropertiesForm::~TFilePropertiesForm() = default;
 
 bool TFilePropertiesForm::ShowFileProperties(const std::string& path) {
-    const auto properties = ReadFilePropertiesNative(path, dpkgInfoFolder, separators);
+    const auto properties = reader.ReadNative(path);
     if (!properties) return false;
     ui->EditName->setText(Q(properties->Name));
     ui->EditFolder->setText(Q(properties->Folder));

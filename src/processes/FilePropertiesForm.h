@@ -20,8 +20,7 @@ class TFilePropertiesForm : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TFilePropertiesForm(NumberSeparators separators = {}, QWidget* parent = nullptr,
-                                 std::filesystem::path dpkgInfoFolder = DpkgInfoFolder);
+    explicit TFilePropertiesForm(const FilePropertiesReader& reader, QWidget* parent = nullptr);
     ~TFilePropertiesForm() override;
 
     // Shows the properties of the file the path text names; false, with nothing shown, when the
@@ -30,8 +29,7 @@ public:
 
 private:
     std::unique_ptr<Ui::TFilePropertiesForm> ui;
-    NumberSeparators separators;
-    std::filesystem::path dpkgInfoFolder;
+    const FilePropertiesReader& reader;
 };
 
 }  // namespace korvane

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/ProcParsers.h"
+#include "platform/linux/ProcParsers.h"
 
 namespace korvane {
 namespace {

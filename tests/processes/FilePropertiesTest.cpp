@@ -1,22 +1,13 @@
-#include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 
+#include "platform/fake/FakePlatform.h"
 #include "processes/FileProperties.h"
 #include "processes/NativePath.h"
-#include "support/TempFolder.h"
 
 namespace korvane {
 namespace {
-
-namespace fs = std::filesystem;
 
 TEST(NativePath, RespellsTheFirstOccurrenceInAnyCase) {
     EXPECT_EQ(SpellSysnative("C:\\Windows\\System32\\system32\\a.exe"),
@@ -25,53 +16,58 @@ TEST(NativePath, RespellsTheFirstOccurrenceInAnyCase) {
     EXPECT_EQ(SpellSysnative("/usr/bin/App"), "/usr/bin/App");
 }
 
-// A temporary folder with one file of known size and time, and a package database naming it.
+// Milliseconds since 1970 of a local time, as the platform gives file times.
+std::int64_t LocalUnixMs(int year, int month, int day, int hour, int minute, int second) {
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    return static_cast<std::int64_t>(std::mktime(&local)) * 1000;
+}
+
+// One file the platform describes, read through the reader as the windows read it.
 struct FilePropertiesFixture : ::testing::Test {
-    test::TempFolder folder{"dpkg"};
-    fs::path file;
-    fs::path dpkg;
+    FakePlatform platform;
+    FilePropertiesReader reader{platform, NumberSeparators{".", ","}};
+    FileInfo tool = Tool();
 
-    void SetUp() override {
-        dpkg = folder / "dpkg";
-        file = folder / "Tool";
-        std::ofstream(file) << std::string(2500, 'x');
+    static FileInfo Tool() {
+        FileInfo info;
+        info.Kind = FileKind::Regular;
+        info.SizeBytes = 2500;
+        info.Owner = "ann";
+        info.Group = "staff";
+        info.Mode = 0640;
+        info.ModifiedUnixMs = LocalUnixMs(2024, 3, 1, 10, 20, 30) + 999;
+        info.AccessedUnixMs = LocalUnixMs(2024, 3, 2, 10, 20, 31);
+        info.Packages = {"last", "tool"};
+        return info;
     }
-
-    static void Write(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
 };
 
 TEST_F(FilePropertiesFixture, DescribesTheFile) {
-    std::tm local{};
-    local.tm_year = 2024 - 1900;
-    local.tm_mon = 2;
-    local.tm_mday = 1;
-    local.tm_hour = 10;
-    local.tm_min = 20;
-    local.tm_sec = 30;
-    local.tm_isdst = -1;
-    const timespec modified{std::mktime(&local), 0};
-    const timespec accessed{modified.tv_sec + 3600 * 24 + 1, 0};
-    const timespec times[2] = {accessed, modified};
-    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
-    fs::permissions(file, fs::perms(0640));
-
-    const auto properties = ReadFileProperties(file, dpkg, {".", ","});
+    platform.Files["/opt/app/Tool"] = tool;
+    const auto properties = reader.Read("/opt/app/Tool");
     ASSERT_TRUE(properties) << properties.Error();
     EXPECT_EQ(properties->Name, "Tool");
-    EXPECT_EQ(properties->Folder, folder.string());
+    EXPECT_EQ(properties->Folder, "/opt/app");
     EXPECT_EQ(properties->Type, "regular file");
     EXPECT_EQ(properties->Size, "2,500 bytes (2.44 KB)");
-    EXPECT_EQ(properties->Owner,
-              std::string(::getpwuid(::geteuid())->pw_name) + ":" + ::getgrgid(::getegid())->gr_name);
+    EXPECT_EQ(properties->Owner, "ann:staff");
     EXPECT_EQ(properties->Permissions, "rw-r----- (0640)");
     EXPECT_EQ(properties->Modified, "2024.03.01 10:20:30");
     EXPECT_EQ(properties->Accessed, "2024.03.02 10:20:31");
-    EXPECT_EQ(properties->Package, "");
+    EXPECT_EQ(properties->Package, "last, tool");
+    EXPECT_EQ(platform.FileInfoCalls, 1);
 }
 
 TEST_F(FilePropertiesFixture, ModesTypesAndSizes) {
     const struct {
-        unsigned mode;
+        std::uint32_t mode;
         const char* type;
         const char* permissions;
     } modes[] = {
@@ -80,58 +76,80 @@ TEST_F(FilePropertiesFixture, ModesTypesAndSizes) {
         {04754, "regular file, executable", "rwsr-xr-- (4754)"},
         {04644, "regular file", "rwSr--r-- (4644)"},
         {01777, "regular file, executable", "rwxrwxrwt (1777)"},
+        {02770, "regular file, executable", "rwxrws--- (2770)"},
+        {01776, "regular file, executable", "rwxrwxrwT (1776)"},
     };
     for (const auto& m : modes) {
-        ASSERT_EQ(::chmod(file.c_str(), m.mode), 0);
-        const auto properties = ReadFileProperties(file, dpkg);
-        ASSERT_TRUE(properties);
-        EXPECT_EQ(properties->Type, m.type) << m.permissions;
-        EXPECT_EQ(properties->Permissions, m.permissions);
+        FileInfo info = tool;
+        info.Mode = m.mode;
+        const FileProperties properties = DescribeFile("/a/Tool", info, {});
+        EXPECT_EQ(properties.Type, m.type) << m.permissions;
+        EXPECT_EQ(properties.Permissions, m.permissions);
     }
 
-    fs::resize_file(file, 5000000);
-    EXPECT_EQ(ReadFileProperties(file, dpkg, {",", "."})->Size, "5.000.000 bytes (4,77 MB)");
+    FileInfo large = tool;
+    large.SizeBytes = 5000000;
+    EXPECT_EQ(DescribeFile("/a/Tool", large, {",", "."}).Size, "5.000.000 bytes (4,77 MB)");
 
-    EXPECT_EQ(ReadFileProperties(folder, dpkg)->Type, "folder");
-    fs::create_symlink("Tool", folder / "link");
-    EXPECT_EQ(ReadFileProperties(folder / "link", dpkg)->Type, "symbolic link to Tool");
+    const struct {
+        FileKind kind;
+        std::optional<std::string> target;
+        const char* type;
+    } kinds[] = {
+        {FileKind::Folder, {}, "folder"},
+        {FileKind::SymbolicLink, "Tool", "symbolic link to Tool"},
+        {FileKind::SymbolicLink, {}, "symbolic link"},
+        {FileKind::CharacterDevice, {}, "character device"},
+        {FileKind::BlockDevice, {}, "block device"},
+        {FileKind::NamedPipe, {}, "named pipe"},
+        {FileKind::Socket, {}, "socket"},
+        {FileKind::Unknown, {}, "unknown"},
+    };
+    for (const auto& k : kinds) {
+        FileInfo info = tool;
+        info.Kind = k.kind;
+        info.LinkTarget = k.target;
+        EXPECT_EQ(DescribeFile("/a/x", info, {}).Type, k.type);
+    }
 }
 
-TEST_F(FilePropertiesFixture, TheOwningPackageIsTheListThatNamesTheExactPath) {
-    Write(dpkg / "tool:amd64.list", "/.\n" + folder.string() + "\n" + file.string() + "\n");
-    Write(dpkg / "other.list", "/.\n" + file.string() + "s\n" + folder.string() + "\n");
-    Write(dpkg / "tool.md5sums", file.string() + "\n");
-    Write(dpkg / "last.list", file.string());  // no line end after the last line
-    EXPECT_EQ(ReadFileProperties(file, dpkg)->Package, "last, tool");
-    EXPECT_EQ(ReadFileProperties(folder, dpkg)->Package, "other, tool");
-    EXPECT_EQ(ReadFileProperties(file, folder / "no-database")->Package, "");
+TEST_F(FilePropertiesFixture, NamesAndFoldersOfUnusualPaths) {
+    const struct {
+        const char* path;
+        const char* name;
+        const char* folder;
+    } cases[] = {{"/a/b/", "b", "/a"}, {"/a//b/./c", "c", "/a/b"}, {"/", "/", ""}, {"/a/../b", "b", "/"}};
+    for (const auto& c : cases) {
+        const FileProperties properties = DescribeFile(c.path, tool, {});
+        EXPECT_EQ(properties.Name, c.name) << c.path;
+        EXPECT_EQ(properties.Folder, c.folder) << c.path;
+    }
 }
 
-TEST_F(FilePropertiesFixture, AMissingFileGivesTheSystemText) {
-    const auto properties = ReadFileProperties(folder / "missing", dpkg);
+TEST_F(FilePropertiesFixture, AFileThePlatformCannotExamineGivesItsText) {
+    const auto properties = reader.Read("/missing");
     ASSERT_FALSE(properties);
     EXPECT_EQ(properties.Error(), "No such file or directory");
 }
 
 TEST_F(FilePropertiesFixture, PathTextsAreTrimmedAndTriedInBothSystemFolderSpellings) {
-    fs::create_directories(folder / "sysnative");
-    fs::create_directories(folder / "system32");
-    Write(folder / "sysnative" / "only-native", "");
-    Write(folder / "system32" / "only-32", "");
+    platform.Files["/w/Tool"] = tool;
+    platform.Files["/w/sysnative/only-native"] = tool;
+    platform.Files["/w/system32/only-32"] = tool;
     const struct {
         std::string text;
         const char* name;
     } cases[] = {
-        {"  " + file.string() + " \t", "Tool"},
-        {(folder / "System32" / "only-native").string(), "only-native"},
-        {(folder / "SysNative" / "only-32").string(), "only-32"},
+        {"  /w/Tool \t", "Tool"},
+        {"/w/System32/only-native", "only-native"},
+        {"/w/SysNative/only-32", "only-32"},
     };
     for (const auto& c : cases) {
-        const auto properties = ReadFilePropertiesNative(c.text, dpkg);
+        const auto properties = reader.ReadNative(c.text);
         ASSERT_TRUE(properties) << c.text;
         EXPECT_EQ(properties->Name, c.name);
     }
-    EXPECT_FALSE(ReadFilePropertiesNative((folder / "system32" / "nowhere").string(), dpkg));
+    EXPECT_FALSE(reader.ReadNative("/w/system32/nowhere"));
 }
 
 }  // namespace

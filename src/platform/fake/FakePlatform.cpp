@@ -61,6 +61,18 @@ std::string FakePlatform::ImagePathWarningText() { return PathWarning; }
 
 SystemProcesses FakePlatform::SystemProcessIds() { return System; }
 
+Result<FileInfo> FakePlatform::ReadFileInfo(const std::filesystem::path& path) {
+    ++FileInfoCalls;
+    const auto found = Files.find(path.string());
+    if (found == Files.end()) return Result<FileInfo>::Failure("No such file or directory");
+    return found->second;
+}
+
+std::vector<std::string> FakePlatform::OwningPackages(const std::filesystem::path& path) {
+    const auto found = Files.find(path.string());
+    return found == Files.end() ? std::vector<std::string>{} : found->second.Packages;
+}
+
 Result<std::uint64_t> FakePlatform::GetFileSize64(const std::filesystem::path& path) {
     const auto found = FileSizes.find(path.string());
     if (found == FileSizes.end())

@@ -24,6 +24,10 @@ public:
     std::string UserName() override;
     std::filesystem::path ExecutablePath() override;
     std::string ExecutableSuffix() override;
+    // The scripted file, "No such file or directory" for a path not in Files.
+    Result<FileInfo> ReadFileInfo(const std::filesystem::path& path) override;
+    // The packages of the scripted file, none for a path not in Files.
+    std::vector<std::string> OwningPackages(const std::filesystem::path& path) override;
     // The scripted size of pid, 0 for a pid not in WorkingSets.
     std::uint64_t ReadWorkingSetSize(ProcessId pid) override;
     ProcessId CurrentProcessId() override;
@@ -57,6 +61,7 @@ public:
     std::map<std::string, std::uint64_t> FileSizes;
     std::string PathWarning = "Could not get image path for some process, try run as Admin!";
     std::map<ProcessId, std::uint64_t> StartTimes;  // the running processes a kill can identify
+    std::map<std::string, FileInfo> Files;
     std::string TerminateError;
     std::vector<ProcessId> Terminated;
 
@@ -67,6 +72,7 @@ public:
     int ProcessorInfoCalls = 0;
     int EnumerateCalls = 0;
     int ImagePathCalls = 0;
+    int FileInfoCalls = 0;
 };
 
 }  // namespace korvane

@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ProcParsers.h"
 #include "platform/linux/FileDescriptor.h"
+#include "platform/linux/ProcParsers.h"
 
 namespace korvane {
 
@@ -36,14 +36,16 @@ std::string_view TrimLineEnd(std::string_view text) {
 
 }  // namespace
 
-LinuxPlatform::LinuxPlatform(std::filesystem::path procRoot, std::filesystem::path sysRoot)
+LinuxPlatform::LinuxPlatform(std::filesystem::path procRoot, std::filesystem::path sysRoot,
+                             std::filesystem::path rootFolder, std::filesystem::path packageListFolder)
     : procRoot_(std::move(procRoot)),
       sysRoot_(std::move(sysRoot)),
       meminfoPath_((procRoot_ / "meminfo").string()),
       statPath_((procRoot_ / "stat").string()),
       cpuinfoPath_((procRoot_ / "cpuinfo").string()),
       maxFrequencyPath_((sysRoot_ / "devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq").string()),
-      pageSizeBytes_(static_cast<std::uint64_t>(std::max(::sysconf(_SC_PAGESIZE), 1L))) {}
+      pageSizeBytes_(static_cast<std::uint64_t>(std::max(::sysconf(_SC_PAGESIZE), 1L))),
+      packages_(std::move(packageListFolder), std::move(rootFolder)) {}
 
 Result<std::string_view> LinuxPlatform::ReadSmallFile(const std::string& path, std::span<char> buffer,
                                                       std::string& overflow) {

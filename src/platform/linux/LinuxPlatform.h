@@ -7,15 +7,21 @@
 #include <string_view>
 
 #include "platform/Platform.h"
+#include "platform/linux/PackageIndex.h"
 
 namespace korvane {
 
-// The platform as the Linux kernel shows it through /proc and /sys. Both roots can point at a
-// copied tree so the whole backend runs on fixtures. Holds no state that changes after
-// construction, so one instance may be used from several threads.
+// The platform as the Linux kernel shows it through /proc and /sys, and the files and packages
+// of the file system. Every root can point at a copied tree so the whole backend runs on
+// fixtures: rootFolder is where the links such as /bin -> usr/bin are looked for, and
+// packageListFolder holds the package database's *.list files. The only state that changes after
+// construction is the package index, built once under a lock, so one instance may be used from
+// several threads.
 class LinuxPlatform final : public Platform {
 public:
-    explicit LinuxPlatform(std::filesystem::path procRoot = "/proc", std::filesystem::path sysRoot = "/sys");
+    explicit LinuxPlatform(std::filesystem::path procRoot = "/proc", std::filesystem::path sysRoot = "/sys",
+                           std::filesystem::path rootFolder = "/",
+                           std::filesystem::path packageListFolder = "/var/lib/dpkg/info");
 
     Result<MemoryStatus> GetMemoryStatus() override;
 
@@ -28,6 +34,9 @@ public:
 
     std::filesystem::path ExecutablePath() override;
     std::string ExecutableSuffix() override;
+
+    Result<FileInfo> ReadFileInfo(const std::filesystem::path& path) override;
+    std::vector<std::string> OwningPackages(const std::filesystem::path& path) override;
 
     // The resident pages of procRoot/pid/statm times the page size.
     std::uint64_t ReadWorkingSetSize(ProcessId pid) override;
@@ -62,6 +71,7 @@ private:
     std::string cpuinfoPath_;
     std::string maxFrequencyPath_;
     std::uint64_t pageSizeBytes_;
+    PackageIndex packages_;
 };
 
 }  // namespace korvane

@@ -17,9 +17,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/ProcParsers.h"
 #include "platform/linux/FileDescriptor.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/ProcParsers.h"
 
 namespace korvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/ProcParsers.h"
+#include "platform/linux/ProcParsers.h"
 
 #include <array>
 #include <charconv>

@@ -1,0 +1,75 @@
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/linux/LinuxPlatform.h"
+
+namespace korvane {
+
+namespace {
+
+FileKind KindOf(mode_t mode) {
+    if (S_ISREG(mode)) return FileKind::Regular;
+    if (S_ISDIR(mode)) return FileKind::Folder;
+    if (S_ISLNK(mode)) return FileKind::SymbolicLink;
+    if (S_ISCHR(mode)) return FileKind::CharacterDevice;
+    if (S_ISBLK(mode)) return FileKind::BlockDevice;
+    if (S_ISFIFO(mode)) return FileKind::NamedPipe;
+    if (S_ISSOCK(mode)) return FileKind::Socket;
+    return FileKind::Unknown;
+}
+
+// The user's name, or the number when the user database has none.
+std::string UserNameOf(uid_t uid) {
+    std::vector<char> buffer(1024);
+    passwd entry{};
+    passwd* found = nullptr;
+    while (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < 65536)
+        buffer.resize(buffer.size() * 2);
+    return found ? found->pw_name : std::to_string(uid);
+}
+
+std::string GroupNameOf(gid_t gid) {
+    std::vector<char> buffer(1024);
+    group entry{};
+    group* found = nullptr;
+    while (::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < 65536)
+        buffer.resize(buffer.size() * 2);
+    return found ? found->gr_name : std::to_string(gid);
+}
+
+std::int64_t UnixMilliseconds(const timespec& time) {
+    return static_cast<std::int64_t>(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
+}
+
+}  // namespace
+
+Result<FileInfo> LinuxPlatform::ReadFileInfo(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) return Result<FileInfo>::Failure(std::strerror(errno));
+    FileInfo info;
+    info.Kind = KindOf(status.st_mode);
+    if (info.Kind == FileKind::SymbolicLink) {
+        std::error_code error;
+        const auto target = std::filesystem::read_symlink(path, error);
+        if (!error) info.LinkTarget = target.string();
+    }
+    info.SizeBytes = static_cast<std::uint64_t>(status.st_size);
+    info.Owner = UserNameOf(status.st_uid);
+    info.Group = GroupNameOf(status.st_gid);
+    info.Mode = static_cast<std::uint32_t>(status.st_mode & 07777);
+    info.ModifiedUnixMs = UnixMilliseconds(status.st_mtim);
+    info.AccessedUnixMs = UnixMilliseconds(status.st_atim);
+    info.Packages = OwningPackages(path);
+    return info;
+}
+
+std::vector<std::string> LinuxPlatform::OwningPackages(const std::filesystem::path& path) {
+    return packages_.PackagesOf(path.lexically_normal().string());
+}
+
+}  // namespace korvane
