@@ -26,13 +26,22 @@ private:
     std::string error_;
 };
 
-// The outcome of an operation that gives back nothing but success or a reason.
-struct Status {
-    std::string Error;  // empty on success
-    bool Ok() const { return Error.empty(); }
+// The outcome of an operation that gives back nothing but success or a reason. A failure is a
+// failure whatever its text, an empty one included; only Success() makes a success.
+class Status {
+public:
+    Status() = default;  // a success
+    static Status Success() { return Status(); }
+    static Status Failure(std::string error) { return Status(std::move(error), true); }
+
+    bool Ok() const { return !failed_; }
     explicit operator bool() const { return Ok(); }
-    static Status Success() { return {}; }
-    static Status Failure(std::string error) { return {std::move(error)}; }
+
+    std::string Error;  // what went wrong; empty on success
+
+private:
+    Status(std::string error, bool failed) : Error(std::move(error)), failed_(failed) {}
+    bool failed_ = false;
 };
 
 }  // namespace korvane

@@ -16,9 +16,9 @@
 #include "platform/Platform.h"
 #include "processes/FileProperties.h"
 #include "processes/ProcessBars.h"
+#include "processes/ProcessList.h"
 #include "processes/ProcessSnapshot.h"
 #include "settings/Settings.h"
-#include "views/ProcessList.h"
 
 namespace korvane {
 

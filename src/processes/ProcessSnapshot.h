@@ -11,9 +11,9 @@
 #include "platform/Platform.h"
 #include "processes/ProcessBars.h"
 #include "processes/ProcessFigures.h"
+#include "processes/ProcessList.h"
 #include "processes/ProcessPassSeams.h"
 #include "settings/Settings.h"
-#include "views/ProcessList.h"
 
 namespace korvane {
 

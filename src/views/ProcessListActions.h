@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "processes/ProcessList.h"
 #include "ui/CommonTexts.h"
-#include "views/ProcessList.h"
 
 namespace korvane {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "processes/ProcessList.h"
 #include "ui/Pictures.h"
-#include "views/ProcessList.h"
 
 namespace Ui {
 class TProcessListForm;

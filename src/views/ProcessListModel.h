@@ -1,7 +1,7 @@
 #pragma once
 
+#include "processes/ProcessList.h"
 #include "ui/TextTableModel.h"
-#include "views/ProcessList.h"
 
 namespace korvane {
 

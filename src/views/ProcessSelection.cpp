@@ -11,6 +11,10 @@ std::filesystem::path SelectionFilePath(const std::filesystem::path& programFold
     return programFolder / "selected.ini";
 }
 
+std::string SelectionSaveErrorText(const std::string& error) {
+    return "The selection could not be saved to selected.ini: " + error;
+}
+
 namespace {
 
 unsigned char LowerAscii(char c) {

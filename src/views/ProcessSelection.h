@@ -13,6 +13,9 @@ namespace korvane {
 // "selected.ini" in the program folder.
 std::filesystem::path SelectionFilePath(const std::filesystem::path& programFolder);
 
+// What the user is told when the selection could not be saved, with the system's reason.
+std::string SelectionSaveErrorText(const std::string& error);
+
 // The image names the graph shows in its "Show selected" view, kept sorted.
 class ProcessSelection {
 public:

@@ -86,8 +86,9 @@ void TSelectForm::BitBtnRemoveClick() {
 
 void TSelectForm::BitBtnSaveCloseClick() {
     services.PlaySound(wave::Click);
-    // Nothing is told when the file cannot be written; the list stays in use for this run.
-    (void)selection.SaveTo(SelectionFilePath(programFolder));
+    // The list stays in use for this run even when the file cannot be written; the user is told.
+    if (const Status saved = selection.SaveTo(SelectionFilePath(programFolder)); !saved)
+        services.ShowMessageDialog(SelectionSaveErrorText(saved.Error));
     close();
 }
 

@@ -156,6 +156,24 @@ TEST_F(MatrixFormFixture, SelectionWindowAddsRunningNamesAndSavesThem) {
     EXPECT_FALSE(select.isVisible());
     std::ifstream in(folder / "selected.ini", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "sshd\r\n");
+    EXPECT_TRUE(messages.empty());
+}
+
+// A selection that cannot be written is told, not dropped; the window closes as after a save and
+// the list stays in use for the run.
+TEST_F(MatrixFormFixture, SelectionThatCannotBeSavedIsTold) {
+    fs::create_directory(folder / "selected.ini");  // a folder where the file belongs
+    Show();
+    TSelectForm& select = form->SelectForm();
+    Control<QPushButton>("BitBtnSelect")->click();
+    select.findChild<QComboBox*>("MC1")->setCurrentIndex(1);
+    select.findChild<QPushButton*>("BitBtnAdd")->click();
+    select.findChild<QPushButton*>("BitBtnSaveClose")->click();
+    EXPECT_FALSE(select.isVisible());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].starts_with("The selection could not be saved to selected.ini: ")) << messages[0];
+    EXPECT_TRUE(form->IsSelectedProcess("sshd"));
+    EXPECT_TRUE(fs::is_directory(folder / "selected.ini"));
 }
 
 }  // namespace

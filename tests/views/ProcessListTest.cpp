@@ -6,7 +6,7 @@
 
 #include "platform/fake/FakePlatform.h"
 #include "views/KillRules.h"
-#include "views/ProcessList.h"
+#include "processes/ProcessList.h"
 #include "views/ProcessListActions.h"
 
 namespace korvane {

@@ -1,4 +1,4 @@
-#include "views/ProcessList.h"
+#include "processes/ProcessList.h"
 
 #include <algorithm>
 #include <charconv>
@@ -30,7 +30,8 @@ int CompareIgnoreAsciiCase(std::string_view a, std::string_view b) {
     const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
     const std::size_t common = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < common; ++i) {
-        const int difference = lower(static_cast<unsigned char>(a[i])) - lower(static_cast<unsigned char>(b[i]));
+        const int difference =
+            lower(static_cast<unsigned char>(a[i])) - lower(static_cast<unsigned char>(b[i]));
         if (difference != 0) return difference < 0 ? -1 : 1;
     }
     return Sign(a.size(), b.size());
@@ -47,8 +48,9 @@ void ProcessList::ColumnClick(int column) {
 
 void ProcessList::ApplySort() {
     if (Rows.empty()) return;
-    std::stable_sort(Rows.begin(), Rows.end(),
-                     [this](const ProcessListRow& a, const ProcessListRow& b) { return vListCompare(a, b) < 0; });
+    std::stable_sort(Rows.begin(), Rows.end(), [this](const ProcessListRow& a, const ProcessListRow& b) {
+        return vListCompare(a, b) < 0;
+    });
 }
 
 int ProcessList::FindRowByPID(std::string_view pid) const {
