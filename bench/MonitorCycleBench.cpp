@@ -13,8 +13,8 @@
 #include "monitor/MonitorHost.h"
 #include "monitor/SubsystemSeams.h"
 #include "monitor/UnbuiltSubsystems.h"
-#include "platform/linux/ProcParsers.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/ProcParsers.h"
 #include "settings/Settings.h"
 #include "ui/WindowServices.h"
 
