@@ -1,5 +1,3 @@
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/UserDatabase.h"
 
 namespace korvane {
 
@@ -21,25 +20,6 @@ FileKind KindOf(mode_t mode) {
     if (S_ISFIFO(mode)) return FileKind::NamedPipe;
     if (S_ISSOCK(mode)) return FileKind::Socket;
     return FileKind::Unknown;
-}
-
-// The user's name, or the number when the user database has none.
-std::string UserNameOf(uid_t uid) {
-    std::vector<char> buffer(1024);
-    passwd entry{};
-    passwd* found = nullptr;
-    while (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < 65536)
-        buffer.resize(buffer.size() * 2);
-    return found ? found->pw_name : std::to_string(uid);
-}
-
-std::string GroupNameOf(gid_t gid) {
-    std::vector<char> buffer(1024);
-    group entry{};
-    group* found = nullptr;
-    while (::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < 65536)
-        buffer.resize(buffer.size() * 2);
-    return found ? found->gr_name : std::to_string(gid);
 }
 
 std::int64_t UnixMilliseconds(const timespec& time) {
@@ -59,8 +39,8 @@ Result<FileInfo> LinuxPlatform::ReadFileInfo(const std::filesystem::path& path) 
         if (!error) info.LinkTarget = target.string();
     }
     info.SizeBytes = static_cast<std::uint64_t>(status.st_size);
-    info.Owner = UserNameOf(status.st_uid);
-    info.Group = GroupNameOf(status.st_gid);
+    info.Owner = UserNameFor(status.st_uid).value_or(std::to_string(status.st_uid));
+    info.Group = GroupNameFor(status.st_gid).value_or(std::to_string(status.st_gid));
     info.Mode = static_cast<std::uint32_t>(status.st_mode & 07777);
     info.ModifiedUnixMs = UnixMilliseconds(status.st_mtim);
     info.AccessedUnixMs = UnixMilliseconds(status.st_atim);

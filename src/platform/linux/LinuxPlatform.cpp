@@ -1,7 +1,6 @@
 #include "platform/linux/LinuxPlatform.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 
 #include "platform/linux/FileDescriptor.h"
 #include "platform/linux/ProcParsers.h"
+#include "platform/linux/UserDatabase.h"
 
 namespace korvane {
 
@@ -165,14 +165,7 @@ std::string LinuxPlatform::UserName() {
     if (const char* user = std::getenv("USER"); user != nullptr && *user != '\0') {
         return user;
     }
-    const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    while (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE) {
-        buffer.resize(buffer.size() * 2);
-    }
-    return found != nullptr && found->pw_name != nullptr ? found->pw_name : std::string();
+    return UserNameFor(::geteuid()).value_or(std::string());
 }
 
 std::filesystem::path LinuxPlatform::ExecutablePath() {
