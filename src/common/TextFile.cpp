@@ -81,7 +81,7 @@ std::string JoinCrlf(const std::vector<std::string>& lines) {
 // A new file beside the target with a name no one else uses. Not mkstemp, because that creates
 // the file with mode 0600, which the rename would then give to a brand-new target; 0666 lets the
 // umask decide as for any other file the program creates.
-int CreateTemporaryBeside(const std::filesystem::path& path, std::string& temporaryName) {
+int CreateTemporaryBeside(const std::filesystem::path& path, std::string& temporaryName, mode_t mode = 0666) {
     static constexpr char Alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -102,7 +102,7 @@ int CreateTemporaryBeside(const std::filesystem::path& path, std::string& tempor
             state = state * 6364136223846793005u + 1442695040888963407u;
             temporaryName += Alphabet[(state >> 33) % (sizeof Alphabet - 1)];
         }
-        const int fd = ::open(temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) return fd;
         error = errno;
     }
@@ -124,6 +124,12 @@ std::vector<std::string> SplitLines(std::string_view text) {
         text.remove_prefix(end + 1);
     }
     return lines;
+}
+
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
+    std::string contents;
+    if (ReadAll(path, contents) != 0) return std::nullopt;
+    return contents;
 }
 
 std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& path) {
@@ -151,9 +157,10 @@ std::size_t CountLines(const std::filesystem::path& path) {
     return newlines + (last != '\n' ? 1 : 0);
 }
 
-Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
+Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, FileAccess access) {
+    const bool ownerOnly = access == FileAccess::OwnerOnly;
     std::string temporaryName;
-    FileDescriptor file(CreateTemporaryBeside(path, temporaryName));
+    FileDescriptor file(CreateTemporaryBeside(path, temporaryName, ownerOnly ? 0600 : 0666));
     if (!file.Valid()) return Status::Failure(Describe(path, errno));
 
     const auto fail = [&](int error) {
@@ -162,10 +169,12 @@ Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes
         return Status::Failure(Describe(path, error));
     };
 
-    // A replaced file keeps its permissions.
+    // A replaced file keeps its permissions, unless only its owner may read it from now on.
     struct stat old {};
-    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
-        ::fchmod(file.Get(), old.st_mode & 07777) != 0) {
+    if (ownerOnly) {
+        if (::fchmod(file.Get(), 0600) != 0) return fail(errno);
+    } else if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
+               ::fchmod(file.Get(), old.st_mode & 07777) != 0) {
         return fail(errno);
     }
     if (const int error = WriteAll(file.Get(), bytes); error != 0) return fail(error);
@@ -182,8 +191,9 @@ Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes
     return Status::Success();
 }
 
-Status WriteLinesCrlf(const std::filesystem::path& path, const std::vector<std::string>& lines) {
-    return WriteFileAtomic(path, JoinCrlf(lines));
+Status WriteLinesCrlf(const std::filesystem::path& path, const std::vector<std::string>& lines,
+                      FileAccess access) {
+    return WriteFileAtomic(path, JoinCrlf(lines), access);
 }
 
 Result<bool> CreateLinesCrlfOnce(const std::filesystem::path& path, const std::vector<std::string>& lines) {

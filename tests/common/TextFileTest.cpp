@@ -128,6 +128,21 @@ TEST_F(TextFileTest, AtomicWriteCreatesNewFileUnderTheUmask) {
     EXPECT_EQ(info.st_mode & 07777, 0644u);
 }
 
+// A file holding an account is private whether it is new or replaces one others could read.
+TEST_F(TextFileTest, OwnerOnlyWriteIsPrivateWhetherNewOrReplacing) {
+    const fs::path replaced = Path("replaced.txt");
+    WriteBytes(replaced, "old");
+    ASSERT_EQ(chmod(replaced.c_str(), 0644), 0);
+    for (const fs::path& path : {replaced, Path("new.txt")}) {
+        const Status status = WriteFileAtomic(path, "secret", FileAccess::OwnerOnly);
+        ASSERT_TRUE(status) << status.Error;
+        struct stat info {};
+        ASSERT_EQ(stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0600u) << path;
+        EXPECT_EQ(ReadBytes(path), "secret");
+    }
+}
+
 TEST_F(TextFileTest, AtomicWriteToANameNearTheLengthLimit) {
     const fs::path path = Path(std::string(250, 'n'));
     ASSERT_TRUE(WriteFileAtomic(path, "long"));

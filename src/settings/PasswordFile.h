@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "common/Result.h"
+
+namespace korvane {
+
+// settings.dat: the e-mail password, scrambled by substitution and a byte mask and guarded by a
+// check string built from MD5 digests. The scrambling hides the password from a casual look; it is
+// not encryption.
+
+enum class PasswordFileState {
+    Missing,   // the file is not there or cannot be opened; the password is empty
+    Mismatch,  // the check string does not match; the password is whatever the file decodes to
+    Matches,
+};
+
+struct PasswordFileRead {
+    PasswordFileState State = PasswordFileState::Missing;
+    std::string Password;
+    bool Ok() const { return State == PasswordFileState::Matches; }
+};
+
+// The file's bytes for a password; the password must pass CheckStoredPassword.
+std::string EncodePasswordFile(std::string_view password);
+// Never reads past the bytes: a short, long or damaged file is a mismatch.
+PasswordFileRead DecodePasswordFile(std::string_view bytes);
+
+// Empty when the password can be stored and read back; otherwise the message that says why not:
+// longer than the check string can guard, or holding characters beyond ASCII.
+std::string CheckStoredPassword(std::string_view password);
+
+// Writes settings.dat readable by its owner only. A password CheckStoredPassword refuses is not
+// written, and the failure carries its message.
+Status WritePasswordFile(const std::filesystem::path& file, std::string_view password);
+PasswordFileRead ReadPasswordFile(const std::filesystem::path& file);
+
+}  // namespace korvane

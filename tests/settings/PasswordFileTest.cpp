@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "common/TextFile.h"
+#include "settings/PasswordFile.h"
+#include "support/TempFolder.h"
+
+namespace korvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& path) { return ReadFileBytes(path).value_or(""); }
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The fixture was worked out once, outside this code, from the cipher's steps and its built-in
+// values: the substituted password "Kkhyks Txrr 26!", its digest and the two key digests.
+const fs::path Fixture = fs::path(KORVANE_TEST_DIR) / "fixtures" / "settings.dat";
+constexpr const char* FixturePassword = "Secret Pass 42!";
+
+TEST(PasswordFile, KnownPasswordGivesTheFixtureBytes) {
+    const std::string fixture = ReadBytes(Fixture);
+    ASSERT_EQ(fixture.size(), 98u);
+    EXPECT_EQ(EncodePasswordFile(FixturePassword), fixture);
+    const PasswordFileRead read = ReadPasswordFile(Fixture);
+    EXPECT_EQ(read.State, PasswordFileState::Matches);
+    EXPECT_EQ(read.Password, FixturePassword);
+}
+
+// The reader's three outcomes: no file, a check string that does not match (the decoded password
+// is still handed back), and a match.
+TEST(PasswordFile, ReaderOutcomes) {
+    test::TempFolder folder;
+    const fs::path file = folder / "settings.dat";
+
+    const PasswordFileRead missing = ReadPasswordFile(file);
+    EXPECT_EQ(missing.State, PasswordFileState::Missing);
+    EXPECT_EQ(missing.Password, "");
+
+    ASSERT_TRUE(WritePasswordFile(file, "hunter2"));
+    const PasswordFileRead matches = ReadPasswordFile(file);
+    EXPECT_TRUE(matches.Ok());
+    EXPECT_EQ(matches.Password, "hunter2");
+
+    std::string bytes = ReadBytes(file);
+    bytes.back() = static_cast<char>(bytes.back() ^ 1);
+    WriteBytes(file, bytes);
+    const PasswordFileRead altered = ReadPasswordFile(file);
+    EXPECT_EQ(altered.State, PasswordFileState::Mismatch);
+    EXPECT_EQ(altered.Password, "hunter2");
+}
+
+class PasswordRoundTrip : public testing::TestWithParam<std::string> {};
+
+TEST_P(PasswordRoundTrip, ComesBackUnchangedFromAnOwnerOnlyFile) {
+    test::TempFolder folder;
+    const fs::path file = folder / "settings.dat";
+    const Status written = WritePasswordFile(file, GetParam());
+    ASSERT_TRUE(written) << written.Error;
+    const PasswordFileRead read = ReadPasswordFile(file);
+    EXPECT_EQ(read.State, PasswordFileState::Matches);
+    EXPECT_EQ(read.Password, GetParam());
+    EXPECT_EQ(fs::file_size(file), 1 + 32 + 1 + GetParam().size() + 1 + 32 + 1 + GetParam().size());
+    struct stat info {};
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Passwords, PasswordRoundTrip,
+                         testing::Values("", "abcdefghijklmnopqrstuvwxy", "ZYXWVUTSRQPONMLKJIHGFEDCB",
+                                         "0123456789", " !\"#$%&'()*+,-./:;<=>?@[\\", "]^_`{|}~\x7f\t",
+                                         "Aa0 Zz9"));
+
+struct DamagedCase {
+    const char* Name;
+    std::string Bytes;
+};
+
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.Name; }
+
+std::string ValidBytes() { return EncodePasswordFile("Secret1"); }
+
+std::string CutTo(std::size_t size) { return ValidBytes().substr(0, size); }
+
+// A password field longer than the key digests cannot be checked and must not be read past.
+std::string LongPasswordField() {
+    std::string bytes = ValidBytes();
+    const std::string key1 = bytes.substr(0, 33);
+    return key1 + '\x28' + std::string(40, 'a') + key1 + '\x28' + std::string(40, 'b');
+}
+
+class DamagedPasswordFile : public testing::TestWithParam<DamagedCase> {};
+
+TEST_P(DamagedPasswordFile, IsAMismatch) {
+    EXPECT_EQ(DecodePasswordFile(GetParam().Bytes).State, PasswordFileState::Mismatch);
+    test::TempFolder folder;
+    WriteBytes(folder / "settings.dat", GetParam().Bytes);
+    EXPECT_EQ(ReadPasswordFile(folder / "settings.dat").State, PasswordFileState::Mismatch);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedPasswordFile,
+    testing::Values(DamagedCase{"Empty", ""}, DamagedCase{"LengthByteOnly", CutTo(1)},
+                    DamagedCase{"FirstFieldCut", CutTo(20)}, DamagedCase{"PasswordCut", CutTo(36)},
+                    DamagedCase{"SecondKeyCut", CutTo(50)},
+                    DamagedCase{"CheckCut", CutTo(ValidBytes().size() - 1)},
+                    DamagedCase{"TrailingByte", ValidBytes() + 'x'},
+                    DamagedCase{"CheckLongerThanPassword",
+                                ValidBytes().substr(0, 74) + '\x08' + ValidBytes().substr(75) + 'x'},
+                    DamagedCase{"LengthsPointPastTheEnd", std::string(4, '\xff')},
+                    DamagedCase{"PasswordLongerThanDigests", LongPasswordField()},
+                    DamagedCase{"RandomBytes",
+                                std::string("\x9c\x01\xfe\x33\x00\x7f\x20\x41\x05\xaa\x02", 11)}));
+
+TEST(DamagedPasswordFile, EveryCutOfAValidFileIsAMismatch) {
+    const std::string valid = ValidBytes();
+    for (std::size_t size = 0; size < valid.size(); ++size) {
+        EXPECT_EQ(DecodePasswordFile(valid.substr(0, size)).State, PasswordFileState::Mismatch) << size;
+    }
+}
+
+// A password the check string cannot guard is refused with a message, and no file is written.
+TEST(PasswordFile, RefusesWhatItCouldNotReadBack) {
+    test::TempFolder folder;
+    const fs::path file = folder / "settings.dat";
+    for (const std::string& password : {std::string(26, 'a'), std::string("p\xC3\xA4ssword")}) {
+        const Status written = WritePasswordFile(file, password);
+        EXPECT_FALSE(written);
+        EXPECT_NE(written.Error.find("It was not saved."), std::string::npos) << written.Error;
+        EXPECT_FALSE(fs::exists(file));
+    }
+}
+
+}  // namespace
+}  // namespace korvane
