@@ -133,9 +133,15 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
 }
 
 std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& path) {
+    auto contents = ReadFileBytes(path);
+    if (!contents) return std::nullopt;
+    return SplitLines(*contents);
+}
+
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
     std::string contents;
     if (ReadAll(path, contents) != 0) return std::nullopt;
-    return SplitLines(contents);
+    return contents;
 }
 
 std::size_t CountLines(const std::filesystem::path& path) {

@@ -1,0 +1,159 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "common/TextFile.h"
+#include "mailer/CurlSmtpTransport.h"
+#include "mailer/RecordingTavrelHost.h"
+#include "mailer/SmtpTestServer.h"
+#include "mailer/TavrelRun.h"
+#include "support/TempFolder.h"
+#include "support/TestDoubles.h"
+
+namespace korvane {
+namespace {
+
+using ::testing::AllOf;
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::IsSupersetOf;
+using ::testing::StartsWith;
+namespace fs = std::filesystem;
+
+std::vector<std::string> Texts(const std::vector<std::string>& lines) {
+    std::vector<std::string> texts;
+    for (const auto& line : lines)
+        texts.push_back(line.size() > 20 && line[4] == '.' ? line.substr(20) : line);
+    return texts;
+}
+
+// Tavrel's whole send against a real SMTP server on loopback, through libcurl.
+struct ExchangeFixture : ::testing::Test {
+    ExchangeFixture() {
+        MailSettings mail;
+        mail.Recipient = "boss@example.com, second@example.org";
+        mail.Sender = "monitor@example.com";
+        mail.Server = "127.0.0.1";
+        mail.PortIndex = 2;
+        mail.UseTls = true;
+        sources.settings = mail;
+        sources.password = {true, "secret"};
+        EXPECT_TRUE(WriteLinesCrlf(folder / "tmp/email.txt", body));
+    }
+    void Run(const test::SmtpTestServer* server, int port) {
+        TavrelOptions options;
+        options.PortOverride = port;
+        if (server) options.CaFile = server->CaFile();
+        TavrelRun run(folder.Path(), host, sources, transport, clock, options);
+        run.Start();
+        run.SendReport();
+    }
+
+    const std::vector<std::string> body{"[host] This is an Auto generated report of Korvane application.",
+                                        ".a line that starts with a dot",
+                                        ".",
+                                        std::string(3000, 'L'),
+                                        "Non-ASCII: árvíztűrő tükörfúrógép",
+                                        "last line"};
+    test::TempFolder folder{"tmp", "csv"};
+    test::RecordingTavrelHost host;
+    test::FixedMailSources sources;
+    CurlSmtpTransport transport;
+    FixedClock clock;  // 2024-03-15
+};
+
+struct TlsCase {
+    const char* mode;
+    int portIndex;
+};
+
+class ExchangeOverTls : public ExchangeFixture, public ::testing::WithParamInterface<TlsCase> {};
+
+TEST_P(ExchangeOverTls, DeliversSubjectBodyAttachmentsAndLogsInWithTheStoredPassword) {
+    ASSERT_TRUE(WriteFileAtomic(folder / "tmp/korvane_graph.jpg", std::string(5000, '\xFF')));
+    ASSERT_TRUE(WriteFileAtomic(folder / "csv/TopList_20240315.csv", "Time;Name\r\n"));
+    sources.settings->GraphAttach = true;
+    sources.settings->PortIndex = GetParam().portIndex;
+    test::SmtpTestServer server(GetParam().mode, "secret");
+    Run(&server, server.Port());
+
+    EXPECT_THAT(Texts(host.log), Contains("Sending finished succesfully!"));
+    const std::string summary = server.Summary();
+    EXPECT_THAT(summary, HasSubstr("envelope-from: monitor@example.com\n"));
+    EXPECT_THAT(summary, HasSubstr("envelope-to: boss@example.com,second@example.org\n"));
+    EXPECT_THAT(summary, HasSubstr("subject: Korvane Automatic Warning\n"));
+    EXPECT_THAT(summary, HasSubstr("from: Korvane <monitor@example.com>\n"));
+    EXPECT_THAT(summary, HasSubstr("organization: Orvik\n"));
+    EXPECT_THAT(summary, HasSubstr("content-type: multipart/mixed"));
+    EXPECT_THAT(summary, HasSubstr("attachment: korvane_graph.jpg 5000\n"));
+    EXPECT_THAT(summary, HasSubstr("attachment: TopList_20240315.csv 11\n"));
+    EXPECT_THAT(summary, ::testing::ContainsRegex("date: [A-Z][a-z][a-z], [0-9]+ [A-Z][a-z][a-z] [0-9]{4} "));
+    EXPECT_THAT(summary, ::testing::ContainsRegex("message-id: <[^ ]+@example.com>"));
+    std::string expectedBody;
+    for (const auto& line : body) expectedBody += line + "\r\n";
+    EXPECT_EQ(server.Body(), expectedBody);
+    EXPECT_EQ(server.Auth(), "LOGIN monitor@example.com secret\n");
+    EXPECT_FALSE(fs::exists(folder / "tmp/email.txt"));
+    EXPECT_TRUE(fs::exists(folder / "tmp/email_sav.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ExchangeOverTls,
+                         ::testing::Values(TlsCase{"starttls", 2}, TlsCase{"implicit", 1}),
+                         [](const auto& info) { return std::string(info.param.mode); });
+
+TEST_F(ExchangeFixture, WithoutAttachmentsAPlainTextMessageGoesOutAndLoopbackMayTakeThePasswordInClear) {
+    sources.settings->UseTls = false;
+    test::SmtpTestServer server("plain", "secret");
+    Run(&server, server.Port());
+    EXPECT_THAT(Texts(host.log), Contains("Sending finished succesfully!"));
+    EXPECT_THAT(server.Summary(), HasSubstr("content-type: text/plain; charset=\"UTF-8\""));
+    EXPECT_THAT(server.Body(), HasSubstr("árvíztűrő tükörfúrógép\r\n"));
+    EXPECT_EQ(server.Auth(), "LOGIN monitor@example.com secret\n");
+}
+
+struct FaultCase {
+    const char* name;
+    const char* mode;  // nullptr: nothing listens
+    const char* serverPassword;
+    int portIndex;
+    const char* error;  // what the error line names
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
+class ExchangeFaults : public ExchangeFixture, public ::testing::WithParamInterface<FaultCase> {};
+
+// Each fault ends the run with an error line, the failure path and the report kept; the waits are
+// bounded (a silent server ends with the 15-second connection bound).
+TEST_P(ExchangeFaults, EndWithAnErrorAndKeepTheReport) {
+    const FaultCase& c = GetParam();
+    sources.settings->PortIndex = c.portIndex;
+    std::unique_ptr<test::SmtpTestServer> server;
+    if (c.mode) server = std::make_unique<test::SmtpTestServer>(c.mode, c.serverPassword);
+    Run(server.get(), server ? server->Port() : test::UnusedPort());
+
+    const auto texts = Texts(host.log);
+    EXPECT_THAT(texts, Contains(AllOf(StartsWith("Error: "), HasSubstr(c.error))));
+    EXPECT_THAT(texts, IsSupersetOf({"Email sending failed! Please see the logfile."}));
+    EXPECT_TRUE(fs::exists(folder / "tmp/email.txt"));
+    EXPECT_FALSE(fs::exists(folder / "tmp/email_sav.txt"));
+    EXPECT_EQ(*ReadLines(folder / "tmp/EmailLog.txt"), host.log);
+    if (server) {
+        EXPECT_THAT(server->Summary(), ::testing::IsEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Matrix, ExchangeFaults,
+                         ::testing::Values(FaultCase{"NothingListening", nullptr, "", 2, "Couldn't connect"},
+                                           FaultCase{"NeverGreets", "silent", "", 2, "timed out after 15"},
+                                           FaultCase{"NoStartTlsOffered", "plain", "secret", 2, "STARTTLS"},
+                                           FaultCase{"WrongPassword", "starttls", "other", 2, "Login denied"},
+                                           FaultCase{"DroppedDuringData", "drop-data", "secret", 2,
+                                                     "response"},
+                                           FaultCase{"CertificateForAnotherHost", "wrong-host", "secret", 1,
+                                                     "certificate subject name"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace korvane

@@ -1,0 +1,233 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "common/TextFile.h"
+#include "mailer/RecordingTavrelHost.h"
+#include "mailer/TavrelRun.h"
+#include "support/TempFolder.h"
+#include "support/TestDoubles.h"
+
+namespace korvane {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsSupersetOf;
+namespace fs = std::filesystem;
+
+// Answers the exchange as scripted and keeps what it was asked to send.
+class ScriptedTransport final : public MailTransport {
+public:
+    SendOutcome Send(const SmtpEndpoint& e, const MailMessage& m,
+                     const std::function<void()>& onConnected) override {
+        ++calls;
+        endpoint = e;
+        message = m;
+        for (const auto& a : m.Attachments) attached.push_back(a.FileName);
+        if (outcome.Connected) onConnected();
+        return outcome;
+    }
+    int calls = 0;
+    SendOutcome outcome{true, Status::Success()};
+    SmtpEndpoint endpoint;
+    MailMessage message;
+    std::vector<std::string> attached;
+};
+
+// The log lines without their time stamps.
+std::vector<std::string> Texts(const std::vector<std::string>& lines) {
+    std::vector<std::string> texts;
+    for (const auto& line : lines)
+        texts.push_back(line.size() > 20 && line[4] == '.' ? line.substr(20) : line);
+    return texts;
+}
+
+struct TavrelFixture : ::testing::Test {
+    TavrelFixture() {
+        MailSettings mail;
+        mail.GraphAttach = true;
+        mail.Recipient = "boss@example.com";
+        mail.Sender = "monitor@example.com";
+        mail.Server = "smtp.example.com";
+        mail.PortIndex = 2;
+        mail.UseTls = true;
+        sources.settings = mail;
+        sources.password = {true, "secret"};
+        EXPECT_TRUE(WriteLinesCrlf(folder / "tmp/email.txt", {"line one", "line two", "line three"}));
+    }
+    void Run() {
+        TavrelRun run(folder.Path(), host, sources, transport, clock);
+        run.Start();
+        run.SendReport();
+    }
+    void WriteFile(const fs::path& relative, const std::string& bytes) {
+        ASSERT_TRUE(WriteFileAtomic(folder / relative, bytes));
+    }
+
+    test::TempFolder folder{"tmp", "csv"};
+    test::RecordingTavrelHost host;
+    test::FixedMailSources sources;
+    ScriptedTransport transport;
+    FixedClock clock;  // 2024-03-15
+};
+
+TEST_F(TavrelFixture, SendsTheReportWithItsAttachmentsLogsEveryStepAndCleansUp) {
+    WriteFile("tmp/korvane_graph.jpg", "jpeg");
+    WriteFile("csv/TopList_20240315.csv", "top");
+    WriteFile("csv/DetectedList_20240315.csv", "detected");
+    WriteFile("csv/TopList_20240314.csv", "yesterday");
+    Run();
+
+    EXPECT_THAT(
+        Texts(host.log),
+        ElementsAre("Application started", "Processing...", "E-mail body line count: 3",
+                    "Applying settings...", "Attaching files...", "Attaching Graph file...",
+                    "Attaching Top Process List File...", "Attaching Detected Process List File...",
+                    "Connecting to SMTP Server...", "Sending E-mail...", "Sending finished succesfully!",
+                    "Application now quit in 5 secs after cleaning up...", " "));
+    EXPECT_THAT(host.steps, ElementsAre("mail shown", "connected", "wait 2000", "bits", "green", "ok",
+                                        "wait 5000", "closed"));
+    EXPECT_THAT(transport.attached,
+                ElementsAre("korvane_graph.jpg", "TopList_20240315.csv", "DetectedList_20240315.csv"));
+    const MailMessage& m = transport.message;
+    EXPECT_EQ(m.FromName, "Korvane");
+    EXPECT_EQ(m.FromAddress, "monitor@example.com");
+    EXPECT_THAT(m.Recipients, ElementsAre("boss@example.com"));
+    EXPECT_EQ(m.Subject, "Korvane Automatic Warning");
+    EXPECT_EQ(m.Organization, "Orvik");
+    EXPECT_THAT(m.BodyLines, ElementsAre("line one", "line two", "line three"));
+    EXPECT_EQ(transport.endpoint.Password, "secret");
+
+    EXPECT_FALSE(fs::exists(folder / "tmp/email.txt"));
+    EXPECT_FALSE(fs::exists(folder / "tmp/korvane_graph.jpg"));
+    EXPECT_THAT(*ReadLines(folder / "tmp/email_sav.txt"), ElementsAre("line one", "line two", "line three"));
+    EXPECT_EQ(*ReadLines(folder / "tmp/EmailLog.txt"), host.log);
+    EXPECT_EQ(host.sourcePanel, "Backup: email_sav.txt");
+    EXPECT_EQ(host.logPanel, "Log: " + (folder / "tmp/EmailLog.txt").string());
+    EXPECT_EQ(host.shown.Server, "smtp.example.com");
+}
+
+TEST_F(TavrelFixture, AnEarlierLogStaysAndTheNewRunFollowsIt) {
+    ASSERT_TRUE(
+        WriteLinesCrlf(folder / "tmp/EmailLog.txt", {"2024.03.14 10:00:00 Application started", " "}));
+    Run();
+    const auto written = *ReadLines(folder / "tmp/EmailLog.txt");
+    ASSERT_GT(written.size(), 3u);
+    EXPECT_EQ(written[0], "2024.03.14 10:00:00 Application started");
+    EXPECT_EQ(written[1], " ");
+    EXPECT_EQ(written[2], "2024.03.15 14:30:05 Application started");
+}
+
+struct FailureCase {
+    const char* name;
+    std::function<void(TavrelFixture&)> arrange;
+    std::vector<std::string> logged;
+    bool transportCalled;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class TavrelFailures : public TavrelFixture, public ::testing::WithParamInterface<FailureCase> {};
+
+// Whatever fails, the report stays for the next run, the log says why and the run ends on its own.
+TEST_P(TavrelFailures, KeepTheReportLogWhyAndEnd) {
+    GetParam().arrange(*this);
+    WriteFile("tmp/korvane_graph.jpg", "jpeg");
+    Run();
+    EXPECT_THAT(Texts(host.log), IsSupersetOf(GetParam().logged));
+    EXPECT_THAT(Texts(host.log), IsSupersetOf({"Email sending failed! Please see the logfile.",
+                                               "Application now quit in 5 secs after cleaning up..."}));
+    EXPECT_EQ(transport.calls > 0, GetParam().transportCalled);
+    EXPECT_THAT(host.steps, IsSupersetOf({"failed", "wait 8000", "wait 5000", "closed"}));
+    EXPECT_EQ(fs::exists(folder / "tmp/email.txt"), GetParam().name != std::string("no report"));
+    EXPECT_TRUE(fs::exists(folder / "tmp/korvane_graph.jpg"));
+    EXPECT_FALSE(fs::exists(folder / "tmp/email_sav.txt"));
+    EXPECT_EQ(*ReadLines(folder / "tmp/EmailLog.txt"), host.log);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, TavrelFailures,
+    ::testing::Values(
+        FailureCase{"no settings",
+                    [](TavrelFixture& f) { f.sources.settings.reset(); },
+                    {"Cannot open settings file!"},
+                    false},
+        FailureCase{"no report",
+                    [](TavrelFixture& f) { fs::remove(f.folder / "tmp/email.txt"); },
+                    {"Cannot open Email file!"},
+                    false},
+        FailureCase{"connect error",
+                    [](TavrelFixture& f) {
+                        f.transport.outcome = {false, Status::Failure("Couldn't connect to server")};
+                    },
+                    {"Error: Couldn't connect to server", "Server connection error!"},
+                    true},
+        FailureCase{"send error",
+                    [](TavrelFixture& f) {
+                        f.transport.outcome = {true, Status::Failure("Login denied")};
+                    },
+                    {"Error: Login denied"},
+                    true},
+        FailureCase{"no recipient address",
+                    [](TavrelFixture& f) { f.sources.settings->Recipient = "not an address; ,"; },
+                    {"Recipient skipped, not an e-mail address: not an address",
+                     "Error: no recipient e-mail address to send to"},
+                    false},
+        FailureCase{"sender not an address",
+                    [](TavrelFixture& f) { f.sources.settings->Sender = "Korvane"; },
+                    {"Error: the sender is not an e-mail address: Korvane"},
+                    false}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& c : name)
+            if (c == ' ') c = '_';
+        return name;
+    });
+
+TEST_F(TavrelFixture, APasswordFileThatFailsItsCheckIsToldThenTheSendGoesOnWithWhatItGave) {
+    sources.password = {false, "garbled"};
+    Run();
+    EXPECT_THAT(host.messages,
+                ElementsAre("E-mail PW CRC error! Please set an e-mail password in program Settings."));
+    EXPECT_EQ(transport.endpoint.Password, "garbled");
+    EXPECT_THAT(Texts(host.log), IsSupersetOf({"Sending finished succesfully!"}));
+}
+
+TEST_F(TavrelFixture, AnEmptyGraphIsNotAttachedAndTheRestIsSent) {
+    WriteFile("tmp/korvane_graph.jpg", "");
+    WriteFile("csv/TopList_20240315.csv", "top");
+    Run();
+    EXPECT_THAT(Texts(host.log), IsSupersetOf({"Graph file size is zero, attaching failed!"}));
+    EXPECT_THAT(transport.attached, ElementsAre("TopList_20240315.csv"));
+}
+
+TEST_F(TavrelFixture, SeveralRecipientsGoToEachAndAMalformedOneIsSkipped) {
+    sources.settings->Recipient = " a@example.com; b@@example.com , c@example.org;";
+    Run();
+    EXPECT_THAT(transport.message.Recipients, ElementsAre("a@example.com", "c@example.org"));
+    EXPECT_THAT(Texts(host.log), IsSupersetOf({"Recipient skipped, not an e-mail address: b@@example.com"}));
+}
+
+TEST_F(TavrelFixture, AnAttachmentRemovedAfterItWasAttachedIsStillSentWhole) {
+    WriteFile("csv/TopList_20240315.csv", "top processes");
+    // The exchange runs after the attach step: the file goes in between.
+    struct RemovingTransport final : MailTransport {
+        fs::path victim;
+        std::string read;
+        SendOutcome Send(const SmtpEndpoint&, const MailMessage& m, const std::function<void()>&) override {
+            fs::remove(victim);
+            char buffer[64] = {};
+            std::rewind(m.Attachments.at(0).File.get());
+            read.assign(buffer, std::fread(buffer, 1, sizeof buffer, m.Attachments.at(0).File.get()));
+            return {true, Status::Success()};
+        }
+    } removing;
+    removing.victim = folder / "csv/TopList_20240315.csv";
+    TavrelRun run(folder.Path(), host, sources, removing, clock);
+    run.Start();
+    run.SendReport();
+    EXPECT_EQ(removing.read, "top processes");
+    EXPECT_THAT(Texts(host.log), IsSupersetOf({"Sending finished succesfully!"}));
+}
+
+}  // namespace
+}  // namespace korvane
