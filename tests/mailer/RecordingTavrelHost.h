@@ -36,11 +36,29 @@ public:
 // Mail settings and a password as the settings files would give them.
 class FixedMailSources final : public MailSources {
 public:
+    // Port 587 with STARTTLS, the sender monitor@example.com and the password "secret".
+    FixedMailSources(const std::string& recipient, const std::string& server) {
+        settings.emplace();
+        settings->Recipient = recipient;
+        settings->Sender = "monitor@example.com";
+        settings->Server = server;
+        settings->PortIndex = 2;
+        settings->UseTls = true;
+        password = {true, "secret"};
+    }
     std::optional<MailSettings> ReadMailSettings() override { return settings; }
     PasswordRead ReadPassword() override { return password; }
 
     std::optional<MailSettings> settings;
     PasswordRead password;
 };
+
+// The log lines without their time stamps ("yyyy.mm.dd hh:nn:ss ").
+inline std::vector<std::string> LogTexts(const std::vector<std::string>& lines) {
+    std::vector<std::string> texts;
+    for (const auto& line : lines)
+        texts.push_back(line.size() > 20 && line[4] == '.' ? line.substr(20) : line);
+    return texts;
+}
 
 }  // namespace korvane::test

@@ -21,26 +21,9 @@ using ::testing::IsSupersetOf;
 using ::testing::StartsWith;
 namespace fs = std::filesystem;
 
-std::vector<std::string> Texts(const std::vector<std::string>& lines) {
-    std::vector<std::string> texts;
-    for (const auto& line : lines)
-        texts.push_back(line.size() > 20 && line[4] == '.' ? line.substr(20) : line);
-    return texts;
-}
-
 // Tavrel's whole send against a real SMTP server on loopback, through libcurl.
 struct ExchangeFixture : ::testing::Test {
-    ExchangeFixture() {
-        MailSettings mail;
-        mail.Recipient = "boss@example.com, second@example.org";
-        mail.Sender = "monitor@example.com";
-        mail.Server = "127.0.0.1";
-        mail.PortIndex = 2;
-        mail.UseTls = true;
-        sources.settings = mail;
-        sources.password = {true, "secret"};
-        EXPECT_TRUE(WriteLinesCrlf(folder / "tmp/email.txt", body));
-    }
+    ExchangeFixture() { EXPECT_TRUE(WriteLinesCrlf(folder / "tmp/email.txt", body)); }
     void Run(const test::SmtpTestServer* server, int port) {
         TavrelOptions options;
         options.PortOverride = port;
@@ -58,7 +41,7 @@ struct ExchangeFixture : ::testing::Test {
                                         "last line"};
     test::TempFolder folder{"tmp", "csv"};
     test::RecordingTavrelHost host;
-    test::FixedMailSources sources;
+    test::FixedMailSources sources{"boss@example.com, second@example.org", "127.0.0.1"};
     CurlSmtpTransport transport;
     FixedClock clock;  // 2024-03-15
 };
@@ -78,7 +61,7 @@ TEST_P(ExchangeOverTls, DeliversSubjectBodyAttachmentsAndLogsInWithTheStoredPass
     test::SmtpTestServer server(GetParam().mode, "secret");
     Run(&server, server.Port());
 
-    EXPECT_THAT(Texts(host.log), Contains("Sending finished succesfully!"));
+    EXPECT_THAT(test::LogTexts(host.log), Contains("Sending finished succesfully!"));
     const std::string summary = server.Summary();
     EXPECT_THAT(summary, HasSubstr("envelope-from: monitor@example.com\n"));
     EXPECT_THAT(summary, HasSubstr("envelope-to: boss@example.com,second@example.org\n"));
@@ -106,7 +89,7 @@ TEST_F(ExchangeFixture, WithoutAttachmentsAPlainTextMessageGoesOutAndLoopbackMay
     sources.settings->UseTls = false;
     test::SmtpTestServer server("plain", "secret");
     Run(&server, server.Port());
-    EXPECT_THAT(Texts(host.log), Contains("Sending finished succesfully!"));
+    EXPECT_THAT(test::LogTexts(host.log), Contains("Sending finished succesfully!"));
     EXPECT_THAT(server.Summary(), HasSubstr("content-type: text/plain; charset=\"UTF-8\""));
     EXPECT_THAT(server.Body(), HasSubstr("árvíztűrő tükörfúrógép\r\n"));
     EXPECT_EQ(server.Auth(), "LOGIN monitor@example.com secret\n");
@@ -133,7 +116,7 @@ TEST_P(ExchangeFaults, EndWithAnErrorAndKeepTheReport) {
     if (c.mode) server = std::make_unique<test::SmtpTestServer>(c.mode, c.serverPassword);
     Run(server.get(), server ? server->Port() : test::UnusedPort());
 
-    const auto texts = Texts(host.log);
+    const auto texts = test::LogTexts(host.log);
     EXPECT_THAT(texts, Contains(AllOf(StartsWith("Error: "), HasSubstr(c.error))));
     EXPECT_THAT(texts, IsSupersetOf({"Email sending failed! Please see the logfile."}));
     EXPECT_TRUE(fs::exists(folder / "tmp/email.txt"));

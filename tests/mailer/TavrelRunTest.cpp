@@ -33,25 +33,9 @@ public:
     std::vector<std::string> attached;
 };
 
-// The log lines without their time stamps.
-std::vector<std::string> Texts(const std::vector<std::string>& lines) {
-    std::vector<std::string> texts;
-    for (const auto& line : lines)
-        texts.push_back(line.size() > 20 && line[4] == '.' ? line.substr(20) : line);
-    return texts;
-}
-
 struct TavrelFixture : ::testing::Test {
     TavrelFixture() {
-        MailSettings mail;
-        mail.GraphAttach = true;
-        mail.Recipient = "boss@example.com";
-        mail.Sender = "monitor@example.com";
-        mail.Server = "smtp.example.com";
-        mail.PortIndex = 2;
-        mail.UseTls = true;
-        sources.settings = mail;
-        sources.password = {true, "secret"};
+        sources.settings->GraphAttach = true;
         EXPECT_TRUE(WriteLinesCrlf(folder / "tmp/email.txt", {"line one", "line two", "line three"}));
     }
     void Run() {
@@ -65,7 +49,7 @@ struct TavrelFixture : ::testing::Test {
 
     test::TempFolder folder{"tmp", "csv"};
     test::RecordingTavrelHost host;
-    test::FixedMailSources sources;
+    test::FixedMailSources sources{"boss@example.com", "smtp.example.com"};
     ScriptedTransport transport;
     FixedClock clock;  // 2024-03-15
 };
@@ -78,7 +62,7 @@ TEST_F(TavrelFixture, SendsTheReportWithItsAttachmentsLogsEveryStepAndCleansUp) 
     Run();
 
     EXPECT_THAT(
-        Texts(host.log),
+        test::LogTexts(host.log),
         ElementsAre("Application started", "Processing...", "E-mail body line count: 3",
                     "Applying settings...", "Attaching files...", "Attaching Graph file...",
                     "Attaching Top Process List File...", "Attaching Detected Process List File...",
@@ -133,9 +117,10 @@ TEST_P(TavrelFailures, KeepTheReportLogWhyAndEnd) {
     GetParam().arrange(*this);
     WriteFile("tmp/korvane_graph.jpg", "jpeg");
     Run();
-    EXPECT_THAT(Texts(host.log), IsSupersetOf(GetParam().logged));
-    EXPECT_THAT(Texts(host.log), IsSupersetOf({"Email sending failed! Please see the logfile.",
-                                               "Application now quit in 5 secs after cleaning up..."}));
+    EXPECT_THAT(test::LogTexts(host.log), IsSupersetOf(GetParam().logged));
+    EXPECT_THAT(test::LogTexts(host.log),
+                IsSupersetOf({"Email sending failed! Please see the logfile.",
+                              "Application now quit in 5 secs after cleaning up..."}));
     EXPECT_EQ(transport.calls > 0, GetParam().transportCalled);
     EXPECT_THAT(host.steps, IsSupersetOf({"failed", "wait 8000", "wait 5000", "closed"}));
     EXPECT_EQ(fs::exists(folder / "tmp/email.txt"), GetParam().name != std::string("no report"));
@@ -189,14 +174,14 @@ TEST_F(TavrelFixture, APasswordFileThatFailsItsCheckIsToldThenTheSendGoesOnWithW
     EXPECT_THAT(host.messages,
                 ElementsAre("E-mail PW CRC error! Please set an e-mail password in program Settings."));
     EXPECT_EQ(transport.endpoint.Password, "garbled");
-    EXPECT_THAT(Texts(host.log), IsSupersetOf({"Sending finished succesfully!"}));
+    EXPECT_THAT(test::LogTexts(host.log), IsSupersetOf({"Sending finished succesfully!"}));
 }
 
 TEST_F(TavrelFixture, AnEmptyGraphIsNotAttachedAndTheRestIsSent) {
     WriteFile("tmp/korvane_graph.jpg", "");
     WriteFile("csv/TopList_20240315.csv", "top");
     Run();
-    EXPECT_THAT(Texts(host.log), IsSupersetOf({"Graph file size is zero, attaching failed!"}));
+    EXPECT_THAT(test::LogTexts(host.log), IsSupersetOf({"Graph file size is zero, attaching failed!"}));
     EXPECT_THAT(transport.attached, ElementsAre("TopList_20240315.csv"));
 }
 
@@ -204,7 +189,8 @@ TEST_F(TavrelFixture, SeveralRecipientsGoToEachAndAMalformedOneIsSkipped) {
     sources.settings->Recipient = " a@example.com; b@@example.com , c@example.org;";
     Run();
     EXPECT_THAT(transport.message.Recipients, ElementsAre("a@example.com", "c@example.org"));
-    EXPECT_THAT(Texts(host.log), IsSupersetOf({"Recipient skipped, not an e-mail address: b@@example.com"}));
+    EXPECT_THAT(test::LogTexts(host.log),
+                IsSupersetOf({"Recipient skipped, not an e-mail address: b@@example.com"}));
 }
 
 TEST_F(TavrelFixture, AnAttachmentRemovedAfterItWasAttachedIsStillSentWhole) {
@@ -226,7 +212,7 @@ TEST_F(TavrelFixture, AnAttachmentRemovedAfterItWasAttachedIsStillSentWhole) {
     run.Start();
     run.SendReport();
     EXPECT_EQ(removing.read, "top processes");
-    EXPECT_THAT(Texts(host.log), IsSupersetOf({"Sending finished succesfully!"}));
+    EXPECT_THAT(test::LogTexts(host.log), IsSupersetOf({"Sending finished succesfully!"}));
 }
 
 }  // namespace
