@@ -138,12 +138,6 @@ std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& p
     return SplitLines(*contents);
 }
 
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
-    std::string contents;
-    if (ReadAll(path, contents) != 0) return std::nullopt;
-    return contents;
-}
-
 std::size_t CountLines(const std::filesystem::path& path) {
     FileDescriptor file(OpenForReading(path));
     if (!file.Valid()) return 0;

@@ -21,8 +21,6 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
 // Empty when the file cannot be read.
 std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& path);
 std::vector<std::string> SplitLines(std::string_view text);
-// The file's bytes as they are; empty when the file cannot be read.
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
 
 // Number of lines of a file; 0 when it cannot be opened.
 std::size_t CountLines(const std::filesystem::path& path);
