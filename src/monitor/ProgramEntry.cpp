@@ -13,6 +13,7 @@
 #include "platform/linux/LinuxPlatform.h"
 #include "ui/CommonTexts.h"
 #include "ui/Dialogs.h"
+#include "ui/ProgramFonts.h"
 #include "ui/SoundPlayer.h"
 
 namespace korvane {
@@ -85,11 +86,7 @@ KorvaneWindows::KorvaneWindows(KorvaneContext& context, ProgramServices& service
 int RunKorvane(int argc, char** argv) {
     LinuxPlatform platform;
     const auto programFolder = platform.ExecutablePath().parent_path();
-    // The windows name Verdana, Lucida Console and Courier New; the program folder's font rules
-    // let fontconfig substitute the nearest installed family. A user's own setting wins.
-    if (const auto fonts = programFolder / "fonts.conf";
-        !qEnvironmentVariableIsSet("FONTCONFIG_FILE") && std::filesystem::exists(fonts))
-        qputenv("FONTCONFIG_FILE", QByteArray::fromStdString(fonts.string()));
+    UseProgramFonts(programFolder);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(ProductName);

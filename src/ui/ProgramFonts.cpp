@@ -1,0 +1,14 @@
+#include "ui/ProgramFonts.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+namespace korvane {
+
+void UseProgramFonts(const std::filesystem::path& programFolder) {
+    if (const auto fonts = programFolder / "fonts.conf";
+        !qEnvironmentVariableIsSet("FONTCONFIG_FILE") && std::filesystem::exists(fonts))
+        qputenv("FONTCONFIG_FILE", QByteArray::fromStdString(fonts.string()));
+}
+
+}  // namespace korvane
