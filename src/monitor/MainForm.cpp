@@ -400,6 +400,27 @@ bool TMainForm::ShowGearFrame(int frame) {
 
 void TMainForm::ShowMailArmed() { LoadPic(*ui->ImageMail, "mail.bmp"); }
 
+void TMainForm::ShowMailPausing() {
+    LoadPic(*ui->ImageMail, "mail_red.bmp");
+    ui->ImageMail->repaint();
+}
+
+void TMainForm::FillReportLabels(ReportFigures& f) const {
+    const auto text = [](const QLabel* label) { return label->text().toStdString(); };
+    f.LabelRuntime = text(ui->LabelRuntime);
+    f.LabelPerf = text(ui->LabelPerf);
+    f.LabelLoad = text(ui->LabelLoad);
+    f.LabelProcCount = text(ui->LabelProcCount);
+    f.LabelTopProcess = text(ui->LabelTopProcess);
+    f.LabelTPName = text(ui->LabelTPName);
+    f.LabelTotal = text(ui->LabelTotal);
+    f.LabelFree = text(ui->LabelFree);
+    f.LabelTheoretical = text(ui->LabelTheoretical);
+    f.LabelLHis = text(ui->LabelLHis);
+    f.LabelPageFile = text(ui->LabelPageFile);
+    f.Minimised = isMinimized();
+}
+
 void TMainForm::InstallDragHandlers() {
     for (QWidget* control : DragControls(*ui)) control->installEventFilter(this);
 }

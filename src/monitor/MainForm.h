@@ -14,6 +14,7 @@
 #include "monitor/StressObjects.h"
 #include "monitor/StressTest.h"
 #include "ui/Pictures.h"
+#include "warnings/WarningReport.h"
 
 class QLabel;
 class QToolButton;
@@ -49,6 +50,10 @@ public:
     void ShowRuntime(const std::string& text) override;
     bool ShowGearFrame(int frame) override;
     void ShowMailArmed() override;
+    // A report was made: the red mail icon, drawn at once.
+    void ShowMailPausing();
+    // The captions a warning report quotes.
+    void FillReportLabels(ReportFigures& figures) const;
     bool CpuWindowVisible() const override;
     void ShowCpuWindow(const CpuWindowView& view) override;
     void ShowCpuLogRecords(std::size_t records) override;

@@ -7,6 +7,7 @@
 #include "common/Clock.h"
 #include "common/RandomSource.h"
 #include "monitor/ProgramServices.h"
+#include "monitor/ProgramWarnings.h"
 #include "monitor/StartForm.h"
 #include "monitor/TerminationSignals.h"
 #include "monitor/UnbuiltSubsystems.h"
@@ -103,6 +104,10 @@ int RunKorvane(int argc, char** argv) {
     splash->show();
     splash->repaint();
     KorvaneWindows windows(context, services, dialogs, sounds, splash.get());
+    ProgramWarnings warningHost(context, *windows.MainForm, services, nullptr);
+    WarningReporter warnings(programFolder, context.Options, clock, context.Separators,
+                             platform.ExecutableSuffix(), warningHost);
+    subsystems.AttachWarnings(&warnings);
     splash->hide();
     splash.reset();
 

@@ -1,15 +1,16 @@
 #pragma once
 
 #include "monitor/SubsystemSeams.h"
+#include "warnings/WarningReporter.h"
 
 namespace korvane {
 
 // The subsystems that are not built yet: the checked-process list, the detected-process cache,
-// the settings files, the antivirus product and its scans, the detection pass and the warning
-// report. Each step does what the program does without its subsystem: nothing is loaded, nothing
-// is saved, no product is found, no scan starts, nothing is detected and no report is made. The
-// settings file in particular is reported missing, which it is to this program until the
-// settings subsystem reads it.
+// the settings files, the antivirus product and its scans and the detection pass. Each step does
+// what the program does without its subsystem: nothing is loaded, nothing is saved, no product is
+// found, no scan starts and nothing is detected. The settings file in particular is reported
+// missing, which it is to this program until the settings subsystem reads it. The warning report
+// is built: it joins once the main window it draws on exists.
 class UnbuiltSubsystems final : public SubsystemSeams {
 public:
     bool AntivirusDetected() const override { return false; }
@@ -30,7 +31,13 @@ public:
     bool StartMemoryScan() override { return false; }
     int NewProcessCount() const override { return 0; }
     void ClearNewProcessCount() override {}
-    void MakeWarningReport(int& /*warningCountdown*/, WarningFlags& /*flags*/) override {}
+    void MakeWarningReport(int& warningCountdown, WarningFlags& flags) override {
+        if (warnings_) warnings_->MakeWarningReport(warningCountdown, flags);
+    }
+    void AttachWarnings(WarningReporter* warnings) { warnings_ = warnings; }
+
+private:
+    WarningReporter* warnings_ = nullptr;
 };
 
 }  // namespace korvane

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "common/TextFile.h"
@@ -225,6 +226,48 @@ TEST_F(CycleFixture, CountdownStopsAtZeroAndArmsTheMailIcon) {
     RunTicks(2);
     EXPECT_EQ(state.Counters.WarningCountdown, 0);
     EXPECT_EQ(host.mailArmed, 2);
+}
+
+// The report step in the cycle: a lasting condition is reported every 720 cycles; a new process
+// found while the reports pause is consumed and never reported.
+struct ReportingCycle : CycleFixture {
+    ReportingCycle() {
+        settings.CheckBoxAutoWarning = true;
+        seams.reporter = &reporter;
+    }
+    int Reports() const {
+        return static_cast<int>(std::count(reportHost.calls.begin(), reportHost.calls.end(), "start"));
+    }
+    RecordingReportHost reportHost;
+    WarningReporter reporter{folder.Path(), settings, clock, {}, "", reportHost};
+};
+
+TEST_F(ReportingCycle, ALastingConditionIsReportedEvery720Cycles) {
+    settings.CheckBoxSysLoad = true;
+    settings.SuperEditValue = "40";
+    RunTicks(19);
+    EXPECT_EQ(Reports(), 0);
+    RunTicks(1);  // the countdown of the first showing has run out
+    EXPECT_EQ(Reports(), 1);
+    EXPECT_EQ(state.Counters.WarningCountdown, 720);
+    RunTicks(719);
+    EXPECT_EQ(Reports(), 1);
+    RunTicks(1);
+    EXPECT_EQ(Reports(), 2);
+}
+
+TEST_F(ReportingCycle, ANewProcessFoundWhileReportsPauseIsNotReportedLater) {
+    settings.CheckBoxNewPrDetected = true;
+    seams.newProcesses = 1;
+    RunTicks(20);
+    EXPECT_EQ(Reports(), 0);  // found on the first tick, while the countdown ran
+    EXPECT_EQ(seams.newProcesses, 0);
+    RunTicks(100);
+    EXPECT_EQ(Reports(), 0);
+    seams.newProcesses = 1;
+    RunTicks(1);
+    EXPECT_EQ(Reports(), 1);
+    EXPECT_THAT(reportHost.calls, ::testing::Contains("export"));
 }
 
 TEST_F(CycleFixture, CpuStepLogsAboveTheThresholdWithTheWarningSound) {

@@ -8,6 +8,7 @@
 #include "common/RandomSource.h"
 #include "monitor/MonitorHost.h"
 #include "monitor/SubsystemSeams.h"
+#include "warnings/WarningReporter.h"
 
 namespace korvane {
 
@@ -116,6 +117,7 @@ public:
     void MakeWarningReport(int& countdown, WarningFlags& flags) override {
         lastCountdown = countdown;
         lastFlags = flags;
+        if (reporter) reporter->MakeWarningReport(countdown, flags);
     }
 
     bool settingsFound = true;
@@ -124,12 +126,38 @@ public:
     int newProcesses = 0;
     int lastCountdown = 0;
     WarningFlags lastFlags;
+    // The real report step, when a test wants reports made.
+    WarningReporter* reporter = nullptr;
 
 private:
     void Step(const char* name) {
         if (onStep) onStep();
         steps.push_back(name);
     }
+};
+
+// Records the report step's calls in order.
+class RecordingReportHost final : public WarningReportHost {
+public:
+    void ShowMailPausing() override { calls.push_back("mail red"); }
+    void SaveGraphSnapshot(int quality) override { calls.push_back("snapshot " + std::to_string(quality)); }
+    ReportFigures CollectReportFigures() override {
+        calls.push_back("figures");
+        ReportFigures f;
+        f.ComputerName = "HOST";
+        return f;
+    }
+    void ExportDetectedList() override { calls.push_back("export"); }
+    bool StartTavrel() override {
+        calls.push_back("start");
+        return startable;
+    }
+    void SetInfo(const std::string& text) override { calls.push_back("info " + text); }
+    void SetWarning(const std::string& text) override { calls.push_back("warning " + text); }
+    void PlaySound(const std::string& file) override { calls.push_back("sound " + file); }
+
+    std::vector<std::string> calls;
+    bool startable = true;
 };
 
 }  // namespace korvane

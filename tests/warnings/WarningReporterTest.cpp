@@ -13,30 +13,6 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// Records the report step's calls in order.
-class RecordingReportHost final : public WarningReportHost {
-public:
-    void ShowMailPausing() override { calls.push_back("mail red"); }
-    void SaveGraphSnapshot(int quality) override { calls.push_back("snapshot " + std::to_string(quality)); }
-    ReportFigures CollectReportFigures() override {
-        calls.push_back("figures");
-        ReportFigures f;
-        f.ComputerName = "HOST";
-        return f;
-    }
-    void ExportDetectedList() override { calls.push_back("export"); }
-    bool StartTavrel() override {
-        calls.push_back("start");
-        return startable;
-    }
-    void SetInfo(const std::string& text) override { calls.push_back("info " + text); }
-    void SetWarning(const std::string& text) override { calls.push_back("warning " + text); }
-    void PlaySound(const std::string& file) override { calls.push_back("sound " + file); }
-
-    std::vector<std::string> calls;
-    bool startable = true;
-};
-
 struct ReporterFixture : ::testing::Test {
     ReporterFixture() { settings.CheckBoxAutoWarning = true; }
     test::TempFolder folder{"tmp"};

@@ -1,0 +1,65 @@
+#include "monitor/ProgramWarnings.h"
+
+#include <QApplication>
+#include <QProcess>
+
+#include "monitor/GraphSnapshot.h"
+#include "monitor/MainForm.h"
+#include "ui/WindowServices.h"
+
+namespace korvane {
+
+void ProgramWarnings::ShowMailPausing() {
+    mainForm_.ShowMailPausing();
+    QApplication::processEvents();
+}
+
+void ProgramWarnings::SaveGraphSnapshot(int quality) {
+    // A snapshot that cannot be written leaves the report without its picture; the report's note
+    // and the mailer's log tell what was attached.
+    (void)korvane::SaveGraphSnapshot(mainForm_, quality, ctx_.ProgramFolder);
+}
+
+ReportFigures ProgramWarnings::CollectReportFigures() {
+    ReportFigures f;
+    f.Now = ctx_.Time.Now();
+    f.ComputerName = ctx_.OS.ComputerName();
+    const MemoryStats& m = ctx_.Memory.Stats();
+    f.CombinedPerf = m.CombinedPerf;
+    f.BottleneckCount = m.BottleneckCount;
+    f.TotalPhysKB = m.TotalPhysKB;
+    f.TheoreticalMaxKB = ctx_.State.Processes.TheoreticalMaxKB;
+    f.PageFileTotalKB = m.PageFileTotalKB;
+    f.PageFileUsedMinKB = m.PageFileUsedMinKB;
+    f.PageFileUsedMaxKB = m.PageFileUsedMaxKB;
+    f.CpuName = ctx_.CPUName;
+    f.ProcessorCount = std::max(1, ctx_.OS.ProcessorCount());
+    f.MaxTotalCpuUsage = ctx_.Cpu.MaxTotalCpuUsage;
+    f.TotalCpuUsage = ctx_.Cpu.TotalCpuUsage;
+    for (int core = 0; core < f.ProcessorCount; ++core) {
+        const auto usage = ctx_.Sampler.ProcessorUsage(core);
+        f.CoreUsagePercent.push_back(usage ? usage.Value() * 100.0 : 0.0);
+    }
+    if (detected_) {
+        f.DetectedCount = detected_->DetectedCount();
+        f.NewestDetected = detected_->NewestDetected(10);
+    }
+    mainForm_.FillReportLabels(f);
+    return f;
+}
+
+void ProgramWarnings::ExportDetectedList() {
+    if (detected_) detected_->ExportDetectedList();
+}
+
+bool ProgramWarnings::StartTavrel() {
+    const auto program = ctx_.ProgramFolder / ("Tavrel" + ctx_.OS.ExecutableSuffix());
+    return QProcess::startDetached(QString::fromStdString(program.string()), {},
+                                   QString::fromStdString(ctx_.ProgramFolder.string()));
+}
+
+void ProgramWarnings::SetInfo(const std::string& text) { mainForm_.SetInfo(text); }
+void ProgramWarnings::SetWarning(const std::string& text) { mainForm_.SetWarning(text); }
+void ProgramWarnings::PlaySound(const std::string& file) { services_.PlaySound(file); }
+
+}  // namespace korvane
