@@ -109,6 +109,22 @@ struct FileInfo {
     std::vector<std::string> Packages;  // the installed packages that list the file, sorted
 };
 
+// How this system starts a program at login and keeps a launcher on the desktop, in its own words:
+// the hints and the messages of the two options, which would be false if another system's were used.
+struct AutorunTexts {
+    std::string EntryHint;         // the main window's autorun hint: the login entry exists
+    std::string ValueHint;         // the second kind of login entry exists, where the system has one
+    std::string NoEntryHint;       // the option is on but no entry was found
+    std::string RunAtStartupHint;  // the settings window's hint of the option
+    std::string LinkHint;          // the settings window's hint of the desktop launcher
+    std::string LinkCreated;       // the option's click has just made the launcher
+    std::string CreateFailed;      // the option was put back: no entry could be made
+    std::string RemoveFailed;      // the option was put back: the entry could not be removed
+};
+
+// What keeping the desktop launcher in line with the option did.
+enum class ShortcutChange { Unchanged, Created, Removed };
+
 // Every operation the logic needs from the operating system. Results are plain structs.
 // A backend lives in its own folder (linux/, fake/); the logic never sees an OS type.
 class Platform {
@@ -153,6 +169,23 @@ public:
     // the process identified: otherwise fails with ProcessNoLongerRunningText. Other errors carry
     // the system's text.
     virtual Status TerminateProcess(const ProcessIdentity& process) = 0;
+
+    // Starting at login, under an entry name, and the launcher on the desktop. No outside program
+    // is started for them.
+    virtual AutorunTexts AutorunWording() = 0;
+    virtual Status CreateAutorunEntry(const std::string& name, const std::filesystem::path& program,
+                                      const std::string& user) = 0;
+    // Success also when there was no entry to remove.
+    virtual Status RemoveAutorunEntry(const std::string& name) = 0;
+    // The entry is there, enabled, and starts this program.
+    virtual bool AutorunTaskExists(const std::string& name, const std::filesystem::path& program) = 0;
+    // The second kind of entry, where the system has one.
+    virtual bool AutorunValueExists(const std::string& name) = 0;
+    // Creates the launcher of target when wanted and missing (an existing one is never rewritten),
+    // removes it when not wanted.
+    virtual Result<ShortcutChange> EnsureDesktopShortcut(const std::string& name,
+                                                         const std::filesystem::path& target,
+                                                         bool wanted) = 0;
 };
 
 }  // namespace korvane

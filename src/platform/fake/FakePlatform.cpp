@@ -95,4 +95,32 @@ Status FakePlatform::TerminateProcess(const ProcessIdentity& process) {
     return Status::Success();
 }
 
+Status FakePlatform::CreateAutorunEntry(const std::string& name, const std::filesystem::path& program,
+                                        const std::string& user) {
+    AutorunUsers.push_back(user);
+    if (!AutorunCreateError.empty()) return Status::Failure(AutorunCreateError);
+    if (AutorunCreateTakesEffect) AutorunEntries[name] = program;
+    return Status::Success();
+}
+
+Status FakePlatform::RemoveAutorunEntry(const std::string& name) {
+    if (!AutorunRemoveError.empty()) return Status::Failure(AutorunRemoveError);
+    AutorunEntries.erase(name);
+    return Status::Success();
+}
+
+bool FakePlatform::AutorunTaskExists(const std::string& name, const std::filesystem::path& program) {
+    const auto found = AutorunEntries.find(name);
+    return found != AutorunEntries.end() && found->second == program;
+}
+
+Result<ShortcutChange> FakePlatform::EnsureDesktopShortcut(const std::string& name,
+                                                           const std::filesystem::path& target, bool wanted) {
+    if (!ShortcutError.empty()) return Result<ShortcutChange>::Failure(ShortcutError);
+    if (wanted)
+        return Shortcuts.try_emplace(name, target).second ? ShortcutChange::Created
+                                                          : ShortcutChange::Unchanged;
+    return Shortcuts.erase(name) != 0 ? ShortcutChange::Removed : ShortcutChange::Unchanged;
+}
+
 }  // namespace korvane

@@ -4,6 +4,7 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,15 @@ public:
     // ProcessNoLongerRunningText when StartTimes no longer gives the identity's start time.
     Status TerminateProcess(const ProcessIdentity& process) override;
 
+    AutorunTexts AutorunWording() override { return Wording; }
+    Status CreateAutorunEntry(const std::string& name, const std::filesystem::path& program,
+                              const std::string& user) override;
+    Status RemoveAutorunEntry(const std::string& name) override;
+    bool AutorunTaskExists(const std::string& name, const std::filesystem::path& program) override;
+    bool AutorunValueExists(const std::string& name) override { return AutorunValues.contains(name); }
+    Result<ShortcutChange> EnsureDesktopShortcut(const std::string& name, const std::filesystem::path& target,
+                                                 bool wanted) override;
+
     // Scripted answers.
     Result<MemoryStatus> Memory = MemoryStatus{};
     std::deque<Result<ProcessorTimes>> ProcessorSamples;
@@ -64,6 +74,25 @@ public:
     std::map<std::string, FileInfo> Files;
     std::string TerminateError;
     std::vector<ProcessId> Terminated;
+
+    // Login entries by name, with the program each starts, and the names of the second kind.
+    std::map<std::string, std::filesystem::path> AutorunEntries;
+    std::set<std::string> AutorunValues;
+    std::string AutorunCreateError;         // not empty: creating fails with this text
+    bool AutorunCreateTakesEffect = true;   // false: creating reports success, yet no entry appears
+    std::string AutorunRemoveError;         // not empty: removing fails with this text
+    std::vector<std::string> AutorunUsers;  // the user of every entry created
+    std::map<std::string, std::filesystem::path> Shortcuts;  // launchers on the desktop by name
+    std::string ShortcutError;                               // not empty: the launcher cannot be made
+    AutorunTexts Wording{
+        "Starts at login: entry",
+        "Starts at login: value",
+        "Starts at login: none",
+        "Option hint",
+        "Launcher hint",
+        "A shortcut has been auto created on your Desktop and includes runas Admin privileges!",
+        "Could not set",
+        "Could not unset"};
 
     // How often each operation was called.
     int MemoryStatusCalls = 0;

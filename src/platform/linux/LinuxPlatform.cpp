@@ -17,6 +17,7 @@
 #include "platform/linux/FileDescriptor.h"
 #include "platform/linux/ProcParsers.h"
 #include "platform/linux/UserDatabase.h"
+#include "platform/linux/XdgLaunchers.h"
 
 namespace korvane {
 
@@ -189,5 +190,29 @@ std::uint64_t LinuxPlatform::ReadWorkingSetSize(ProcessId pid) {
 }
 
 ProcessId LinuxPlatform::CurrentProcessId() { return static_cast<ProcessId>(::getpid()); }
+
+AutorunTexts LinuxPlatform::AutorunWording() { return XdgLaunchers::Wording(); }
+
+// The entry starts the program as the user who logs in, so the user needs no place in it.
+Status LinuxPlatform::CreateAutorunEntry(const std::string& name, const std::filesystem::path& program,
+                                         const std::string& /*user*/) {
+    return XdgLaunchers(XdgFoldersOfUser()).CreateAutorunEntry(name, program);
+}
+
+Status LinuxPlatform::RemoveAutorunEntry(const std::string& name) {
+    return XdgLaunchers(XdgFoldersOfUser()).RemoveAutorunEntry(name);
+}
+
+bool LinuxPlatform::AutorunTaskExists(const std::string& name, const std::filesystem::path& program) {
+    return XdgLaunchers(XdgFoldersOfUser()).AutorunEntryExists(name, program);
+}
+
+bool LinuxPlatform::AutorunValueExists(const std::string& /*name*/) { return false; }
+
+Result<ShortcutChange> LinuxPlatform::EnsureDesktopShortcut(const std::string& name,
+                                                            const std::filesystem::path& target,
+                                                            bool wanted) {
+    return XdgLaunchers(XdgFoldersOfUser()).EnsureDesktopShortcut(name, target, wanted);
+}
 
 }  // namespace korvane

@@ -57,6 +57,17 @@ public:
     // another process in between is never signalled.
     Status TerminateProcess(const ProcessIdentity& process) override;
 
+    // The desktop's autostart entry and a launcher on the desktop, in the folders the user's
+    // environment names at the time of the call. There is no second kind of login entry here.
+    AutorunTexts AutorunWording() override;
+    Status CreateAutorunEntry(const std::string& name, const std::filesystem::path& program,
+                              const std::string& user) override;
+    Status RemoveAutorunEntry(const std::string& name) override;
+    bool AutorunTaskExists(const std::string& name, const std::filesystem::path& program) override;
+    bool AutorunValueExists(const std::string& name) override;
+    Result<ShortcutChange> EnsureDesktopShortcut(const std::string& name, const std::filesystem::path& target,
+                                                 bool wanted) override;
+
 private:
     // Reads a file of a few kilobytes whole with one open, read and close. The text lands in
     // buffer when it fits, which needs no allocation; a larger file continues into overflow.
