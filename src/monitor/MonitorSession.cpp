@@ -1,6 +1,8 @@
 #include "monitor/MonitorSession.h"
 
 #include "monitor/WorkingFolders.h"
+#include "settings/PasswordFile.h"
+#include "settings/SettingsFile.h"
 #include "ui/StatusMessages.h"
 
 namespace korvane {
@@ -27,8 +29,7 @@ SessionStartView MonitorSession::Start(const std::vector<MonitorInfo>& monitors)
     ctx_.Seams.LoadAVCheckList(ctx_.ProgramFolder);
     ctx_.Seams.LoadDetectedCache(ctx_.ProgramFolder);
     ctx_.EventLog.StartEventLog(ctx_.ProgramFolder);
-    if (!ctx_.Seams.LoadSettings(ctx_.ProgramFolder))
-        view.Messages.push_back("Could not open settings file!");
+    LoadSettings(view);
     // The options record holds the defaults or what the settings files gave: the windows follow it.
     view.GraphOptions = GraphOptionsOf(ctx_.Options);
     ctx_.Random.Randomize();
@@ -47,11 +48,51 @@ SessionStartView MonitorSession::Start(const std::vector<MonitorInfo>& monitors)
     return view;
 }
 
+void MonitorSession::LoadSettings(SessionStartView& view) {
+    const std::optional<Settings> loaded =
+        ReadSettingsFile(ctx_.ProgramFolder / SettingsFileName, ctx_.Options);
+    if (!loaded) {
+        // Every option keeps its default; the password is not read and the terms are not shown.
+        view.Messages.push_back("Could not open settings file!");
+        return;
+    }
+    Settings& options = ctx_.Options;
+    options = *loaded;
+    if (options.Left && options.Top)
+        view.Settings.Position = PlaceSavedWindow({*options.Left, *options.Top}, ctx_.Monitors);
+    // Nothing is registered or removed at start-up: the entry is only probed.
+    view.Settings.Autorun = AutorunAtStart(ctx_.OS, options.CheckBoxRunAtStartup);
+    // A core index beyond this machine's selector (fewer processors than when saved) keeps the
+    // selection made at start-up.
+    if (options.MCCPUSelect && *options.MCCPUSelect < static_cast<int>(view.CoreSelectorItems.size())) {
+        ctx_.Cpu.Select(*options.MCCPUSelect);
+        view.SelectedCore = ctx_.Cpu.SelectedIndex();
+    }
+    // Setting the box from the file runs its click, which makes a missing launcher.
+    if (options.CheckBoxLink) {
+        if (auto message = KeepDesktopShortcut(ctx_.OS, ctx_.ProgramFolder, true))
+            view.Messages.push_back(*message);
+    }
+    const PasswordFileRead password = ReadPasswordFile(ctx_.ProgramFolder / PasswordFileName);
+    if (password.Ok()) {
+        view.Settings.Password = password.Password;
+    } else {
+        view.Messages.push_back(PasswordCheckErrorText);
+    }
+    view.Settings.ShowTerms = !options.TermsAccepted;
+}
+
+Status MonitorSession::SaveSettings() {
+    ctx_.Options.MCCPUSelect = ctx_.Cpu.SelectedIndex();
+    return WriteSettingsFile(ctx_.ProgramFolder / SettingsFileName, ctx_.Options);
+}
+
 std::vector<std::string> MonitorSession::Close() {
     std::vector<std::string> errors;
     if (closed_) return errors;
     closed_ = true;
-    ctx_.Seams.SaveSettings(ctx_.ProgramFolder);
+    if (const Status saved = SaveSettings(); !saved)
+        errors.push_back("Could not save the settings: " + saved.Error);
     ctx_.Seams.SaveAVCheckList(ctx_.ProgramFolder);
     ctx_.Seams.SaveDetectedCache(ctx_.ProgramFolder);
     if (const Status saved = ctx_.EventLog.SaveEventLog(ctx_.ProgramFolder); !saved)

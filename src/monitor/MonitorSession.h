@@ -10,8 +10,21 @@
 #include "monitor/MonitorCycle.h"
 #include "monitor/MonitorTable.h"
 #include "monitor/StartupQuestions.h"
+#include "settings/Autorun.h"
 
 namespace korvane {
+
+// What the settings files gave the windows at the start-up, beyond the options record.
+struct SettingsStartView {
+    // The main window's place; absent without a saved one, when the system places it.
+    std::optional<WindowPosition> Position;
+    // The autorun icon, its hint and the settings window's result label; absent without a file.
+    std::optional<AutorunView> Autorun;
+    // The settings window's password field: empty unless settings.dat checks out.
+    std::string Password;
+    // The end-user terms are shown, modally, after the messages.
+    bool ShowTerms = false;
+};
 
 // What the main window shows after the start-up, in this order: the processor texts and the
 // core selectors, the monitors' hint, the messages (shown without holding up the start or the
@@ -27,6 +40,7 @@ struct SessionStartView {
     std::optional<std::string> BackgroundPicture;
     std::string StatusLine;
     std::optional<Invitation> InvitationToAsk;
+    SettingsStartView Settings;
 };
 
 // The start-up and close sequences of one run, in their fixed order, through the subsystems'
@@ -44,6 +58,12 @@ public:
     std::vector<std::string> Close();
 
 private:
+    // The settings step: reads settings.ini into the options record and settings.dat, in the
+    // start-up's order; the messages go to view.Messages.
+    void LoadSettings(SessionStartView& view);
+    // Writes the options record to settings.ini; the file error when it could not.
+    Status SaveSettings();
+
     KorvaneContext& ctx_;
     MonitorCycle& cycle_;
     bool closed_ = false;

@@ -11,6 +11,23 @@ MonitorTable FillMonitorTable(const std::vector<MonitorInfo>& monitors) {
     return table;
 }
 
+namespace {
+
+int KeepOnScreen(int start, int size, int screenSize) {
+    if (start + size > screenSize) return screenSize - size - 5;
+    if (start < 0) return 5;
+    return start;
+}
+
+}  // namespace
+
+WindowPosition PlaceSavedWindow(WindowPosition saved, const MonitorTable& monitors) {
+    if (monitors.MonitorCount != 1) return saved;
+    const MonitorInfo& screen = monitors.Entries[0];
+    return {KeepOnScreen(saved.Left, MainWindowWidth, screen.Width),
+            KeepOnScreen(saved.Top, MainWindowHeight, screen.Height)};
+}
+
 std::string MultipleMonitorsHint(int monitorCount) {
     return "Multiple [" + std::to_string(monitorCount) + "] monitors detected!";
 }

@@ -26,6 +26,21 @@ struct MonitorTable {
 };
 
 MonitorTable FillMonitorTable(const std::vector<MonitorInfo>& monitors);
+
+// The main panel's fixed size.
+inline constexpr int MainWindowWidth = 768;
+inline constexpr int MainWindowHeight = 430;
+
+struct WindowPosition {
+    int Left = 0;
+    int Top = 0;
+    bool operator==(const WindowPosition&) const = default;
+};
+
+// Where a saved position puts the main window. On a single monitor it is kept on the screen: past
+// the right (bottom) edge it moves to 5 pixels inside it, a negative left (top) becomes 5. With
+// several monitors the saved position stands as it is.
+WindowPosition PlaceSavedWindow(WindowPosition saved, const MonitorTable& monitors);
 std::string MultipleMonitorsHint(int monitorCount);
 
 }  // namespace korvane

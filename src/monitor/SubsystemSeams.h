@@ -15,16 +15,13 @@ struct WarningFlags {
 };
 
 // The steps of the start-up, the monitoring cycle and the close that the process, detection,
-// antivirus, settings and warning subsystems own. The program entry hands the one object that
+// antivirus and warning subsystems own. The program entry hands the one object that
 // provides them to the session and the cycle.
 class SubsystemSeams : public ProcessPassSeams {
 public:
     // Start-up and close, with the program folder.
     virtual void LoadAVCheckList(const std::filesystem::path& programFolder) = 0;
     virtual void LoadDetectedCache(const std::filesystem::path& programFolder) = 0;
-    // Reads the settings files into the settings record; false when settings.ini is missing.
-    virtual bool LoadSettings(const std::filesystem::path& programFolder) = 0;
-    virtual void SaveSettings(const std::filesystem::path& programFolder) = 0;
     virtual void SaveAVCheckList(const std::filesystem::path& programFolder) = 0;
     virtual void SaveDetectedCache(const std::filesystem::path& programFolder) = 0;
 

@@ -6,11 +6,10 @@
 namespace korvane {
 
 // The subsystems that are not built yet: the checked-process list, the detected-process cache,
-// the settings files, the antivirus product and its scans and the detection pass. Each step does
-// what the program does without its subsystem: nothing is loaded, nothing is saved, no product is
-// found, no scan starts and nothing is detected. The settings file in particular is reported
-// missing, which it is to this program until the settings subsystem reads it. The warning report
-// is built: it joins once the main window it draws on exists.
+// the antivirus product and its scans and the detection pass. Each step does what the program
+// does without its subsystem: nothing is loaded, nothing is saved, no product is found, no scan
+// starts and nothing is detected. The warning report is built: it joins once the main window it
+// draws on exists.
 class UnbuiltSubsystems final : public SubsystemSeams {
 public:
     bool AntivirusDetected() const override { return false; }
@@ -22,8 +21,6 @@ public:
 
     void LoadAVCheckList(const std::filesystem::path& /*programFolder*/) override {}
     void LoadDetectedCache(const std::filesystem::path& /*programFolder*/) override {}
-    bool LoadSettings(const std::filesystem::path& /*programFolder*/) override { return false; }
-    void SaveSettings(const std::filesystem::path& /*programFolder*/) override {}
     void SaveAVCheckList(const std::filesystem::path& /*programFolder*/) override {}
     void SaveDetectedCache(const std::filesystem::path& /*programFolder*/) override {}
 

@@ -63,13 +63,12 @@ std::filesystem::path ShortcutTarget(Platform& os, const std::filesystem::path& 
 }
 
 std::optional<std::string> KeepDesktopShortcut(Platform& os, const std::filesystem::path& programFolder,
-                                               bool checked, bool atStart) {
+                                               bool checked) {
     const Result<ShortcutChange> change =
         os.EnsureDesktopShortcut(AutorunEntryName, ShortcutTarget(os, programFolder), checked);
     if (!change) return change.Error();
     switch (change.Value()) {
         case ShortcutChange::Created:
-            if (atStart) return "Software Shortcut has been auto created on your Desktop!";
             return os.AutorunWording().LinkCreated;
         case ShortcutChange::Removed:
             return "Software Shortcut has been removed from the Desktop!";

@@ -36,9 +36,8 @@ AutorunView AutorunAtStart(Platform& os, bool checked);
 // the name of the running file.
 std::filesystem::path ShortcutTarget(Platform& os, const std::filesystem::path& programFolder);
 
-// "Create desktop shortcut": keeps the launcher in line with the box. The message to show, if any:
-// atStart selects the start-up wording of a creation.
+// "Create desktop shortcut": keeps the launcher in line with the box; the message to show, if any.
 std::optional<std::string> KeepDesktopShortcut(Platform& os, const std::filesystem::path& programFolder,
-                                               bool checked, bool atStart);
+                                               bool checked);
 
 }  // namespace korvane

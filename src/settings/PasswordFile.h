@@ -12,6 +12,10 @@ namespace korvane {
 // check string built from MD5 digests. The scrambling hides the password from a casual look; it is
 // not encryption.
 
+// What both programs say when settings.dat is missing or does not check out.
+inline constexpr const char* PasswordCheckErrorText =
+    "E-mail PW CRC error! Please set an e-mail password in program Settings.";
+
 enum class PasswordFileState {
     Missing,   // the file is not there or cannot be opened; the password is empty
     Mismatch,  // the check string does not match; the password is whatever the file decodes to

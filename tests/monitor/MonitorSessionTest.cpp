@@ -4,9 +4,11 @@
 #include <fstream>
 #include <set>
 
+#include "common/TextFile.h"
 #include "monitor/MonitorSession.h"
-#include "monitor/UnbuiltSubsystems.h"
 #include "platform/fake/FakePlatform.h"
+#include "settings/PasswordFile.h"
+#include "settings/SettingsFile.h"
 #include "support/RecordingServices.h"
 #include "support/TempFolder.h"
 #include "support/TestDoubles.h"
@@ -30,6 +32,7 @@ struct SessionFixture : ::testing::Test {
     std::unique_ptr<MonitorCycle> cycle;
     std::unique_ptr<MonitorSession> session;
     std::set<std::string> noted;
+    bool closing = false;
 
     void SetUp() override {
         platform.Processors = 2;
@@ -54,18 +57,24 @@ struct SessionFixture : ::testing::Test {
         note(!ctx->CPUName.empty() && ctx->Cpu.SelectorItems().size() == 3, "processor figures");
         note(fs::is_directory(folder / "tmp") && fs::is_directory(folder / "ext"), "working folders");
         note(!ctx->EventLog.Lines().empty(), "event log started");
+        note(ctx->Options.TrackBarVal == 13, "settings loaded");
         note(ctx->State.Counters.WarningCountdown == 20, "cycle started");
+        note(closing && fs::exists(folder / "settings.ini"), "settings saved");
         note(fs::exists(folder / "tmp" / "DetectedLog.txt"), "event log saved");
     }
 };
 
 TEST_F(SessionFixture, StartAndCloseRunTheirStepsInOrder) {
+    Settings saved;
+    saved.TrackBarVal = 13;
+    ASSERT_TRUE(WriteSettingsFile(folder / "settings.ini", saved));
     ObserveTheOtherSteps();
     const SessionStartView view = session->Start({{1920, 1080, true}});
     Observe();
-    EXPECT_EQ(seams.steps, (std::vector<std::string>{"processor figures", "working folders",
-                                                     "LoadAVCheckList", "LoadDetectedCache",
-                                                     "event log started", "LoadSettings", "cycle started"}));
+    EXPECT_EQ(seams.steps, (std::vector<std::string>{
+                               "processor figures", "working folders", "LoadAVCheckList", "LoadDetectedCache",
+                               "event log started", "settings loaded", "cycle started"}));
+    EXPECT_EQ(ctx->State.Counters.ProcessIntervalTicks, 26) << "the interval follows the loaded slider";
     EXPECT_EQ(view.CoreSelectorItems, (std::vector<std::string>{"CPU 1", "CPU 2", "CPU ALL"}));
     EXPECT_EQ(view.SelectedCore, 2);
     EXPECT_EQ(view.ProcessorTexts.LabelCPUName, ctx->CPUName);
@@ -74,9 +83,11 @@ TEST_F(SessionFixture, StartAndCloseRunTheirStepsInOrder) {
     EXPECT_FALSE(view.MultipleMonitorsHint);
 
     seams.steps.clear();
+    fs::remove(folder / "settings.ini");
+    closing = true;
     EXPECT_TRUE(session->Close().empty());
     Observe();
-    EXPECT_EQ(seams.steps, (std::vector<std::string>{"SaveSettings", "SaveAVCheckList", "SaveDetectedCache",
+    EXPECT_EQ(seams.steps, (std::vector<std::string>{"settings saved", "SaveAVCheckList", "SaveDetectedCache",
                                                      "event log saved"}));
     seams.steps.clear();
     session->Close();
@@ -84,18 +95,78 @@ TEST_F(SessionFixture, StartAndCloseRunTheirStepsInOrder) {
 }
 
 TEST_F(SessionFixture, AMissingSettingsFileIsToldAndTheCycleStillStarts) {
-    for (const bool found : {true, false}) {
-        SCOPED_TRACE(found);
-        seams.settingsFound = found;
-        ctx->State.Counters.WarningCountdown = 180;
-        const SessionStartView view = session->Start({});
-        EXPECT_EQ(view.Messages, found ? std::vector<std::string>{}
-                                       : std::vector<std::string>{"Could not open settings file!"});
-        EXPECT_EQ(ctx->State.Counters.WarningCountdown, 20);
-    }
-    // Until the settings subsystem reads the file, the program has none, and says so.
-    std::ofstream(folder / "settings.ini") << "0\n";
-    EXPECT_FALSE(UnbuiltSubsystems{}.LoadSettings(folder));
+    ctx->State.Counters.WarningCountdown = 180;
+    const SessionStartView view = session->Start({});
+    // Without the file the password is not read and the terms are not shown.
+    EXPECT_EQ(view.Messages, std::vector<std::string>{"Could not open settings file!"});
+    EXPECT_FALSE(view.Settings.ShowTerms);
+    EXPECT_FALSE(view.Settings.Autorun);
+    EXPECT_FALSE(view.Settings.Position);
+    EXPECT_TRUE(ctx->Options == Settings{});
+    EXPECT_EQ(ctx->State.Counters.WarningCountdown, 20);
+}
+
+// A hand-made settings.ini, as a user may have edited it on a machine with two monitors and more
+// processors, applied on one monitor and two processors.
+TEST_F(SessionFixture, AHandMadeFileIsAppliedInTheStartUpOrder) {
+    fs::copy_file(fs::path(KORVANE_TEST_DIR) / "fixtures" / "settings.ini", folder / "settings.ini");
+    ASSERT_TRUE(WritePasswordFile(folder / "settings.dat", "s3cret"));
+    platform.Executable = folder / "KorvaneFree";
+
+    const SessionStartView view = session->Start({{1920, 1080, true}});
+    const Settings& options = ctx->Options;
+    EXPECT_EQ(options.TrackBarVal, 13);
+    EXPECT_EQ(ctx->State.Counters.ProcessIntervalTicks, 26);
+    EXPECT_TRUE(options.CheckBoxMinMax && options.CheckBoxDelta && options.CheckBoxTPIndicator);
+    EXPECT_EQ(options.ModEditRecipient, "ops@example.org");
+    EXPECT_EQ(options.MCSSLMethod, 2);
+    EXPECT_EQ(ctx->State.Processes.SelectedProcStats.Name, "notepad.exe");
+    // Left 5000 and top -40 are brought onto the one screen.
+    EXPECT_EQ(view.Settings.Position, (WindowPosition{1920 - 768 - 5, 5}));
+    // Core 7 does not exist here: the start-up's "CPU ALL" stays selected.
+    EXPECT_EQ(view.SelectedCore, 2);
+    EXPECT_EQ(ctx->Cpu.SelectedIndex(), 2);
+    // The autorun option is only probed: nothing is registered at start-up.
+    ASSERT_TRUE(view.Settings.Autorun);
+    EXPECT_TRUE(view.Settings.Autorun->Checked);
+    EXPECT_EQ(view.Settings.Autorun->IconHint, "Starts at login: none");
+    EXPECT_EQ(view.Settings.Autorun->LabelResult, ">Ok");
+    EXPECT_TRUE(platform.AutorunEntries.empty());
+    EXPECT_TRUE(platform.AutorunUsers.empty());
+    // The launcher option makes the missing launcher, once.
+    EXPECT_EQ(platform.Shortcuts.at("Korvane"), folder / "KorvaneFree");
+    EXPECT_EQ(view.Messages, std::vector<std::string>{platform.Wording.LinkCreated});
+    EXPECT_EQ(view.Settings.Password, "s3cret");
+    EXPECT_FALSE(view.Settings.ShowTerms);
+
+    // On two monitors the saved place stands; a valid core index is selected.
+    std::vector<std::string> lines = ReadLines(folder / "settings.ini").value();
+    lines[16] = "1";
+    lines[17] = "0";
+    ASSERT_TRUE(WriteLinesCrlf(folder / "settings.ini", lines));
+    fs::remove(folder / "settings.dat");
+    const SessionStartView second = session->Start({{1920, 1080, true}, {1280, 1024, false}});
+    EXPECT_EQ(second.Settings.Position, (WindowPosition{5000, -40}));
+    EXPECT_EQ(second.SelectedCore, 1);
+    EXPECT_EQ(second.Messages, std::vector<std::string>{PasswordCheckErrorText})
+        << "launcher present: silent";
+    EXPECT_EQ(second.Settings.Password, "");
+    EXPECT_TRUE(second.Settings.ShowTerms);
+}
+
+TEST_F(SessionFixture, TheCloseSavesTheOptionsAndTheSelectedCore) {
+    session->Start({});
+    ctx->Options.TrackBarVal = 42;
+    ctx->Options.Left = 100;
+    ctx->Options.Top = 200;
+    ctx->Cpu.Select(1);
+    EXPECT_TRUE(session->Close().empty());
+    const std::optional<Settings> saved = ReadSettingsFile(folder / "settings.ini");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->TrackBarVal, 42);
+    EXPECT_EQ(saved->Left, 100);
+    EXPECT_EQ(saved->Top, 200);
+    EXPECT_EQ(saved->MCCPUSelect, 1);
 }
 
 TEST_F(SessionFixture, TheDisplayOptionsBackgroundMonitorsAndInvitationFollowTheRecord) {

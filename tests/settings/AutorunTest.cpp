@@ -114,20 +114,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DesktopShortcut, FollowsTheBoxWithItsMessages) {
     FakePlatform os;
     const std::filesystem::path folder = "/opt/korvane";
-    EXPECT_EQ(KeepDesktopShortcut(os, folder, true, false),
+    EXPECT_EQ(KeepDesktopShortcut(os, folder, true),
               "A shortcut has been auto created on your Desktop and includes runas Admin privileges!");
     EXPECT_EQ(os.Shortcuts.at("Korvane"), folder / "KorvaneFree");
-    EXPECT_EQ(KeepDesktopShortcut(os, folder, true, true), std::nullopt) << "present: silent";
-    EXPECT_EQ(KeepDesktopShortcut(os, folder, false, false),
-              "Software Shortcut has been removed from the Desktop!");
-    EXPECT_EQ(KeepDesktopShortcut(os, folder, false, false), std::nullopt);
-    EXPECT_EQ(KeepDesktopShortcut(os, folder, true, true),
-              "Software Shortcut has been auto created on your Desktop!");
+    EXPECT_EQ(KeepDesktopShortcut(os, folder, true), std::nullopt) << "present: silent";
+    EXPECT_EQ(KeepDesktopShortcut(os, folder, false), "Software Shortcut has been removed from the Desktop!");
+    EXPECT_EQ(KeepDesktopShortcut(os, folder, false), std::nullopt);
 
     os.Suffix = ".exe";
     EXPECT_EQ(ShortcutTarget(os, folder), folder / "KorvaneFree.exe");
     os.ShortcutError = "Permission denied";
-    EXPECT_EQ(KeepDesktopShortcut(os, folder, true, false), "Permission denied");
+    EXPECT_EQ(KeepDesktopShortcut(os, folder, true), "Permission denied");
 }
 
 }  // namespace

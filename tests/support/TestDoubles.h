@@ -102,11 +102,6 @@ public:
 
     void LoadAVCheckList(const std::filesystem::path&) override { Step("LoadAVCheckList"); }
     void LoadDetectedCache(const std::filesystem::path&) override { Step("LoadDetectedCache"); }
-    bool LoadSettings(const std::filesystem::path&) override {
-        Step("LoadSettings");
-        return settingsFound;
-    }
-    void SaveSettings(const std::filesystem::path&) override { Step("SaveSettings"); }
     void SaveAVCheckList(const std::filesystem::path&) override { Step("SaveAVCheckList"); }
     void SaveDetectedCache(const std::filesystem::path&) override { Step("SaveDetectedCache"); }
 
@@ -120,7 +115,6 @@ public:
         if (reporter) reporter->MakeWarningReport(countdown, flags);
     }
 
-    bool settingsFound = true;
     std::vector<std::string> steps;
     std::function<void()> onStep;
     int newProcesses = 0;
