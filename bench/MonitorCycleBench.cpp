@@ -60,6 +60,7 @@ class NullServices final : public WindowServices {
 public:
     void PlaySound(const std::string& file) override { benchmark::DoNotOptimize(file.data()); }
     bool SoundsEnabled() const override { return false; }
+    void SetSoundsEnabled(bool) override {}
     void ShowMessageDialog(const std::string& text) override { benchmark::DoNotOptimize(text.data()); }
     void ShowMessageWithoutWaiting(const std::string& text) override {
         benchmark::DoNotOptimize(text.data());

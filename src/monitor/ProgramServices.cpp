@@ -25,6 +25,8 @@ void ProgramServices::PlaySound(const std::string& file) { sounds_.PlaySoundFile
 
 bool ProgramServices::SoundsEnabled() const { return sounds_.SoundsEnabled(); }
 
+void ProgramServices::SetSoundsEnabled(bool on) { sounds_.SetSoundsEnabled(on); }
+
 void ProgramServices::ShowMessageDialog(const std::string& text) { dialogs_.ShowMessageDialog(text); }
 
 void ProgramServices::ShowMessageWithoutWaiting(const std::string& text) {

@@ -25,6 +25,7 @@ public:
 
     void PlaySound(const std::string& file) override;
     bool SoundsEnabled() const override;
+    void SetSoundsEnabled(bool on) override;
     void ShowMessageDialog(const std::string& text) override;
     void ShowMessageWithoutWaiting(const std::string& text) override;
     void ShowStandardMessage(const std::string& text) override;

@@ -19,6 +19,8 @@ public:
     // Plays a file of the wav folder while the sound effects are on.
     virtual void PlaySound(const std::string& file) = 0;
     virtual bool SoundsEnabled() const = 0;
+    // The program-wide sound switch, set from the settings and by their sound option.
+    virtual void SetSoundsEnabled(bool on) = 0;
 
     // The program's message window; returns when the user has closed it.
     virtual void ShowMessageDialog(const std::string& text) = 0;

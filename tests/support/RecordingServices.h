@@ -15,6 +15,7 @@ class RecordingServices final : public WindowServices {
 public:
     void PlaySound(const std::string& file) override { Sounds.push_back(file); }
     bool SoundsEnabled() const override { return SoundsOn; }
+    void SetSoundsEnabled(bool on) override { SoundsOn = on; }
 
     void ShowMessageDialog(const std::string& text) override { Messages.push_back(text); }
     void ShowMessageWithoutWaiting(const std::string& text) override {
