@@ -11,6 +11,7 @@
 #include "common/TextFile.h"
 #include "cpu/CPUForm.h"
 #include "monitor/WorkingFolders.h"
+#include "settings/SettingsForm.h"
 #include "settings/SoundEffects.h"
 #include "ui/CommonTexts.h"
 #include "ui/FormColours.h"
@@ -102,8 +103,9 @@ TMainForm::TMainForm(KorvaneContext& context, WindowServices& services, QWidget*
 TMainForm::~TMainForm() = default;
 
 void TMainForm::FormCreate() {
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setFixedSize(768, 430);
+    // Stays on top once the settings say so.
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setFixedSize(MainWindowWidth, MainWindowHeight);
     TimerDraw.setInterval(500);
     connect(&TimerDraw, &QTimer::timeout, this, &TMainForm::TimerDrawTimer);
 
@@ -181,6 +183,7 @@ void TMainForm::FormShow() {
         ui->ImageMultiMonitors->setToolTip(Q(*view.MultipleMonitorsHint));
         ui->ImageMultiMonitors->setVisible(true);
     }
+    ApplySettings(view);
     LoadStartPictures();
     // Without waiting: the first showing goes on, and the cycle starts, under the message.
     for (const std::string& message : view.Messages) services.ShowMessageWithoutWaiting(message);
@@ -190,9 +193,65 @@ void TMainForm::FormShow() {
 
     TimerDraw.start();
     SetInfo(view.StatusLine);
+    if (view.Settings.ShowTerms && side.Terms) side.Terms->exec();
     if (view.InvitationToAsk && services.AskQuestion(view.InvitationToAsk->Question) &&
         !services.ShellOpen(view.InvitationToAsk->Page))
         services.ShowStandardMessage(WebpageOpenErrorText);
+}
+
+void TMainForm::ApplySettings(const SessionStartView& view) {
+    const Settings& options = ctx.Options;
+    if (view.Settings.Position) move(view.Settings.Position->Left, view.Settings.Position->Top);
+    services.SetSoundsEnabled(options.CheckBoxSounds);
+    if (side.Settings) {
+        side.Settings->ShowOptions();
+        side.Settings->SetPassword(view.Settings.Password);
+        if (view.Settings.Autorun) side.Settings->ShowAutorun(*view.Settings.Autorun);
+        // From here on a click of the autorun box registers or removes the entry.
+        side.Settings->ArmRunAtStartup();
+    }
+    if (view.Settings.Autorun) ShowAutorun(*view.Settings.Autorun);
+    ShowMailIcon(options.CheckBoxAutoWarning);
+    // Window flags change only once the window is on the screen.
+    QTimer::singleShot(0, this, [this] {
+        ApplyOnTop(ctx.Options.CheckBoxOnTop);
+        CheckBoxMenuVisibleClick();
+    });
+}
+
+void TMainForm::ApplyOnTop(bool onTop) {
+    for (QWidget* window :
+         std::initializer_list<QWidget*>{this, side.ProcList, side.TopProc, side.Settings}) {
+        if (!window || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) continue;
+        const bool visible = window->isVisible();
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+        if (visible) window->show();
+    }
+    lower();
+    if (side.Settings && side.Settings->isVisible()) side.Settings->raise();
+}
+
+void TMainForm::ShowSoundIcon() {
+    const SoundIcon soundIcon = SoundIconFor(services.SoundsEnabled());
+    LoadPic(*ui->ImageSound, soundIcon.File);
+    ui->ImageSound->setToolTip(Q(soundIcon.Hint));
+}
+
+void TMainForm::ShowAutorun(const AutorunView& view) {
+    if (view.IconShown) {
+        LoadPic(*ui->ImageAutoRun, "autorun.bmp");
+    } else {
+        ClearPicture(*ui->ImageAutoRun);
+    }
+    if (view.IconHint) ui->ImageAutoRun->setToolTip(Q(*view.IconHint));
+}
+
+void TMainForm::ShowMailIcon(bool armed) {
+    if (armed) {
+        LoadPic(*ui->ImageMail, "mail_red.bmp");
+    } else {
+        ClearPicture(*ui->ImageMail);
+    }
 }
 
 void TMainForm::FillCoreSelectors(const std::vector<std::string>& items, int selected) {
@@ -234,13 +293,18 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::FormClose() {
     TimerDraw.stop();
+    ctx.Options.Left = x();
+    ctx.Options.Top = y();
     // A stress test still running ends without its summary, and its objects are freed.
     TimerDebug.stop();
     if (stress.Running()) stress.Abandon();
     for (const std::string& error : session.Close()) qWarning("%s", error.c_str());
 }
 
-void TMainForm::TimerDrawTimer() { cycle.Tick(); }
+void TMainForm::TimerDrawTimer() {
+    cycle.Tick();
+    if (side.Settings && side.Settings->isVisible()) side.Settings->ShowMaxima();
+}
 
 void TMainForm::MCCPUSelectClick() {
     services.PlaySound(wave::CheckBox);

@@ -28,7 +28,9 @@ namespace korvane {
 class TCPUForm;
 class TMatrixForm;
 class TProcessListForm;
+class TSettingsForm;
 class TTopProcForm;
+struct AutorunView;
 class WindowServices;
 
 // The main panel: shows the figures of the monitoring cycle and runs it on its timer.
@@ -69,8 +71,9 @@ public:
         TProcessListForm* ProcList = nullptr;
         TMatrixForm* Matrix = nullptr;
         QWidget* Detected = nullptr;
-        QWidget* Settings = nullptr;
+        TSettingsForm* Settings = nullptr;
         QDialog* About = nullptr;
+        QDialog* Terms = nullptr;
     };
     void SetSideWindows(const SideWindows& windows);
     void StartRandomAnimation() override;
@@ -97,6 +100,12 @@ public:
     void CheckBoxBackgroundClick();
     const MainMenu& Menu() const { return menu; }
     void SelectCoreFromCpuWindow(int index);
+    // What the settings window's options change on this window and the other list windows.
+    void ApplyOnTop(bool onTop);
+    void ShowSoundIcon();
+    void ShowAutorun(const AutorunView& view);
+    void ShowMailIcon(bool armed);
+    void SetProcessInterval(int seconds) { cycle.SetProcessInterval(seconds); }
 
     void TimerDrawTimer();
     void MCCPUSelectClick();
@@ -112,6 +121,8 @@ private:
     void FormShow();
     void FormClose();
     void LoadStartPictures();
+    // The settings step of the first showing, after the session has read the files.
+    void ApplySettings(const SessionStartView& view);
     void FillCoreSelectors(const std::vector<std::string>& items, int selected);
     // The graph's background picture; none hides it.
     void ShowBackground(const std::optional<std::string>& picture);

@@ -56,7 +56,7 @@ KorvaneWindows::KorvaneWindows(KorvaneContext& context, ProgramServices& service
       ThxForm(Create<TThxForm>(splash, 17, services, context.ProgramFolder)),
       ProcessListForm(
           Create<TProcessListForm>(splash, 16, context.ProcList, services, context.ProgramFolder)),
-      SettingsForm(Create<TSettingsForm>(splash, 15)),
+      SettingsForm(Create<TSettingsForm>(splash, 15, context, services)),
       TermsForm(Create<TTermsForm>(splash, 14, context.Options, context.ProgramFolder)),
       UzenetForm1(Create<TUzenetForm1>(splash, 13, sounds)),
       MegerositForm(Create<TMegerositForm>(splash, 12, sounds)),
@@ -77,11 +77,29 @@ KorvaneWindows::KorvaneWindows(KorvaneContext& context, ProgramServices& service
                               .Matrix = MatrixForm.get(),
                               .Detected = DetectedProcForm.get(),
                               .Settings = SettingsForm.get(),
-                              .About = ThxForm.get()});
+                              .About = ThxForm.get(),
+                              .Terms = TermsForm.get()});
+    ConnectSettings(context.Options);
     QObject::connect(CPUForm.get(), &TCPUForm::CoreSelected, MainForm.get(),
                      [main = MainForm.get()](int index) { main->SelectCoreFromCpuWindow(index); });
     ThxForm->SetTermsWindow(TermsForm.get());
     ProcessListForm->SetKillWindow(KillForm.get());
+}
+
+void KorvaneWindows::ConnectSettings(const Settings& options) {
+    TSettingsForm* settings = SettingsForm.get();
+    TMainForm* main = MainForm.get();
+    settings->SetSoundsWindow(SoundsForm.get());
+    QObject::connect(settings, &TSettingsForm::OnTopChanged, main, &TMainForm::ApplyOnTop);
+    QObject::connect(settings, &TSettingsForm::GraphOptionsChanged, main,
+                     [main, &options] { main->ApplyGraphOptions(GraphOptionsOf(options)); });
+    QObject::connect(settings, &TSettingsForm::BackgroundChanged, main, &TMainForm::CheckBoxBackgroundClick);
+    QObject::connect(settings, &TSettingsForm::MenuVisibleChanged, main,
+                     &TMainForm::CheckBoxMenuVisibleClick);
+    QObject::connect(settings, &TSettingsForm::SoundsSwitched, main, &TMainForm::ShowSoundIcon);
+    QObject::connect(settings, &TSettingsForm::AutorunChanged, main, &TMainForm::ShowAutorun);
+    QObject::connect(settings, &TSettingsForm::MailArmed, main, &TMainForm::ShowMailIcon);
+    QObject::connect(settings, &TSettingsForm::ProcessIntervalChanged, main, &TMainForm::SetProcessInterval);
 }
 
 int RunKorvane(int argc, char** argv) {

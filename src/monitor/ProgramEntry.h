@@ -54,6 +54,10 @@ struct KorvaneWindows {
     std::unique_ptr<TDetectedProcForm> DetectedProcForm;
     // Not among the windows of the start: the properties of a file, opened from the lists.
     std::unique_ptr<TFilePropertiesForm> FilePropertiesForm;
+
+private:
+    // What the settings window's options change on the main window.
+    void ConnectSettings(const Settings& options);
 };
 
 // The program: splash, windows, then the event loop until the main window closes.

@@ -1,19 +1,413 @@
 #include "settings/SettingsForm.h"
 
+#include <QCloseEvent>
+#include <QDialog>
+#include <QEvent>
+#include <QFocusEvent>
+
+#include "common/AsciiCase.h"
+#include "common/CsvText.h"
+#include "common/PictureFormat.h"
+#include "monitor/KorvaneContext.h"
+#include "settings/PasswordFile.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsRules.h"
+#include "settings/SoundEffects.h"
 #include "ui/FormColours.h"
+#include "ui/WindowServices.h"
 #include "ui_SettingsForm.h"
+#include "views/ProcessSelection.h"
 
 namespace korvane {
 
-TSettingsForm::TSettingsForm(QWidget* parent)
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+std::string S(const QString& text) { return text.toStdString(); }
+
+}  // namespace
+
+TSettingsForm::TSettingsForm(KorvaneContext& context, WindowServices& services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
+      ctx(context),
+      services(services),
       ui(std::make_unique<Ui::TSettingsForm>()) {
     ui->setupUi(this);
     setFixedSize(size());
     PaintCream(*this);
+    // The password is masked with "#".
+    ui->ModEditPW->setStyleSheet("font-size: 11px; lineedit-password-character: 35;");
+    const AutorunTexts texts = ctx.OS.AutorunWording();
+    ui->CheckBoxRunAtStartup->setToolTip(Q(texts.RunAtStartupHint));
+    ui->CheckBoxLink->setToolTip(Q(texts.LinkHint));
+    Wire();
+    ShowOptions();
 }
 
 TSettingsForm::~TSettingsForm() = default;
+
+void TSettingsForm::Bind(QCheckBox* box, bool Settings::*member) {
+    connect(box, &QCheckBox::clicked, this, [this, member](bool checked) {
+        ctx.Options.*member = checked;
+        services.PlaySound(wave::CheckBox);
+    });
+}
+
+void TSettingsForm::Wire() {
+    Bind(ui->CheckBoxOnTop, &Settings::CheckBoxOnTop);
+    connect(ui->CheckBoxOnTop, &QCheckBox::clicked, this, [this](bool on) {
+        emit OnTopChanged(on);
+        raise();
+    });
+    Bind(ui->CheckBoxAnim, &Settings::CheckBoxAnim);
+    const auto graph = [this] {
+        services.PlaySound(wave::CheckBox);
+        ApplyEnabling();
+        emit GraphOptionsChanged();
+    };
+    for (auto [box, member] : {std::pair{ui->CheckBoxMinMax, &Settings::CheckBoxMinMax},
+                               std::pair{ui->CheckBoxDelta, &Settings::CheckBoxDelta},
+                               std::pair{ui->CheckBoxTPIndicator, &Settings::CheckBoxTPIndicator},
+                               std::pair{ui->CheckBoxUserSelected, &Settings::CheckBoxUserSelected},
+                               std::pair{ui->CheckBoxIndicators, &Settings::CheckBoxIndicators}}) {
+        connect(box, &QCheckBox::clicked, this, [this, member, graph](bool checked) {
+            ctx.Options.*member = checked;
+            graph();
+        });
+    }
+    // The main window's action plays the sound and draws the picture.
+    connect(ui->CheckBoxBackground, &QCheckBox::clicked, this, [this](bool checked) {
+        ctx.Options.CheckBoxBackground = checked;
+        emit BackgroundChanged();
+    });
+    connect(ui->CheckBoxRunAtStartup, &QCheckBox::clicked, this, &TSettingsForm::CheckBoxRunAtStartupClick);
+    connect(ui->CheckBoxLink, &QCheckBox::clicked, this, &TSettingsForm::CheckBoxLinkClick);
+    Bind(ui->CheckBoxShowQuestions, &Settings::CheckBoxShowQuestions);
+    // No sound of its own: the main window's menu action sounds.
+    connect(ui->CheckBoxMenuVisible, &QCheckBox::clicked, this, [this](bool checked) {
+        ctx.Options.CheckBoxMenuVisible = checked;
+        emit MenuVisibleChanged();
+    });
+    connect(ui->CheckBoxAutoExport, &QCheckBox::clicked, this, [this](bool checked) {
+        ctx.Options.CheckBoxAutoExport = checked;
+        services.PlaySound(wave::CheckBox);
+        ApplyEnabling();
+    });
+    Bind(ui->CheckBoxAutoGen, &Settings::CheckBoxAutoGen);
+    Bind(ui->CheckBoxMemScan, &Settings::CheckBoxMemScan);
+    connect(ui->TrackBarVal, &QSlider::valueChanged, this, [this] {
+        services.PlaySound(wave::CheckBox);
+        TrackBarValChange();
+    });
+    connect(ui->CheckBoxSounds, &QCheckBox::clicked, this, &TSettingsForm::CheckBoxSoundsClick);
+    connect(ui->BitBtnSounds, &QPushButton::clicked, this, [this] {
+        services.PlaySound(wave::Click);
+        if (soundsWindow) soundsWindow->exec();
+    });
+    connect(ui->CheckBoxAutoWarning, &QCheckBox::clicked, this, [this](bool checked) {
+        ctx.Options.CheckBoxAutoWarning = checked;
+        CheckBoxAutoWarningClick();
+    });
+    Bind(ui->CheckBoxNewPrDetected, &Settings::CheckBoxNewPrDetected);
+    Bind(ui->CheckBoxSysLoad, &Settings::CheckBoxSysLoad);
+    Bind(ui->CheckBoxPrCount, &Settings::CheckBoxPrCount);
+    Bind(ui->CheckBoxCPUUsage, &Settings::CheckBoxCPUUsage);
+    Bind(ui->CheckBoxGraphAttach, &Settings::CheckBoxGraphAttach);
+    Bind(ui->CheckBoxTLS, &Settings::CheckBoxTLS);
+    connect(ui->MCPortSelect, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        services.PlaySound(wave::CheckBox);
+        ctx.Options.MCPortSelect = index;
+    });
+    connect(ui->MCSSLMethod, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        services.PlaySound(wave::CheckBox);
+        ctx.Options.MCSSLMethod = index;
+    });
+    connect(ui->MC1, qOverload<int>(&QComboBox::activated), this, [this] { MC1Click(); });
+    connect(ui->BitBtnGmailSet, &QPushButton::clicked, this, &TSettingsForm::BitBtnGmailSetClick);
+    connect(ui->BitBtnConTest, &QPushButton::clicked, this, &TSettingsForm::BitBtnConTestClick);
+    connect(ui->BitBtnLog, &QPushButton::clicked, this, &TSettingsForm::BitBtnLogClick);
+    connect(ui->BitBtnLastMail, &QPushButton::clicked, this, &TSettingsForm::BitBtnLastMailClick);
+    connect(ui->BitBtnClose, &QPushButton::clicked, this, &TSettingsForm::BitBtnCloseClick);
+    for (QWidget* field : std::initializer_list<QWidget*>{
+             ui->ModEdit1, ui->MC1, ui->ModEditPW, ui->ModEditRecipient, ui->ModEditSender, ui->ModEditSMTP,
+             ui->SuperEditValue, ui->SuperEditValue2, ui->SuperEditValue3})
+        field->installEventFilter(this);
+    // The list is filled from the running processes as it opens.
+    ui->MC1->installEventFilter(this);
+    connect(ui->ModEdit1, &QLineEdit::textEdited, this,
+            [this](const QString& text) { ui->ModEdit1->setText(text.toLower()); });
+}
+
+bool TSettingsForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        MailFieldEnter(watched);
+    } else if (event->type() == QEvent::FocusOut) {
+        if (watched == ui->ModEdit1) ModEdit1Exit();
+        if (watched == ui->MC1) MC1Click();
+        if (watched == ui->ModEditPW) ModEditPWExit();
+        ThresholdExit(watched);
+        StoreTexts();
+    } else if (watched == ui->MC1 && event->type() == QEvent::MouseButtonPress) {
+        MC1DropDown();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TSettingsForm::ShowOptions() {
+    const Settings& o = ctx.Options;
+    const std::pair<QCheckBox*, bool> boxes[] = {
+        {ui->CheckBoxOnTop, o.CheckBoxOnTop},
+        {ui->CheckBoxAnim, o.CheckBoxAnim},
+        {ui->CheckBoxMinMax, o.CheckBoxMinMax},
+        {ui->CheckBoxDelta, o.CheckBoxDelta},
+        {ui->CheckBoxBackground, o.CheckBoxBackground},
+        {ui->CheckBoxRunAtStartup, o.CheckBoxRunAtStartup},
+        {ui->CheckBoxAutoExport, o.CheckBoxAutoExport},
+        {ui->CheckBoxAutoGen, o.CheckBoxAutoGen},
+        {ui->CheckBoxTPIndicator, o.CheckBoxTPIndicator},
+        {ui->CheckBoxMemScan, o.CheckBoxMemScan},
+        {ui->CheckBoxShowQuestions, o.CheckBoxShowQuestions},
+        {ui->CheckBoxSounds, o.CheckBoxSounds},
+        {ui->CheckBoxLink, o.CheckBoxLink},
+        {ui->CheckBoxUserSelected, o.CheckBoxUserSelected},
+        {ui->CheckBoxAutoWarning, o.CheckBoxAutoWarning},
+        {ui->CheckBoxNewPrDetected, o.CheckBoxNewPrDetected},
+        {ui->CheckBoxSysLoad, o.CheckBoxSysLoad},
+        {ui->CheckBoxPrCount, o.CheckBoxPrCount},
+        {ui->CheckBoxGraphAttach, o.CheckBoxGraphAttach},
+        {ui->CheckBoxTLS, o.CheckBoxTLS},
+        {ui->CheckBoxCPUUsage, o.CheckBoxCPUUsage},
+        {ui->CheckBoxMenuVisible, o.CheckBoxMenuVisible},
+        {ui->CheckBoxIndicators, o.CheckBoxIndicators},
+    };
+    for (const auto& [box, checked] : boxes) box->setChecked(checked);
+    {
+        const QSignalBlocker quiet(ui->TrackBarVal);
+        ui->TrackBarVal->setValue(o.TrackBarVal);
+    }
+    ui->ModEditVal->setText(QString::number(ui->TrackBarVal->value()));
+    ui->ModEdit1->setText(Q(o.ModEdit1));
+    ui->SuperEditValue->setText(Q(o.SuperEditValue));
+    ui->SuperEditValue2->setText(Q(o.SuperEditValue2));
+    ui->SuperEditValue3->setText(Q(o.SuperEditValue3));
+    ui->ModEditRecipient->setText(Q(o.ModEditRecipient));
+    ui->ModEditSender->setText(Q(o.ModEditSender));
+    ui->ModEditSMTP->setText(Q(o.ModEditSMTP));
+    ui->MCPortSelect->setCurrentIndex(o.MCPortSelect);
+    ui->MCSSLMethod->setCurrentIndex(o.MCSSLMethod);
+    ApplyEnabling();
+}
+
+void TSettingsForm::SetPassword(const std::string& password) { ui->ModEditPW->setText(Q(password)); }
+
+void TSettingsForm::ShowAutorun(const AutorunView& view) {
+    // Disarmed around the correction, so putting the box back is no click.
+    ui->CheckBoxRunAtStartup->setChecked(view.Checked);
+    ctx.Options.CheckBoxRunAtStartup = view.Checked;
+    ui->LabelResult->setText(Q(view.LabelResult));
+}
+
+void TSettingsForm::ApplyEnabling() {
+    const Settings& o = ctx.Options;
+    ui->CheckBoxDelta->setEnabled(o.CheckBoxMinMax);
+    ui->CheckBoxUserSelected->setEnabled(o.CheckBoxTPIndicator);
+    ui->ModEdit1->setEnabled(o.CheckBoxUserSelected && ui->CheckBoxUserSelected->isEnabled());
+    ui->MC1->setEnabled(ui->ModEdit1->isEnabled());
+    ui->CheckBoxAutoGen->setEnabled(o.CheckBoxAutoExport);
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             ui->CheckBoxNewPrDetected, ui->CheckBoxSysLoad, ui->CheckBoxPrCount, ui->CheckBoxCPUUsage,
+             ui->CheckBoxGraphAttach, ui->CheckBoxTLS, ui->ModEditRecipient, ui->ModEditSender, ui->ModEditPW,
+             ui->ModEditSMTP, ui->MCPortSelect, ui->MCSSLMethod, ui->BitBtnGmailSet, ui->BitBtnConTest,
+             ui->BitBtnLog, ui->BitBtnLastMail, ui->SuperEditValue, ui->SuperEditValue2, ui->SuperEditValue3})
+        control->setEnabled(o.CheckBoxAutoWarning);
+}
+
+void TSettingsForm::CheckBoxRunAtStartupClick() {
+    if (!runAtStartupArmed) {
+        ctx.Options.CheckBoxRunAtStartup = ui->CheckBoxRunAtStartup->isChecked();
+        return;
+    }
+    services.PlaySound(wave::CheckBox);
+    const AutorunView view = RunAtStartupClicked(ctx.OS, ui->CheckBoxRunAtStartup->isChecked());
+    runAtStartupArmed = false;
+    ShowAutorun(view);
+    runAtStartupArmed = true;
+    for (const std::string& message : view.Messages) services.ShowMessageDialog(message);
+    emit AutorunChanged(view);
+}
+
+void TSettingsForm::CheckBoxLinkClick() {
+    ctx.Options.CheckBoxLink = ui->CheckBoxLink->isChecked();
+    services.PlaySound(wave::CheckBox);
+    if (auto message = KeepDesktopShortcut(ctx.OS, ctx.ProgramFolder, ctx.Options.CheckBoxLink))
+        services.ShowMessageDialog(*message);
+}
+
+void TSettingsForm::CheckBoxSoundsClick() {
+    // The state before the click decides whether it sounds: switching off is heard.
+    services.PlaySound(wave::CheckBox);
+    ctx.Options.CheckBoxSounds = ui->CheckBoxSounds->isChecked();
+    services.SetSoundsEnabled(ctx.Options.CheckBoxSounds);
+    emit SoundsSwitched();
+}
+
+void TSettingsForm::CheckBoxAutoWarningClick() {
+    ctx.State.Counters.WarningCountdown = WarningDelayAfterSwitch;
+    ApplyEnabling();
+    emit MailArmed(ctx.Options.CheckBoxAutoWarning);
+    services.PlaySound(wave::CheckBox);
+}
+
+void TSettingsForm::TrackBarValChange() {
+    ctx.Options.TrackBarVal = ui->TrackBarVal->value();
+    ui->ModEditVal->setText(QString::number(ctx.Options.TrackBarVal));
+    emit ProcessIntervalChanged(ctx.Options.TrackBarVal);
+}
+
+void TSettingsForm::MC1DropDown() {
+    const int remembered = ui->MC1->currentIndex();
+    ui->MC1->clear();
+    for (const std::string& name : RunningProcessNames(ctx.Bars)) ui->MC1->addItem(Q(name));
+    ui->MC1->setCurrentIndex(remembered >= 0 && remembered < ui->MC1->count() ? remembered : 0);
+}
+
+void TSettingsForm::MC1Click() {
+    if (ui->MC1->currentText().isEmpty()) return;
+    ui->ModEdit1->setText(ui->MC1->currentText());
+    SetUserSelectedName(UserSelectedNameOnLeave(S(ui->ModEdit1->text())).Name);
+}
+
+void TSettingsForm::ModEdit1Exit() {
+    const ImageNameOnLeave name = UserSelectedNameOnLeave(S(ui->ModEdit1->text()));
+    if (!name.Message.empty()) {
+        services.ShowMessageDialog(name.Message);
+        ui->ModEdit1->setText(Q(name.Name));
+    }
+    SetUserSelectedName(name.Name);
+}
+
+void TSettingsForm::SetUserSelectedName(const std::string& name) {
+    ctx.Options.ModEdit1 = S(ui->ModEdit1->text());
+    ctx.State.Processes.SelectedProcStats = {};
+    ctx.State.Processes.SelectedProcStats.Name = name;
+}
+
+void TSettingsForm::ModEditPWExit() {
+    const std::string password(TrimBlanks(S(ui->ModEditPW->text())));
+    if (const Status written = WritePasswordFile(ctx.ProgramFolder / PasswordFileName, password); !written)
+        services.ShowMessageDialog(written.Error);
+}
+
+void TSettingsForm::ThresholdExit(QObject* field) {
+    const struct {
+        QLineEdit* Edit;
+        int Minimum;
+        const char* Replacement;
+    } thresholds[] = {
+        {ui->SuperEditValue, 20, "90"}, {ui->SuperEditValue2, 10, "100"}, {ui->SuperEditValue3, 10, "10"}};
+    for (const auto& t : thresholds) {
+        if (t.Edit == field)
+            t.Edit->setText(Q(ThresholdOnLeave(S(t.Edit->text()), t.Minimum, t.Replacement)));
+    }
+}
+
+void TSettingsForm::MailFieldEnter(QObject* field) {
+    int delay = 0;
+    if (field == ui->ModEditPW) delay = WarningDelayAfterPassword;
+    for (QObject* mailField :
+         std::initializer_list<QObject*>{ui->ModEditRecipient, ui->ModEditSender, ui->ModEditSMTP,
+                                         ui->SuperEditValue, ui->SuperEditValue2, ui->SuperEditValue3})
+        if (field == mailField) delay = WarningDelayAfterMailField;
+    if (delay == 0) return;
+    ctx.State.Counters.WarningCountdown = delay;
+    emit MailArmed(true);
+}
+
+void TSettingsForm::StoreTexts() {
+    Settings& o = ctx.Options;
+    o.ModEdit1 = S(ui->ModEdit1->text());
+    o.SuperEditValue = S(ui->SuperEditValue->text());
+    o.SuperEditValue2 = S(ui->SuperEditValue2->text());
+    o.SuperEditValue3 = S(ui->SuperEditValue3->text());
+    o.ModEditRecipient = S(ui->ModEditRecipient->text());
+    o.ModEditSender = S(ui->ModEditSender->text());
+    o.ModEditSMTP = S(ui->ModEditSMTP->text());
+}
+
+void TSettingsForm::BitBtnGmailSetClick() {
+    services.PlaySound(wave::Click);
+    StoreTexts();
+    ApplyGmailDefaults(ctx.Options);
+    ShowOptions();
+    // Not stored until the user enters and leaves the field.
+    ui->ModEditPW->setText(GmailPasswordPlaceholder);
+    for (const std::string& message : GmailDefaultsMessages()) services.ShowMessageDialog(message);
+    if (ui->ModEditSender->isEnabled()) ui->ModEditSender->setFocus();
+}
+
+void TSettingsForm::BitBtnConTestClick() {
+    services.PlaySound(wave::Click);
+    services.ShowMessageDialog(
+        "Sending a test message needs the mailer, which this build does not have yet.");
+}
+
+void TSettingsForm::BitBtnLogClick() {
+    services.PlaySound(wave::Click);
+    services.ShowMessageDialog("The mail log is written by the mailer, which this build does not have yet.");
+}
+
+void TSettingsForm::BitBtnLastMailClick() {
+    services.PlaySound(wave::Click);
+    services.ShowMessageDialog("The last mail is kept by the mailer, which this build does not have yet.");
+}
+
+void TSettingsForm::BitBtnCloseClick() {
+    SaveSettings();
+    services.PlaySound(wave::Click);
+    hide();
+}
+
+void TSettingsForm::SaveSettings() {
+    StoreTexts();
+    if (const QWidget* main = services.MainWindow()) {
+        ctx.Options.Left = main->x();
+        ctx.Options.Top = main->y();
+    }
+    ctx.Options.MCCPUSelect = ctx.Cpu.SelectedIndex();
+    if (const Status saved = WriteSettingsFile(ctx.ProgramFolder / SettingsFileName, ctx.Options); !saved)
+        services.ShowMessageDialog(saved.Error);
+}
+
+void TSettingsForm::ShowMaxima() {
+    ui->LabelMaxSysLoad->setText(QString::number(ctx.Memory.Stats().HistoryMaxLoad));
+    ui->LabelMaxPrCount->setText(QString::number(ctx.State.Processes.MaxProcessCount));
+    ui->LabelMaxCPUUsage->setText(Q(FormatFloat("00", ctx.Cpu.MaxTotalCpuUsage, ctx.Separators)));
+}
+
+void TSettingsForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void TSettingsForm::FormShow() {
+    PaintCream(*this);
+    {
+        const QSignalBlocker quiet(ui->TrackBarVal);
+        ui->TrackBarVal->setValue(ctx.Options.TrackBarVal);
+    }
+    ui->ModEditVal->setText(QString::number(ui->TrackBarVal->value()));
+    ui->LabelSep->setText(Q(std::string(CsvSeparator)));
+    if (const QWidget* main = services.MainWindow())
+        move(main->geometry().center() - QPoint(width() / 2, height() / 2));
+    ShowMaxima();
+}
+
+void TSettingsForm::closeEvent(QCloseEvent* event) {
+    StoreTexts();
+    SetUserSelectedName(UserSelectedNameOnLeave(S(ui->ModEdit1->text())).Name);
+    SaveSettings();
+    QWidget::closeEvent(event);
+}
 
 }  // namespace korvane

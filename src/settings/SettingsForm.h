@@ -2,6 +2,12 @@
 
 #include <QWidget>
 #include <memory>
+#include <string>
+
+#include "settings/Autorun.h"
+#include "settings/Settings.h"
+
+class QCheckBox;
 
 namespace Ui {
 class TSettingsForm;
@@ -9,16 +15,81 @@ class TSettingsForm;
 
 namespace korvane {
 
-// Every option of the program; each control's action applies its option at once.
+struct KorvaneContext;
+class WindowServices;
+
+// Every option of the program; each control's action applies its option at once. The options live
+// in the context's settings record: a control's action writes the record and tells the main window
+// through a signal, and ShowOptions copies the record into the controls.
 class TSettingsForm : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TSettingsForm(QWidget* parent = nullptr);
+    TSettingsForm(KorvaneContext& context, WindowServices& services, QWidget* parent = nullptr);
     ~TSettingsForm() override;
 
+    // The sounds window that BitBtnSounds opens.
+    void SetSoundsWindow(QDialog* sounds) { soundsWindow = sounds; }
+
+    // The start-up: the loaded record into the controls, the password that settings.dat gave, and
+    // the autorun state when the file held one. From here on a click of the autorun box acts.
+    void ShowOptions();
+    void SetPassword(const std::string& password);
+    void ShowAutorun(const AutorunView& view);
+    void ArmRunAtStartup() { runAtStartupArmed = true; }
+    // The historical maxima, on every monitoring tick while the window is visible.
+    void ShowMaxima();
+    // Writes settings.ini with the main window's place; the error is shown.
+    void SaveSettings();
+
+signals:
+    void OnTopChanged(bool onTop);
+    void GraphOptionsChanged();
+    void BackgroundChanged();
+    void MenuVisibleChanged();
+    void SoundsSwitched();
+    void AutorunChanged(const korvane::AutorunView& view);
+    // The warning system was switched (the mail icon follows it) or a mail field was entered.
+    void MailArmed(bool armed);
+    void ProcessIntervalChanged(int seconds);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void FormShow();
+    void Wire();
+    // A check box whose option has no action beyond its sound: a user click stores it and sounds.
+    void Bind(QCheckBox* box, bool Settings::*member);
+    void ApplyEnabling();
+    void CheckBoxRunAtStartupClick();
+    void CheckBoxLinkClick();
+    void CheckBoxSoundsClick();
+    void CheckBoxAutoWarningClick();
+    void TrackBarValChange();
+    void MC1DropDown();
+    void MC1Click();
+    void ModEdit1Exit();
+    void ModEditPWExit();
+    void ThresholdExit(QObject* field);
+    void MailFieldEnter(QObject* field);
+    void StoreTexts();
+    void BitBtnGmailSetClick();
+    // Sending a test message and opening the mailer's log and last message belong to the mailer,
+    // which is not part of this program yet: these say so.
+    void BitBtnConTestClick();
+    void BitBtnLogClick();
+    void BitBtnLastMailClick();
+    void BitBtnCloseClick();
+    void SetUserSelectedName(const std::string& name);
+
+    KorvaneContext& ctx;
+    WindowServices& services;
     std::unique_ptr<Ui::TSettingsForm> ui;
+    QDialog* soundsWindow = nullptr;
+    bool runAtStartupArmed = false;
 };
 
 }  // namespace korvane

@@ -1,6 +1,5 @@
 #include "settings/SettingsRules.h"
 
-#include <algorithm>
 #include <charconv>
 
 #include "common/AsciiCase.h"
@@ -19,16 +18,6 @@ ImageNameOnLeave UserSelectedNameOnLeave(std::string_view text) {
     const std::string_view trimmed = TrimBlanks(text);
     if (trimmed.empty()) return {"Imagename.exe", "Image name cannot be blank!"};
     return {std::string(trimmed), {}};
-}
-
-std::vector<std::string> RunningProcessNames(const ProcessBarTable& bars) {
-    std::vector<std::string> names;
-    for (const TProcessBar& bar : bars.UsedSlots()) {
-        if (bar.Used && bar.Active && !TrimBlanks(bar.Name).empty()) names.emplace_back(TrimBlanks(bar.Name));
-    }
-    std::sort(names.begin(), names.end());
-    names.erase(std::unique(names.begin(), names.end()), names.end());
-    return names;
 }
 
 void ApplyGmailDefaults(Settings& settings) {

@@ -4,7 +4,6 @@
 #include <string_view>
 #include <vector>
 
-#include "processes/ProcessBars.h"
 #include "settings/Settings.h"
 
 namespace korvane {
@@ -26,10 +25,6 @@ struct ImageNameOnLeave {
     std::string Message;  // empty when the name was usable
 };
 ImageNameOnLeave UserSelectedNameOnLeave(std::string_view text);
-
-// The names the process name list offers: the trimmed image name of every used slot whose process
-// is running, each once, sorted.
-std::vector<std::string> RunningProcessNames(const ProcessBarTable& bars);
 
 // "GMail def": the public settings of that provider, with an example sender; the password field's
 // text, which is not stored until the field is left; and the two messages that follow.

@@ -31,16 +31,6 @@ TEST(SettingsRules, ABlankImageNameIsReplacedAndTold) {
     EXPECT_EQ(name.Message, "");
 }
 
-TEST(SettingsRules, TheNameListHoldsEachRunningProcessOnce) {
-    ProcessBarTable bars;
-    bars.CreateBarObjects(10, "zsh", 0);
-    bars.CreateBarObjects(11, "bash", 0);
-    bars.CreateBarObjects(12, "bash", 0);
-    bars.CreateBarObjects(13, "gone", 0);
-    bars.Slot(4).Active = false;  // not seen by the latest snapshot
-    EXPECT_THAT(RunningProcessNames(bars), testing::ElementsAre("bash", "zsh"));
-}
-
 TEST(SettingsRules, GmailDefaultsLeaveTheRecipient) {
     Settings settings;
     settings.MCPortSelect = 0;

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+#include <filesystem>
+
+#include "monitor/KorvaneContext.h"
+#include "monitor/UnbuiltSubsystems.h"
+#include "platform/fake/FakePlatform.h"
+#include "settings/PasswordFile.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsForm.h"
+#include "support/RecordingServices.h"
+#include "support/TempFolder.h"
+#include "support/TestDoubles.h"
+
+namespace korvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SettingsFormFixture : ::testing::Test {
+    test::TempFolder folder;
+    FakePlatform platform;
+    FixedClock clock;
+    ScriptedRandom random;
+    UnbuiltSubsystems subsystems;
+    KorvaneContext context{folder, platform, clock, random, NumberSeparators{".", ","}, subsystems};
+    test::RecordingServices services;
+    std::unique_ptr<TSettingsForm> form;
+
+    void SetUp() override {
+        services.SoundsOn = true;
+        form = std::make_unique<TSettingsForm>(context, services);
+    }
+    template <class T>
+    T* Control(const char* name) const {
+        T* control = form->findChild<T*>(name);
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+    QCheckBox* Box(const char* name) const { return Control<QCheckBox>(name); }
+    // Focus leaving a field, as when the user tabs away.
+    void Leave(QWidget* field) {
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(field, &out);
+    }
+    void Enter(QWidget* field) {
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(field, &in);
+    }
+};
+
+TEST_F(SettingsFormFixture, TheWindowHasItsSizeTitleAndStatusText) {
+    EXPECT_EQ(form->size(), QSize(629, 642));
+    EXPECT_EQ(form->windowTitle(), "Korvane - Program settings");
+    EXPECT_EQ(Control<QLabel>("StatusBar1")->text().trimmed(),
+              "All the settings takes effect immediately and will be auto saved");
+    EXPECT_EQ(Box("CheckBoxRunAtStartup")->toolTip(), "Option hint") << "the platform words the hint";
+}
+
+TEST_F(SettingsFormFixture, ABoxClickStoresItsOptionSoundsAndAppliesItsEnablingRules) {
+    QSignalSpy graph(form.get(), &TSettingsForm::GraphOptionsChanged);
+    EXPECT_FALSE(Box("CheckBoxDelta")->isEnabled());
+    Box("CheckBoxMinMax")->click();
+    EXPECT_TRUE(context.Options.CheckBoxMinMax);
+    EXPECT_TRUE(Box("CheckBoxDelta")->isEnabled());
+    EXPECT_EQ(graph.count(), 1);
+    EXPECT_EQ(services.Sounds, std::vector<std::string>{"checkbox.wav"});
+
+    // Unchecking the top-process indicator disables the user-selected controls without changing them.
+    Box("CheckBoxTPIndicator")->click();
+    Box("CheckBoxUserSelected")->click();
+    EXPECT_TRUE(Control<QLineEdit>("ModEdit1")->isEnabled());
+    Box("CheckBoxTPIndicator")->click();
+    EXPECT_FALSE(Box("CheckBoxUserSelected")->isEnabled());
+    EXPECT_TRUE(Box("CheckBoxUserSelected")->isChecked());
+    EXPECT_FALSE(Control<QLineEdit>("ModEdit1")->isEnabled());
+
+    Control<QSlider>("TrackBarVal")->setValue(30);
+    EXPECT_EQ(context.Options.TrackBarVal, 30);
+    EXPECT_EQ(Control<QLineEdit>("ModEditVal")->text(), "30");
+}
+
+TEST_F(SettingsFormFixture, TheWarningSystemEnablesTheMailControlsAndDelaysTheWarning) {
+    QSignalSpy armed(form.get(), &TSettingsForm::MailArmed);
+    EXPECT_FALSE(Control<QLineEdit>("ModEditPW")->isEnabled());
+    Box("CheckBoxAutoWarning")->click();
+    EXPECT_TRUE(Control<QLineEdit>("ModEditPW")->isEnabled());
+    EXPECT_EQ(context.State.Counters.WarningCountdown, 20);
+    Enter(Control<QLineEdit>("ModEditSMTP"));
+    EXPECT_EQ(context.State.Counters.WarningCountdown, 60);
+    Enter(Control<QLineEdit>("ModEditPW"));
+    EXPECT_EQ(context.State.Counters.WarningCountdown, 720);
+    EXPECT_EQ(armed.count(), 3);
+
+    auto* memory = Control<QLineEdit>("SuperEditValue");
+    memory->setText("19");
+    Leave(memory);
+    EXPECT_EQ(memory->text(), "90");
+    EXPECT_EQ(context.Options.SuperEditValue, "90");
+}
+
+TEST_F(SettingsFormFixture, LeavingThePasswordFieldWritesTheFileOrSaysWhyNot) {
+    auto* password = Control<QLineEdit>("ModEditPW");
+    password->setText("  open sesame ");
+    Leave(password);
+    const PasswordFileRead read = ReadPasswordFile(folder / "settings.dat");
+    EXPECT_TRUE(read.Ok());
+    EXPECT_EQ(read.Password, "open sesame");
+
+    password->setText(QString::fromUtf8("p\xC3\xA4ss"));
+    Leave(password);
+    ASSERT_EQ(services.Messages.size(), 1u);
+    EXPECT_EQ(ReadPasswordFile(folder / "settings.dat").Password, "open sesame") << "the old file stays";
+}
+
+TEST_F(SettingsFormFixture, TheAutorunBoxActsOnlyWhenArmedAndIsPutBackWhenTheSystemRefuses) {
+    QSignalSpy changed(form.get(), &TSettingsForm::AutorunChanged);
+    Box("CheckBoxRunAtStartup")->click();
+    EXPECT_TRUE(platform.AutorunUsers.empty()) << "disarmed while loading";
+    Box("CheckBoxRunAtStartup")->click();
+
+    form->ArmRunAtStartup();
+    platform.AutorunCreateError = "Permission denied";
+    Box("CheckBoxRunAtStartup")->click();
+    EXPECT_FALSE(Box("CheckBoxRunAtStartup")->isChecked());
+    EXPECT_FALSE(context.Options.CheckBoxRunAtStartup);
+    EXPECT_EQ(Control<QLabel>("LabelResult")->text(), ">Autorun Disabled!");
+    EXPECT_EQ(services.Messages, (std::vector<std::string>{"Permission denied", "Could not set"}));
+    ASSERT_EQ(changed.count(), 1);
+
+    platform.AutorunCreateError.clear();
+    Box("CheckBoxRunAtStartup")->click();
+    EXPECT_TRUE(Box("CheckBoxRunAtStartup")->isChecked());
+    EXPECT_EQ(Control<QLabel>("LabelResult")->text(), ">Ok");
+}
+
+TEST_F(SettingsFormFixture, CloseSavesTheFileAndGmailDefaultsFillTheFields) {
+    Box("CheckBoxAutoWarning")->click();
+    Control<QPushButton>("BitBtnGmailSet")->click();
+    EXPECT_EQ(Control<QLineEdit>("ModEditSMTP")->text(), "smtp.gmail.com");
+    EXPECT_EQ(Control<QLineEdit>("ModEditPW")->text(), "gmail password");
+    EXPECT_FALSE(fs::exists(folder / "settings.dat")) << "stored only when the field is left";
+    EXPECT_EQ(services.Messages.size(), 2u);
+
+    Control<QPushButton>("BitBtnClose")->click();
+    const std::optional<Settings> saved = ReadSettingsFile(folder / "settings.ini");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->ModEditSMTP, "smtp.gmail.com");
+    EXPECT_TRUE(saved->CheckBoxAutoWarning);
+}
+
+}  // namespace
+}  // namespace korvane
