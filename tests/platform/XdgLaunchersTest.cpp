@@ -89,11 +89,20 @@ TEST_F(LauncherFixture, StaleOrHiddenEntriesDoNotCount) {
     EXPECT_FALSE(launchers.AutorunEntryExists("Korvane", program));
 }
 
-TEST_F(LauncherFixture, ReadOnlyAutostartFolderFails) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+// A folder the entry cannot be written into: read-only for a user, and, as root writes anywhere,
+// a file standing where the folder should be.
+TEST_F(LauncherFixture, AnUnwritableAutostartFolderFails) {
+    fs::create_directories(entry.parent_path().parent_path());
+    std::ofstream(entry.parent_path()) << "not a folder";
+    Status created = launchers.CreateAutorunEntry("Korvane", program);
+    EXPECT_FALSE(created);
+    EXPECT_FALSE(launchers.AutorunEntryExists("Korvane", program));
+
+    if (::geteuid() == 0) return;
+    fs::remove(entry.parent_path());
     fs::create_directories(entry.parent_path());
     fs::permissions(entry.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
-    const Status created = launchers.CreateAutorunEntry("Korvane", program);
+    created = launchers.CreateAutorunEntry("Korvane", program);
     fs::permissions(entry.parent_path(), fs::perms::owner_all);
     EXPECT_FALSE(created);
     EXPECT_FALSE(launchers.AutorunEntryExists("Korvane", program));
