@@ -1,5 +1,7 @@
 // One process snapshot pass against the bare cost of reading the same files, at the machine's own
-// process count and with 1000 and 3000 extra sleeping processes that the benchmark starts itself.
+// process count and with 1000 and 3000 extra sleeping processes that the benchmark starts itself;
+// the same for a pass made while the process list is shown, which also reads each process's CPU
+// time, user and command line; and the process list's filter over 5,000 rows.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,6 +14,7 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -62,8 +65,8 @@ int CountProcesses() {
 
 void ReportPerProcess(benchmark::State& state, int processes) {
     state.counters["processes"] = processes;
-    state.counters["per_process"] =
-        benchmark::Counter(processes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_process"] = benchmark::Counter(
+        processes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // The floor: list /proc, and per process one read of statm and one readlink of exe through the
@@ -93,6 +96,42 @@ void BM_Floor(benchmark::State& state) {
     ReportPerProcess(state, processes);
 }
 
+// Reads one small /proc file through the directory handle, nothing kept.
+void ReadEntry(int procFd, const char* path, std::span<char> buffer) {
+    const int fd = ::openat(procFd, path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    while (::read(fd, buffer.data(), buffer.size()) == static_cast<ssize_t>(buffer.size())) {
+    }
+    ::close(fd);
+}
+
+// The floor of a pass made while the process list is shown: the reads of BM_Floor, /proc/stat
+// once, and per process its stat, status and cmdline. No user name is looked up.
+void BM_FloorWithDetails(benchmark::State& state) {
+    const SleepingProcesses extra(static_cast<int>(state.range(0)));
+    const int processes = CountProcesses();
+    std::array<char, 16 * 1024> stat;
+    std::array<char, 4096> buffer;
+    std::array<char, PATH_MAX> link;
+    for (auto _ : state) {
+        DIR* dir = ::opendir("/proc");
+        const int procFd = ::dirfd(dir);
+        ReadEntry(procFd, "stat", stat);
+        while (const dirent* entry = ::readdir(dir)) {
+            if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
+            char path[300];
+            for (const char* file : {"statm", "stat", "status", "cmdline"}) {
+                std::snprintf(path, sizeof path, "%s/%s", entry->d_name, file);
+                ReadEntry(procFd, path, buffer);
+            }
+            std::snprintf(path, sizeof path, "%s/exe", entry->d_name);
+            benchmark::DoNotOptimize(::readlinkat(procFd, path, link.data(), link.size()));
+        }
+        ::closedir(dir);
+    }
+    ReportPerProcess(state, processes);
+}
+
 // The platform's enumeration alone: the same reads, kept as samples.
 void BM_EnumerateProcesses(benchmark::State& state) {
     const SleepingProcesses extra(static_cast<int>(state.range(0)));
@@ -104,15 +143,16 @@ void BM_EnumerateProcesses(benchmark::State& state) {
 
 // Runs the monitor's pass over platform until the benchmark has its figure: the process list
 // refilled, the bar table kept, the top process found; no export, so nothing is written.
-void RunPasses(benchmark::State& state, Platform& platform, int processes) {
+void RunPasses(benchmark::State& state, Platform& platform, int processes, bool listShown = false) {
     SystemClock clock;
     Settings options;
     UnbuiltSubsystems seams;
     ProcessBarTable bars;
     ProcessList list;
+    list.WindowVisible = listShown;
     ProcessFigures figures;
-    ProcessSnapshot snapshot(platform, clock, NumberSeparators{".", ","}, std::filesystem::temp_directory_path(),
-                             options, seams, bars, list, figures);
+    ProcessSnapshot snapshot(platform, clock, NumberSeparators{".", ","},
+                             std::filesystem::temp_directory_path(), options, seams, bars, list, figures);
     for (auto _ : state) {
         benchmark::DoNotOptimize(snapshot.RefreshProcessSnapshot(false, {8 * 1024 * 1024, 40}));
         figures.TopProcWorkingSet = 0;
@@ -127,6 +167,34 @@ void BM_SnapshotPass(benchmark::State& state) {
     RunPasses(state, platform, CountProcesses());
 }
 
+// The whole pass while the process list is shown: its CPU shares, users and command lines too.
+void BM_SnapshotPassWithDetails(benchmark::State& state) {
+    const SleepingProcesses extra(static_cast<int>(state.range(0)));
+    LinuxPlatform platform;
+    RunPasses(state, platform, CountProcesses(), true);
+}
+
+// Typing one letter into the filter box: the window keeps the rows that hold the text.
+void BM_FilterRows(benchmark::State& state) {
+    ProcessList list;
+    for (int i = 0; i < state.range(0); ++i) {
+        ProcessListRow row;
+        row.Cells[ProcessListNameColumn] = "process" + std::to_string(i);
+        row.Cells[ProcessListPathColumn] = "/usr/lib/some/longer/folder/process" + std::to_string(i);
+        row.Cells[ProcessListUserColumn] = i % 2 ? "root" : "alice";
+        row.CommandLine =
+            row.Cells[ProcessListPathColumn] + " --option=value --another-option " + std::to_string(i);
+        list.Rows.push_back(std::move(row));
+    }
+    const char* filters[] = {"x", "alice", "VALUE 4999"};
+    std::size_t next = 0;
+    for (auto _ : state) {
+        list.Filter = filters[next++ % 3];
+        list.ApplyFilter();
+        benchmark::DoNotOptimize(list.ShownCount());
+    }
+}
+
 // The logic of the pass alone, over samples read once: what the pass adds to the enumeration.
 void BM_SnapshotLogic(benchmark::State& state) {
     const SleepingProcesses extra(static_cast<int>(state.range(0)));
@@ -139,6 +207,9 @@ BENCHMARK(BM_Floor)->Arg(0)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_EnumerateProcesses)->Arg(0)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SnapshotPass)->Arg(0)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SnapshotLogic)->Arg(0)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorWithDetails)->Arg(0)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SnapshotPassWithDetails)->Arg(0)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FilterRows)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace korvane

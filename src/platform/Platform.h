@@ -75,6 +75,24 @@ struct ProcessSample {
     ImagePath Path;
 };
 
+// What the process list shows of a process beyond the snapshot's own figures. It is read only for
+// the passes that need it, since every field costs another read per process.
+struct ProcessDetails {
+    bool Read = false;            // false when the process ended before they could be read
+    std::uint64_t StartTime = 0;  // tells a reused PID apart, as in ProcessIdentity
+    std::uint64_t CpuTime = 0;    // user plus system time, in the unit of MachineCpuTime
+    std::string User;             // the login name of the real user, or its number when it has none
+    std::string CommandLine;      // as the system keeps it: each argument ended by a NUL
+};
+
+// An enumeration with the details of each process, Details[i] belonging to Processes[i], and
+// the time every processor of the machine has counted together, in the unit of CpuTime.
+struct DetailedProcesses {
+    std::vector<ProcessSample> Processes;
+    std::vector<ProcessDetails> Details;
+    std::optional<std::uint64_t> MachineCpuTime;  // empty when it could not be read
+};
+
 // The two processes that stand for the system itself: they are never scanned or terminated and
 // always count as known. Their descriptions are bracketed and hold no path.
 struct SystemProcesses {
@@ -157,6 +175,8 @@ public:
     // Every running process in the system's order, with its working set and image path; empty
     // when the process table cannot be read.
     virtual std::vector<ProcessSample> EnumerateProcesses() = 0;
+    // The same enumeration with each process's details and the machine's CPU time.
+    virtual DetailedProcesses EnumerateProcessesWithDetails() = 0;
     virtual ImagePath QueryProcessImagePath(ProcessId pid) = 0;
     // The warning shown when the image path of some listed process could not be read; it says what
     // the user can do about it on this system.

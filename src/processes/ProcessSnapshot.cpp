@@ -5,8 +5,10 @@
 #include "common/AsciiCase.h"
 #include "common/CsvText.h"
 #include "common/DateTime.h"
+#include "common/TextCut.h"
 #include "common/TextFile.h"
 #include "common/TimeStampText.h"
+#include "processes/CommandLineText.h"
 #include "processes/TopList.h"
 
 namespace korvane {
@@ -32,8 +34,9 @@ std::string KBLabel(std::int64_t kb) { return std::to_string(kb) + " KB"; }
 }  // namespace
 
 ProcessSnapshot::ProcessSnapshot(Platform& platform, Clock& clock, NumberSeparators separators,
-                                 std::filesystem::path programFolder, Settings& options, ProcessPassSeams& seams,
-                                 ProcessBarTable& bars, ProcessList& list, ProcessFigures& figures)
+                                 std::filesystem::path programFolder, Settings& options,
+                                 ProcessPassSeams& seams, ProcessBarTable& bars, ProcessList& list,
+                                 ProcessFigures& figures)
     : platform_(platform),
       clock_(clock),
       separators_(std::move(separators)),
@@ -62,9 +65,23 @@ SnapshotOutcome ProcessSnapshot::RefreshProcessSnapshot(bool autoExport, const S
     const bool countSelected = options_.CheckBoxUserSelected && options_.CheckBoxTPIndicator;
 
     std::string exportText;
-    if (autoExport) exportText = "ROW;PID;PROCESS IMAGE NAME;MEMORY WORKING SET SIZE[KB];FULL IMAGE PATH (if available)\r\n";
+    if (autoExport)
+        exportText =
+            "ROW;PID;PROCESS IMAGE NAME;MEMORY WORKING SET SIZE[KB];FULL IMAGE PATH (if available)\r\n";
 
-    const std::vector<ProcessSample> processes = platform_.EnumerateProcesses();
+    // The process list's extra figures are read only while its window shows them.
+    const bool details = listing && list_.WindowVisible;
+    DetailedProcesses table;
+    if (details)
+        table = platform_.EnumerateProcessesWithDetails();
+    else
+        table.Processes = platform_.EnumerateProcesses();
+    const std::vector<ProcessSample>& processes = table.Processes;
+    std::vector<std::optional<double>> shares;
+    if (details)
+        shares = cpuShares_.Update(table);
+    else
+        cpuShares_.Forget();
     // Rows are overwritten in place, so their strings keep their storage from pass to pass.
     std::size_t rowCount = 0;
     const std::string timeStamp = TimeStampText(now);
@@ -75,7 +92,8 @@ SnapshotOutcome ProcessSnapshot::RefreshProcessSnapshot(bool autoExport, const S
         f.MaxSumKB = 0;
     }
     int row = 0;
-    for (const ProcessSample& process : processes) {
+    for (std::size_t index = 0; index < processes.size(); ++index) {
+        const ProcessSample& process = processes[index];
         ++row;
         const std::string lowerName = AsciiLower(TrimBlanks(process.ImageName));
         if (countSelected && lowerName == f.SelectedProcStats.Name) {
@@ -92,7 +110,8 @@ SnapshotOutcome ProcessSnapshot::RefreshProcessSnapshot(bool autoExport, const S
             const std::string_view trimmedName = TrimBlanks(process.ImageName);
             if (process.Path.Kind != ImagePathKind::Gone && !trimmedName.empty())
                 seams_.RunDetectionPass(process.PID, std::string(trimmedName),
-                                        std::string(TrimBlanks(process.Path.Text)), process.WorkingSetBytes / 1024);
+                                        std::string(TrimBlanks(process.Path.Text)),
+                                        process.WorkingSetBytes / 1024);
             if (process.Path.Kind == ImagePathKind::Failed && outcome.PathWarning.empty())
                 outcome.PathWarning = platform_.ImagePathWarningText();
         }
@@ -110,6 +129,10 @@ SnapshotOutcome ProcessSnapshot::RefreshProcessSnapshot(bool autoExport, const S
             cells[4] = pathText;
             cells[5] = check.CheckTime;
             cells[6] = check.VirlogFile;
+            if (details && index < table.Details.size())
+                FillDetailCells(list_.Rows[rowCount - 1], table.Details[index], shares[index]);
+            else
+                ClearDetailCells(list_.Rows[rowCount - 1]);
             list_.TimeStamp = timeStamp;
         }
 
@@ -128,7 +151,10 @@ SnapshotOutcome ProcessSnapshot::RefreshProcessSnapshot(bool autoExport, const S
         TrackBar(process, lowerName, pathText, now);
         if (autoExport) ExportLine(exportText, row, process, pathText);
     }
-    if (listing) list_.Rows.resize(rowCount);
+    if (listing) {
+        list_.Rows.resize(rowCount);
+        list_.ApplyFilter();
+    }
 
     const int processCount = static_cast<int>(processes.size());
     if (!processes.empty()) {
@@ -145,6 +171,21 @@ SnapshotOutcome ProcessSnapshot::RefreshProcessSnapshot(bool autoExport, const S
         list_.Unknown = processes.empty() ? 0 : processCount - knownCount - 2;
     }
     return outcome;
+}
+
+void ProcessSnapshot::FillDetailCells(ProcessListRow& row, const ProcessDetails& details,
+                                      const std::optional<double>& share) const {
+    row.Cells[ProcessListCpuColumn] = share ? FormatFloat("0.00", *share, separators_) : std::string();
+    row.Cells[ProcessListUserColumn] = details.User;
+    row.CommandLine = CommandLineText(details.CommandLine);
+    row.Cells[ProcessListCommandLineColumn] = row.CommandLine;
+    CutWithEllipsis(row.Cells[ProcessListCommandLineColumn], CommandLineCellMaxBytes);
+}
+
+void ProcessSnapshot::ClearDetailCells(ProcessListRow& row) {
+    for (int column = ProcessListCpuColumn; column < ProcessListColumnCount; ++column)
+        row.Cells[column].clear();
+    row.CommandLine.clear();
 }
 
 void ProcessSnapshot::TrackBar(const ProcessSample& process, const std::string& lowerName,
@@ -224,7 +265,8 @@ ProcessIndicatorsView ProcessSnapshot::Indicators(const SnapshotMemory& memory, 
     ProcessIndicatorsView view;
     if (processCount > 0) {
         view.CountsShown = true;
-        view.LabelTheoretical = FormatFloat(",0", static_cast<double>(f.TheoreticalMaxKB) / 1024.0, separators_);
+        view.LabelTheoretical =
+            FormatFloat(",0", static_cast<double>(f.TheoreticalMaxKB) / 1024.0, separators_);
         view.TheoreticalColour = memory.TotalPhysKB >= f.TheoreticalMaxKB ? TheoreticalGold : colours::Maroon;
         view.LabelProcCount = std::to_string(f.ProcessCount) + "|" + std::to_string(f.MaxProcessCount);
         if (f.ProcessCount <= 50) {
@@ -239,7 +281,8 @@ ProcessIndicatorsView ProcessSnapshot::Indicators(const SnapshotMemory& memory, 
         } else {
             view.ShapeCountColour = colours::Maroon;
             view.ShapeCountHint =
-                "Too many processes are running, they degrade system overall performance by eating up CPU time and "
+                "Too many processes are running, they degrade system overall performance by eating up CPU "
+                "time and "
                 "RAM!";
         }
     }

@@ -10,6 +10,7 @@
 #include "common/PictureFormat.h"
 #include "platform/Platform.h"
 #include "processes/ProcessBars.h"
+#include "processes/ProcessCpuShares.h"
 #include "processes/ProcessFigures.h"
 #include "processes/ProcessList.h"
 #include "processes/ProcessPassSeams.h"
@@ -57,6 +58,9 @@ public:
 private:
     struct Pass;
     std::string PathTextOf(const ProcessSample& process, const std::string& lowerName) const;
+    void FillDetailCells(ProcessListRow& row, const ProcessDetails& details,
+                         const std::optional<double>& share) const;
+    static void ClearDetailCells(ProcessListRow& row);
     void TrackBar(const ProcessSample& process, const std::string& lowerName, const std::string& pathText,
                   DateTime now);
     void ExportLine(std::string& out, int row, const ProcessSample& process,
@@ -76,6 +80,7 @@ private:
     ProcessFigures& figures_;
     SystemProcesses system_;
 
+    ProcessCpuShares cpuShares_;
     std::string lastTopName_;
     std::optional<std::uint64_t> lastTopWorkingSet_;
 };

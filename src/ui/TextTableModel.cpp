@@ -14,7 +14,9 @@ void TextTableModel::Reload() {
     endResetModel();
 }
 
-QString TextTableModel::Caption(int column) const { return IsColumn(column) ? columns[column].Caption : QString(); }
+QString TextTableModel::Caption(int column) const {
+    return IsColumn(column) ? columns[column].Caption : QString();
+}
 
 void TextTableModel::ApplyInitialWidths(QTableView& view) const {
     for (int column = 0; column < static_cast<int>(columns.size()); ++column)
@@ -34,11 +36,12 @@ int TextTableModel::columnCount(const QModelIndex& parent) const {
 
 QVariant TextTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !IsColumn(index.column())) return {};
-    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(columns[index.column()].Align | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole) return {};
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(columns[index.column()].Align | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
     const auto row = static_cast<std::size_t>(index.row());
-    if (row >= RowTotal()) return QString();
-    return Cell(row, index.column());
+    if (row >= RowTotal()) return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
+    return role == Qt::DisplayRole ? QVariant(Cell(row, index.column())) : CellHint(row, index.column());
 }
 
 QVariant TextTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -43,6 +43,8 @@ protected:
     virtual std::size_t RowTotal() const = 0;
     // The text of a row that exists.
     virtual QString Cell(std::size_t row, int column) const = 0;
+    // The hint of a cell of a row that exists; none leaves the list's own hint.
+    virtual QVariant CellHint(std::size_t /*row*/, int /*column*/) const { return {}; }
 
 private:
     bool IsColumn(int column) const { return column >= 0 && column < static_cast<int>(columns.size()); }

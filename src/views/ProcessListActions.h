@@ -11,12 +11,6 @@
 
 namespace korvane {
 
-// Column positions of a process list row.
-inline constexpr int ProcessListPIDColumn = 1;
-inline constexpr int ProcessListNameColumn = 2;
-inline constexpr int ProcessListPathColumn = 4;
-inline constexpr int ProcessListVirlogColumn = 6;
-
 // Which row actions apply to a row; an action that returns nothing does nothing for that row.
 // Kill: the row's PID, unless it is the idle or the system process.
 std::optional<ProcessId> KillablePID(const ProcessListRow& row, const SystemProcesses& system);

@@ -49,6 +49,7 @@ TProcessListForm::TProcessListForm(ProcessList& list, WindowServices& services,
     ShowPicture(*ui->ImageRefresh, pictures.Get("refresh.bmp"));
     ShowPicture(*ui->ImageUpdate, pictures.Get("update.bmp"));
     ui->vList->installEventFilter(this);
+    ui->ModEditFilter->installEventFilter(this);
     ui->LabelKnown->setStyleSheet(TextColour(Green));
     ui->LabelUnknown->setStyleSheet(TextColour(colours::Maroon));
     ui->CheckBoxUpdate->setChecked(list.AutoRefresh);
@@ -68,6 +69,7 @@ TProcessListForm::TProcessListForm(ProcessList& list, WindowServices& services,
     connect(ui->BitBtnOpen, &QPushButton::clicked, this, [this] { BitBtnOpenClick(); });
     connect(ui->BitBtnInfo, &QPushButton::clicked, this, [this] { BitBtnInfoClick(); });
     connect(ui->BitBtnClose, &QPushButton::clicked, this, [this] { BitBtnCloseClick(); });
+    connect(ui->ModEditFilter, &QLineEdit::textChanged, this, [this] { ModEditFilterChange(); });
 }
 
 TProcessListForm::~TProcessListForm() = default;
@@ -93,7 +95,7 @@ void TProcessListForm::RestoreListState() {
         ui->vList->verticalScrollBar()->setValue(savedVertical);
         ui->vList->horizontalScrollBar()->setValue(savedHorizontal);
         setWindowTitle(Q(SnapshotCaption(list.Rows.size())));
-        ui->LabelTotal->setText(QString::number(list.Rows.size()));
+        ShowTotal();
     }
     if (repaintSuspended) {
         ui->vList->setUpdatesEnabled(true);
@@ -109,7 +111,7 @@ void TProcessListForm::RowsRefilled() {
     ui->LabelUnknown->setText(QString::number(list.Unknown));
     // The total goes with the other counts, so a window first shown between refreshes does not
     // show 0 beside its rows.
-    ui->LabelTotal->setText(QString::number(list.Rows.size()));
+    ShowTotal();
 }
 
 void TProcessListForm::ShowScanButtons() {
@@ -119,13 +121,24 @@ void TProcessListForm::ShowScanButtons() {
 
 void TProcessListForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    list.WindowVisible = true;
     // A window restored from the task bar keeps its sort and selection.
     if (!event->spontaneous()) FormShow();
+}
+
+void TProcessListForm::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    list.WindowVisible = false;
 }
 
 bool TProcessListForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui->vList && event->type() == QEvent::KeyPress)
         return vListKeyDown(static_cast<QKeyEvent*>(event)->key());
+    if (watched == ui->ModEditFilter && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !ui->ModEditFilter->text().isEmpty()) {
+        ui->ModEditFilter->clear();
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -135,8 +148,9 @@ void TProcessListForm::FormShow() {
         FillMonitorOf(*this, services.MainWindow());
     }
     list.ApplySort();
+    list.ApplyFilter();
     model->Reload();
-    if (!list.Rows.empty()) SelectRow(0);
+    if (list.ShownCount() > 0) SelectRow(list.ShownRow(0));
 }
 
 void TProcessListForm::vListClick() { services.PlaySound(wave::RowSelect); }
@@ -245,10 +259,17 @@ void TProcessListForm::BitBtnCloseClick() {
     close();
 }
 
+void TProcessListForm::ModEditFilterChange() {
+    const std::string pid = SelectedPID();
+    list.Filter = ui->ModEditFilter->text().toStdString();
+    ReloadKeeping(pid);
+    ShowTotal();
+}
+
 const ProcessListRow* TProcessListForm::SelectedRow() const {
     const QModelIndexList selected = ui->vList->selectionModel()->selectedRows();
     if (selected.isEmpty()) return nullptr;
-    const auto row = static_cast<std::size_t>(selected.first().row());
+    const std::size_t row = list.ShownRow(static_cast<std::size_t>(selected.first().row()));
     return row < list.Rows.size() ? &list.Rows[row] : nullptr;
 }
 
@@ -258,15 +279,21 @@ std::string TProcessListForm::SelectedPID() const {
 }
 
 bool TProcessListForm::ReloadKeeping(const std::string& pid) {
+    list.ApplyFilter();
     model->Reload();
     const int row = pid.empty() ? -1 : list.FindRowByPID(pid);
-    if (row >= 0) SelectRow(row);
-    return row >= 0;
+    if (row < 0 || list.ShownPosition(static_cast<std::size_t>(row)) < 0) return false;
+    SelectRow(static_cast<std::size_t>(row));
+    return true;
 }
 
-void TProcessListForm::SelectRow(int row) {
-    ui->vList->selectRow(row);
-    ui->vList->setCurrentIndex(model->index(row, 0));
+void TProcessListForm::ShowTotal() { ui->LabelTotal->setText(Q(list.TotalText())); }
+
+void TProcessListForm::SelectRow(std::size_t row) {
+    const int shown = list.ShownPosition(row);
+    if (shown < 0) return;
+    ui->vList->selectRow(shown);
+    ui->vList->setCurrentIndex(model->index(shown, 0));
 }
 
 void TProcessListForm::ShowSortPicture() {

@@ -45,6 +45,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -60,12 +61,15 @@ private:
     void BitBtnOpenClick();
     void BitBtnInfoClick();
     void BitBtnCloseClick();
+    void ModEditFilterChange();
 
     const ProcessListRow* SelectedRow() const;
     std::string SelectedPID() const;
     // Reloads the view from the rows and selects the row of pid again; false when it is gone.
     bool ReloadKeeping(const std::string& pid);
-    void SelectRow(int row);
+    void ShowTotal();
+    // Selects the row of the list at index row, when the filter shows it.
+    void SelectRow(std::size_t row);
     void ShowSortPicture();
     // Auto refresh is off while the list must stay still under a dialog or a scan start.
     void SetAutoRefresh(bool on);

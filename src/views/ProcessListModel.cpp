@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "ui/HintText.h"
+
 namespace korvane {
 namespace {
 
@@ -13,6 +15,9 @@ const std::array<ColumnLook, ProcessListColumnCount> Columns{{
     {"FULL IMAGE PATH", Qt::AlignLeft, 550},
     {"CHECKED BY AV", Qt::AlignHCenter, 120},
     {"VIRLOG FILE", Qt::AlignHCenter, 210},
+    {"CPU [%]", Qt::AlignRight, 70},
+    {"USER", Qt::AlignLeft, 100},
+    {"COMMAND LINE", Qt::AlignLeft, 600},
 }};
 
 }  // namespace
@@ -23,7 +28,16 @@ ProcessListModel::ProcessListModel(const ProcessList& list, QObject* parent)
 }
 
 QString ProcessListModel::Cell(std::size_t row, int column) const {
-    return QString::fromStdString(list.Rows[row].Cells[static_cast<std::size_t>(column)]);
+    const std::size_t listRow = list.ShownRow(row);
+    if (listRow >= list.Rows.size()) return {};
+    return QString::fromStdString(list.Rows[listRow].Cells[static_cast<std::size_t>(column)]);
+}
+
+QVariant ProcessListModel::CellHint(std::size_t row, int column) const {
+    const std::size_t listRow = list.ShownRow(row);
+    if (column != ProcessListCommandLineColumn || listRow >= list.Rows.size()) return {};
+    const std::string& commandLine = list.Rows[listRow].CommandLine;
+    return commandLine.empty() ? QVariant() : QVariant(HintText(commandLine));
 }
 
 }  // namespace korvane

@@ -4,6 +4,7 @@
 #include <istream>
 
 #include "common/CsvText.h"
+#include "common/TextCut.h"
 #include "processes/PathText.h"
 
 namespace korvane {
@@ -66,15 +67,6 @@ private:
     bool cut_ = false;
 };
 
-// Cut at a character boundary, so a cell never ends in half a UTF-8 character.
-void CutCell(std::string& cell) {
-    if (cell.size() <= TopListCellMaxBytes) return;
-    std::size_t end = TopListCellMaxBytes;
-    while (end > 0 && (static_cast<unsigned char>(cell[end]) & 0xC0) == 0x80) --end;
-    cell.resize(end);
-    cell += "...";
-}
-
 }  // namespace
 
 std::array<std::string, TopListFieldCount> SplitTopListLine(std::string_view line) {
@@ -82,7 +74,7 @@ std::array<std::string, TopListFieldCount> SplitTopListLine(std::string_view lin
     std::vector<std::string> read = SplitCsvLine(line, TopListFieldCount);
     for (std::size_t i = 0; i < read.size(); ++i) {
         fields[i] = std::move(read[i]);
-        CutCell(fields[i]);
+        CutWithEllipsis(fields[i], TopListCellMaxBytes);
     }
     return fields;
 }

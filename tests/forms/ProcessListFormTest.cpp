@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -6,18 +7,28 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <csignal>
+#include <fstream>
+#include <iterator>
 
 #include "ShownText.h"
+#include "common/TextCut.h"
 #include "platform/fake/FakePlatform.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/ProcParsers.h"
+#include "processes/CommandLineText.h"
+#include "processes/ProcessSnapshot.h"
 #include "settings/SoundEffects.h"
 #include "support/RecordingServices.h"
+#include "support/TempFolder.h"
+#include "support/TestDoubles.h"
 #include "views/KillForm.h"
 #include "views/ProcessListActions.h"
 #include "views/ProcessListForm.h"
@@ -25,9 +36,21 @@
 namespace korvane {
 namespace {
 
-ProcessListRow Row(int number, std::string pid, std::string name, std::string workingSet, std::string path) {
-    return {{std::to_string(number), std::move(pid), std::move(name), std::move(workingSet), std::move(path),
-             "", ""}};
+ProcessListRow Row(int number, std::string pid, std::string name, std::string workingSet, std::string path,
+                   std::string user = "", std::string commandLine = "") {
+    ProcessListRow row;
+    row.Cells = {std::to_string(number),
+                 std::move(pid),
+                 std::move(name),
+                 std::move(workingSet),
+                 std::move(path),
+                 "",
+                 "",
+                 "",
+                 std::move(user),
+                 commandLine};
+    row.CommandLine = std::move(commandLine);
+    return row;
 }
 
 // The list window over a Linux-like snapshot (idle 0, kthreadd 2 for the system), shown, with its
@@ -258,6 +281,130 @@ TEST_F(ProcessListFormFixture, KillNowRefusesWhenThePIDNowBelongsToAnotherProces
                     [&] { killWindow->findChild<QPushButton*>("BitBtnKillProcess")->click(); });
     EXPECT_EQ(fake.Terminated, std::vector<ProcessId>{300});
     EXPECT_EQ(messages, std::vector<std::string>{"The selected process is successfully killed!"});
+}
+
+TEST_F(ProcessListFormFixture, FilterKeepsTheMatchingRowsAsTheUserTypesAndEscapeClearsIt) {
+    list.Rows[static_cast<std::size_t>(list.FindRowByPID("300"))] =
+        Row(3, "300", "bash", "4000", "/usr/bin/bash", "alice", "-bash --login");
+    form->RowsRefilled();
+    SelectPID("300");
+    auto* filter = Control<QLineEdit>("ModEditFilter");
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(Control("LabelFilter")->text(), "Filter:");
+
+    QTest::keyClicks(filter, "LOGIN");
+    EXPECT_EQ(View()->model()->rowCount(), 1);
+    EXPECT_EQ(Control("LabelTotal")->text(), "1 of 4");
+    EXPECT_EQ(SelectedPID(), "300") << "the selected process stays selected";
+
+    // A refill while the filter is set keeps filtering the new rows.
+    list.Rows.push_back(Row(5, "301", "bash", "10", "/usr/bin/bash", "bob", "bash --login"));
+    form->RowsRefilled();
+    EXPECT_EQ(View()->model()->rowCount(), 2);
+    EXPECT_EQ(Control("LabelTotal")->text(), "2 of 5");
+
+    filter->clear();
+    QTest::keyClicks(filter, "no such process");
+    EXPECT_EQ(View()->model()->rowCount(), 0);
+    EXPECT_EQ(Control("LabelTotal")->text(), "0 of 5");
+
+    QTest::keyClick(filter, Qt::Key_Escape);
+    EXPECT_TRUE(filter->text().isEmpty());
+    EXPECT_EQ(View()->model()->rowCount(), 5);
+    EXPECT_EQ(Control("LabelTotal")->text(), "5");
+}
+
+// The view shows only some rows: every action must act on the row the user sees selected.
+TEST_F(ProcessListFormFixture, ActionsOnAFilteredListActOnTheRowShown) {
+    QTest::keyClicks(Control<QLineEdit>("ModEditFilter"), "korvane");
+    ASSERT_EQ(View()->model()->rowCount(), 1);
+    View()->selectRow(0);
+    EXPECT_EQ(SelectedPID(), "1200");
+    WhileConfirming([&] { Control<QPushButton>("BitBtnKillProcess")->click(); },
+                    [&] {
+                        killWindow->findChild<QPushButton*>("BitBtnKillProcess")->click();
+                        killWindow->findChild<QPushButton*>("BitBtnCancel")->click();
+                    });
+    EXPECT_EQ(messages, std::vector<std::string>{"Sorry but you cannot kill this Great process :)"});
+}
+
+TEST_F(ProcessListFormFixture, TheCommandLineHintHoldsTheWholeTextAsItIs) {
+    EXPECT_EQ(View()->model()->headerData(ProcessListCpuColumn, Qt::Horizontal).toString(), "CPU [%]");
+    EXPECT_EQ(View()->model()->headerData(ProcessListUserColumn, Qt::Horizontal).toString(), "USER");
+    EXPECT_EQ(View()->model()->headerData(ProcessListCommandLineColumn, Qt::Horizontal).toString(),
+              "COMMAND LINE");
+    for (const QString& text : test::HostileNames) {
+        list.Rows[static_cast<std::size_t>(list.FindRowByPID("300"))] =
+            Row(3, "300", "bash", "4000", "/usr/bin/bash", "alice", text.toStdString());
+        form->RowsRefilled();
+        const QModelIndex cell =
+            View()->model()->index(list.FindRowByPID("300"), ProcessListCommandLineColumn);
+        const QString hint = cell.data(Qt::ToolTipRole).toString();
+        EXPECT_EQ(Qt::mightBeRichText(hint) ? QTextDocumentFragment::fromHtml(hint).toPlainText() : hint,
+                  text);
+    }
+    EXPECT_FALSE(View()->model()->index(0, ProcessListCommandLineColumn).data(Qt::ToolTipRole).isValid())
+        << "no command line, no hint of its own";
+}
+
+TEST_F(ProcessListFormFixture, DetailsAreWantedOnlyWhileTheWindowIsShown) {
+    EXPECT_TRUE(list.WindowVisible);
+    form->hide();
+    EXPECT_FALSE(list.WindowVisible);
+    form->show();
+    EXPECT_TRUE(list.WindowVisible);
+}
+
+// The CPU time of pid in clock ticks, 0 when it cannot be read.
+std::uint64_t CpuTimeOf(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const auto times = ParseStatTimes(text);
+    return times ? times->CpuTime : 0;
+}
+
+TEST_F(ProcessListFormFixture, ABusyChildShowsItsCpuShareAndTheTestsUserAndCommandLine) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (;;) __asm__ volatile("");  // busy, and kept by the compiler
+    }
+    struct Reaper {
+        pid_t pid;
+        ~Reaper() {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } reaper{child};
+
+    const test::TempFolder folder{"csv", "tmp"};
+    LinuxPlatform platform;
+    SystemClock clock;
+    Settings options;
+    RecordingSeams seams;
+    ProcessBarTable bars;
+    ProcessFigures figures;
+    ProcessSnapshot snapshot(platform, clock, NumberSeparators{".", ","}, folder, options, seams, bars, list,
+                             figures);
+    snapshot.RefreshProcessSnapshot(false, {8 * 1024 * 1024, 40});
+    // Until the child has run for a few clock ticks since the first pass.
+    const std::uint64_t before = CpuTimeOf(child);
+    for (int wait = 0; wait < 2000 && CpuTimeOf(child) < before + 5; ++wait) ::usleep(5000);
+    snapshot.RefreshProcessSnapshot(false, {8 * 1024 * 1024, 40});
+    form->RowsRefilled();
+
+    const int row = list.FindRowByPID(std::to_string(child));
+    ASSERT_GE(row, 0);
+    const auto cell = [&](int column) { return View()->model()->index(row, column).data().toString(); };
+    EXPECT_GT(cell(ProcessListCpuColumn).toDouble(), 0.0) << cell(ProcessListCpuColumn).toStdString();
+    const passwd* user = ::getpwuid(::getuid());
+    EXPECT_EQ(cell(ProcessListUserColumn).toStdString(), user ? user->pw_name : std::to_string(::getuid()));
+    std::ifstream own("/proc/self/cmdline");
+    std::string commandLine =
+        CommandLineText(std::string((std::istreambuf_iterator<char>(own)), std::istreambuf_iterator<char>()));
+    EXPECT_EQ(list.Rows[static_cast<std::size_t>(row)].CommandLine, commandLine);
+    CutWithEllipsis(commandLine, CommandLineCellMaxBytes);
+    EXPECT_EQ(cell(ProcessListCommandLineColumn).toStdString(), commandLine);
 }
 
 }  // namespace

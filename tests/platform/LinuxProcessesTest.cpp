@@ -61,6 +61,43 @@ TEST(LinuxProcessTableFixture, ClassifiesEveryKindOfEntry) {
     EXPECT_EQ(platform.SystemProcessIds().SystemPID, 2u);
 }
 
+// The details of a process table built on disk: a user without a name shows as its number, the
+// command line comes whole, a process that ended before its details were read has none.
+TEST(LinuxProcessTableFixture, DetailsWithTheUserNumberWhenItHasNoName) {
+    using namespace std::string_literals;
+    const test::TempFolder root;
+    WriteText(root / "stat", "cpu  100 0 50 800 50 0 0 0 0 0\ncpu0 100 0 50 800 50 0 0 0 0 0\n");
+    const std::string longArgument(100000, 'a');
+    WriteText(root / "100" / "statm", "2000 300 10 1 0 50 0\n");
+    fs::create_symlink("/usr/bin/app", root / "100" / "exe");
+    WriteText(root / "100" / "stat", "100 (app) S 1 100 100 0 -1 0 0 0 0 0 30 12 0 0 20 0 1 0 555 0 0\n");
+    // No system gives a name to this user ID.
+    WriteText(root / "100" / "status", "Name:\tapp\nUid:\t3999999999\t0\t0\t0\nGid:\t0\t0\t0\t0\n");
+    WriteText(root / "100" / "cmdline", "app\0--x\0"s + longArgument + '\0');
+    WriteText(root / "101" / "statm", "2000 300 10 1 0 50 0\n");  // ended after its statm was read
+    fs::create_symlink("/usr/bin/gone", root / "101" / "exe");
+    WriteText(root / "102" / "statm", "2000 300 10 1 0 50 0\n");
+    fs::create_symlink("/usr/bin/root", root / "102" / "exe");
+    WriteText(root / "102" / "stat", "102 (root) S 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 9 0 0\n");
+    WriteText(root / "102" / "status", "Name:\troot\nUid:\t0\t0\t0\t0\n");
+
+    LinuxPlatform platform(root, "/nonexistent");
+    const DetailedProcesses table = platform.EnumerateProcessesWithDetails();
+    ASSERT_EQ(table.Processes.size(), 4u);
+    ASSERT_EQ(table.Details.size(), 4u);
+    EXPECT_EQ(table.MachineCpuTime, 1000u);
+    EXPECT_FALSE(table.Details[0].Read) << "the idle task";
+    const ProcessDetails& app = table.Details[1];
+    EXPECT_TRUE(app.Read);
+    EXPECT_EQ(app.CpuTime, 42u);
+    EXPECT_EQ(app.StartTime, 555u);
+    EXPECT_EQ(app.User, "3999999999");
+    EXPECT_EQ(app.CommandLine, "app\0--x\0"s + longArgument + '\0');
+    EXPECT_FALSE(table.Details[2].Read);
+    EXPECT_EQ(table.Details[3].User, "root");
+    EXPECT_TRUE(table.Details[3].CommandLine.empty());
+}
+
 // A child of this test, held until the test lets it go on.
 class Child {
 public:

@@ -236,5 +236,32 @@ INSTANTIATE_TEST_SUITE_P(
         StatStartTimeCase{"NoName", "", std::nullopt}),
     [](const testing::TestParamInfo<StatStartTimeCase>& info) { return std::string(info.param.Name); });
 
+TEST(StatTimesTest, UserPlusSystemTimeAndStartTime) {
+    // utime 1500 and stime 250 are fields 14 and 15; the name holds blanks and a ')'.
+    const auto times =
+        ParseStatTimes("42 (my (app)) S 1 42 42 0 -1 4194560 900 0 0 0 1500 250 3 4 20 0 1 0 7777 1 2\n");
+    ASSERT_TRUE(times);
+    EXPECT_EQ(times->CpuTime, 1750u);
+    EXPECT_EQ(times->StartTime, 7777u);
+    EXPECT_FALSE(ParseStatTimes("42 (x) S 1 42 42 0 -1 4194560 900 0 0 0 15x 250"));
+    EXPECT_FALSE(ParseStatTimes("42 (x) S 1 42 42 0 -1 4194560 900 0 0 0 1500 250 3 4 20 0 1 0"));
+}
+
+TEST(StatusRealUidTest, FirstNumberOfTheUidLine) {
+    const struct {
+        const char* text;
+        std::optional<std::uint32_t> uid;
+    } cases[] = {
+        {"Name:\tbash\nUmask:\t0022\nState:\tS (sleeping)\nUid:\t1000\t0\t0\t0\nGid:\t100\t100\t100\t100\n",
+         1000},
+        {"Name:\tx\nUid:\t4294967294\t4294967294\t4294967294\t4294967294\n", 4294967294u},
+        {"Name:\tUid: 5\nUid:\t7\n", 7},  // a name that looks like the line
+        {"Name:\tx\nUid:\t\n", std::nullopt},
+        {"Name:\tx\nUid:\t-1\n", std::nullopt},
+        {"Name:\tx\n", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ParseStatusRealUid(c.text), c.uid) << c.text;
+}
+
 }  // namespace
 }  // namespace korvane

@@ -4,6 +4,7 @@
 
 #include "common/TextFile.h"
 #include "platform/fake/FakePlatform.h"
+#include "processes/CommandLineText.h"
 #include "processes/ProcessSnapshot.h"
 #include "processes/TopList.h"
 #include "support/TempFolder.h"
@@ -88,6 +89,71 @@ TEST_F(SnapshotFixture, PathTextAndWhatEachProcessIsHandedTo) {
 
     EXPECT_EQ(Pass({Process(302, "gone", 0, "No such process", ImagePathKind::Gone)}).PathWarning, "")
         << "a process that ended is no reason to ask for more rights";
+}
+
+ProcessDetails Details(std::uint64_t startTime, std::uint64_t cpuTime, std::string user,
+                       std::string commandLine) {
+    ProcessDetails details;
+    details.Read = true;
+    details.StartTime = startTime;
+    details.CpuTime = cpuTime;
+    details.User = std::move(user);
+    details.CommandLine = std::move(commandLine);
+    return details;
+}
+
+// The CPU share, user and command line cost reads the panel does not need: they are read only in
+// the passes made while the list window is shown and refilled.
+TEST_F(SnapshotFixture, DetailColumnsOnlyWhileTheListIsShown) {
+    using namespace std::string_literals;
+    const std::string longArgument(5000, 'x');
+    const std::string commandLine = "/usr/bin/app\0--name\0two\nlines\0"s + longArgument + '\0';
+    platform.Details = {{301, Details(7, 100, "alice", commandLine)}, {302, Details(8, 0, "1001", "")}};
+    const std::vector<ProcessSample> processes = {Process(301, "app", 4096, "/usr/bin/app"),
+                                                  Process(302, "idle", 4096, "/usr/bin/idle")};
+    const auto cells = [this](std::size_t row) {
+        const auto& c = list.Rows[row].Cells;
+        return std::vector<std::string>{c[ProcessListCpuColumn], c[ProcessListUserColumn],
+                                        c[ProcessListCommandLineColumn].substr(0, 30)};
+    };
+
+    platform.MachineCpuTime = 1000;
+    Pass(processes);
+    EXPECT_EQ(platform.DetailedEnumerateCalls, 0) << "hidden: the panel's reads only";
+    EXPECT_EQ(cells(0), (std::vector<std::string>{"", "", ""}));
+
+    list.WindowVisible = true;
+    Pass(processes);
+    EXPECT_EQ(platform.DetailedEnumerateCalls, 1);
+    EXPECT_EQ(platform.EnumerateCalls, 1);
+    EXPECT_EQ(cells(0), (std::vector<std::string>{"", "alice", "/usr/bin/app --name two lines "}))
+        << "no share before a second sighting";
+    EXPECT_EQ(cells(1), (std::vector<std::string>{"", "1001", ""}));
+    const ProcessListRow& row = list.Rows[0];
+    EXPECT_EQ(row.CommandLine, "/usr/bin/app --name two lines " + longArgument) << "the hint holds it whole";
+    EXPECT_EQ(row.Cells[ProcessListCommandLineColumn].size(), CommandLineCellMaxBytes + 3);
+    EXPECT_TRUE(row.Cells[ProcessListCommandLineColumn].ends_with("xxx..."));
+
+    platform.MachineCpuTime = 1800;  // two processors' worth of 400 ticks
+    platform.Details[301].CpuTime = 300;
+    Pass(processes);
+    EXPECT_EQ(cells(0)[0], "25.00");
+    EXPECT_EQ(cells(1)[0], "0.00");
+
+    list.AutoRefresh = false;  // the rows stay as they are, and nothing more is read
+    Pass(processes);
+    EXPECT_EQ(platform.DetailedEnumerateCalls, 2);
+    EXPECT_EQ(cells(0)[0], "25.00");
+
+    list.AutoRefresh = true;  // the pass in between had no details: the next share starts afresh
+    platform.MachineCpuTime = 2600;
+    platform.Details[301].CpuTime = 700;
+    Pass(processes);
+    EXPECT_EQ(cells(0)[0], "");
+    list.WindowVisible = false;
+    Pass(processes);
+    EXPECT_EQ(cells(0), (std::vector<std::string>{"", "", ""}));
+    EXPECT_TRUE(list.Rows[0].CommandLine.empty());
 }
 
 TEST_F(SnapshotFixture, TopProcessAndItsDailyHistory) {

@@ -5,17 +5,29 @@
 #include <vector>
 
 #include "platform/fake/FakePlatform.h"
-#include "views/KillRules.h"
 #include "processes/ProcessList.h"
+#include "views/KillRules.h"
 #include "views/ProcessListActions.h"
 
 namespace korvane {
 namespace {
 
 ProcessListRow Row(std::string pid, std::string name = "x", std::string workingSet = "0",
-                   std::string path = "", std::string checked = "", std::string virlog = "") {
-    return {{"1", std::move(pid), std::move(name), std::move(workingSet), std::move(path), std::move(checked),
-             std::move(virlog)}};
+                   std::string path = "", std::string checked = "", std::string virlog = "",
+                   std::string cpu = "", std::string user = "", std::string commandLine = "") {
+    ProcessListRow row;
+    row.Cells = {"1",
+                 std::move(pid),
+                 std::move(name),
+                 std::move(workingSet),
+                 std::move(path),
+                 std::move(checked),
+                 std::move(virlog),
+                 std::move(cpu),
+                 std::move(user),
+                 commandLine};
+    row.CommandLine = std::move(commandLine);
+    return row;
 }
 
 std::vector<std::string> PIDs(const ProcessList& list) {
@@ -24,14 +36,15 @@ std::vector<std::string> PIDs(const ProcessList& list) {
     return pids;
 }
 
-TEST(ProcessListSort, FirstClickSortsColumnsZeroToFourAscendingAndTheCheckColumnsDescending) {
+TEST(ProcessListSort, FirstClickSortsTheCheckColumnsDescendingAndEveryOtherAscending) {
     for (int column = 0; column < ProcessListColumnCount; ++column) {
+        const bool checkColumn = column == 5 || column == 6;
         ProcessList list;
         list.ColumnClick(column);
         EXPECT_EQ(list.SortColumn, column);
-        EXPECT_EQ(list.Tags[column], column <= 4 ? -1 : 1) << column;
+        EXPECT_EQ(list.Tags[column], checkColumn ? 1 : -1) << column;
         list.ColumnClick(column);
-        EXPECT_EQ(list.Tags[column], column <= 4 ? 1 : -1) << column;
+        EXPECT_EQ(list.Tags[column], checkColumn ? -1 : 1) << column;
     }
     ProcessList list;
     list.ColumnClick(-1);
@@ -41,9 +54,9 @@ TEST(ProcessListSort, FirstClickSortsColumnsZeroToFourAscendingAndTheCheckColumn
 
 TEST(ProcessListSort, NumericColumnsByValueTextColumnsIgnoringCase) {
     const std::vector<ProcessListRow> rows = {
-        Row("10", "beta", "900", "/b", "2024.01.02 10:00", "b.log"),
-        Row("9", "Alpha", "1000", "/A", "", ""),
-        Row("100", "gamma", "90", "/C", "2024.01.01 09:00", "a.log"),
+        Row("10", "beta", "900", "/b", "2024.01.02 10:00", "b.log", "9.50", "root", "b --x"),
+        Row("9", "Alpha", "1000", "/A", "", "", "", "Zed", "A"),
+        Row("100", "gamma", "90", "/C", "2024.01.01 09:00", "a.log", "10,25", "alice", "c"),
     };
     struct Case {
         int column;
@@ -52,11 +65,16 @@ TEST(ProcessListSort, NumericColumnsByValueTextColumnsIgnoringCase) {
     };
     const Case cases[] = {
         {1, 1, {"9", "10", "100"}},  // 9 before 10, which a text order would not give
-        {1, 2, {"100", "10", "9"}}, {3, 1, {"100", "10", "9"}},  // working sets 90, 900, 1000
-        {2, 1, {"9", "10", "100"}},                              // Alpha, beta, gamma
-        {4, 1, {"9", "10", "100"}},                              // /A, /b, /C
-        {5, 1, {"10", "100", "9"}},                              // the newest check first, unchecked last
+        {1, 2, {"100", "10", "9"}},
+        {3, 1, {"100", "10", "9"}},  // working sets 90, 900, 1000
+        {2, 1, {"9", "10", "100"}},  // Alpha, beta, gamma
+        {4, 1, {"9", "10", "100"}},  // /A, /b, /C
+        {5, 1, {"10", "100", "9"}},  // the newest check first, unchecked last
         {6, 2, {"9", "100", "10"}},
+        {7, 1, {"9", "10", "100"}},  // an unknown share, 9.50, then 10,25 in a comma locale
+        {7, 2, {"100", "10", "9"}},
+        {8, 1, {"100", "10", "9"}},  // alice, root, Zed
+        {9, 1, {"9", "10", "100"}},
     };
     for (const Case& c : cases) {
         ProcessList list;
@@ -86,6 +104,59 @@ TEST(ProcessListFind, MatchesTheTrimmedPIDOfTheFirstRow) {
     EXPECT_EQ(list.FindRowByPID(" 12\t"), 0);
     EXPECT_EQ(list.FindRowByPID("4"), -1);
     EXPECT_EQ(list.FindRowByPID(""), -1);
+}
+
+TEST(ProcessListFilter, KeepsRowsWhoseNamePathUserOrCommandLineHoldTheTextIgnoringCase) {
+    ProcessList list;
+    list.Rows = {
+        Row("1", "bash", "0", "/usr/bin/bash", "", "", "", "alice", "-bash"),
+        Row("2", "Xorg", "0", "/usr/lib/xorg/Xorg", "", "", "", "root", "/usr/lib/xorg/Xorg :0"),
+        Row("3", "python3", "0", "/usr/bin/python3.11", "", "", "", "bob", "python3 SERVE.py --port 80"),
+        Row("4", "sleep", "0", "Permission denied", "", "", "", "1001", "sleep 100")};
+    struct Case {
+        std::string filter;
+        std::vector<std::string> pids;
+        std::string total;
+    };
+    const Case cases[] = {
+        {"", {"1", "2", "3", "4"}, "4"},
+        {"BASH", {"1"}, "1 of 4"},        // the name, whatever its case
+        {"xorg", {"2"}, "1 of 4"},        // name and path alike
+        {"python3.11", {"3"}, "1 of 4"},  // the path only
+        {"Root", {"2"}, "1 of 4"},        // the user
+        {"100", {"4"}, "1 of 4"},         // a numeric user ID and the command line
+        {"serve.py", {"3"}, "1 of 4"},    // the command line only
+        {"/usr/", {"1", "2", "3"}, "3 of 4"},
+        {"no such process", {}, "0 of 4"},
+        {"1", {"3", "4"}, "2 of 4"},  // the PIDs 1 and 2 are not searched, only texts
+    };
+    for (const Case& c : cases) {
+        list.Filter = c.filter;
+        list.ApplyFilter();
+        std::vector<std::string> shown;
+        for (std::size_t i = 0; i < list.ShownCount(); ++i)
+            shown.push_back(list.Rows[list.ShownRow(i)].Cells[1]);
+        EXPECT_EQ(shown, c.pids) << c.filter;
+        EXPECT_EQ(list.TotalText(), c.total) << c.filter;
+        EXPECT_EQ(list.Rows.size(), 4u) << "the rows themselves stay";
+    }
+}
+
+TEST(ProcessListFilter, PositionsFollowASortAndHiddenRowsHaveNone) {
+    ProcessList list;
+    list.Rows = {Row("1", "a", "30"), Row("2", "b", "10"), Row("3", "ab", "20")};
+    list.Filter = "A";
+    list.ApplySort();  // working set descending: 1, 3, 2
+    ASSERT_EQ(list.ShownCount(), 2u);
+    EXPECT_EQ(list.Rows[list.ShownRow(0)].Cells[1], "1");
+    EXPECT_EQ(list.Rows[list.ShownRow(1)].Cells[1], "3");
+    EXPECT_EQ(list.ShownRow(2), list.Rows.size());
+    EXPECT_EQ(list.ShownPosition(static_cast<std::size_t>(list.FindRowByPID("3"))), 1);
+    EXPECT_EQ(list.ShownPosition(static_cast<std::size_t>(list.FindRowByPID("2"))), -1);
+    EXPECT_EQ(list.ShownPosition(99), -1);
+    // Rows that shrink under a filter not yet applied again are never read past their end.
+    list.Rows.resize(1);
+    EXPECT_LE(list.ShownRow(1), list.Rows.size());
 }
 
 // A Linux machine: the idle task is 0 and kthreadd, PID 2, stands for the system.

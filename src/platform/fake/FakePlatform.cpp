@@ -49,6 +49,16 @@ std::vector<ProcessSample> FakePlatform::EnumerateProcesses() {
     return Processes;
 }
 
+DetailedProcesses FakePlatform::EnumerateProcessesWithDetails() {
+    ++DetailedEnumerateCalls;
+    DetailedProcesses table{Processes, {}, MachineCpuTime};
+    for (const ProcessSample& process : Processes) {
+        const auto found = Details.find(process.PID);
+        table.Details.push_back(found == Details.end() ? ProcessDetails{} : found->second);
+    }
+    return table;
+}
+
 ImagePath FakePlatform::QueryProcessImagePath(ProcessId pid) {
     ++ImagePathCalls;
     for (const ProcessSample& process : Processes) {

@@ -4,6 +4,7 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ public:
     std::uint64_t ReadWorkingSetSize(ProcessId pid) override;
     ProcessId CurrentProcessId() override;
     std::vector<ProcessSample> EnumerateProcesses() override;
+    // Processes with the scripted Details of each PID (unread for a PID not in Details) and
+    // MachineCpuTime.
+    DetailedProcesses EnumerateProcessesWithDetails() override;
     // The path of the pid's entry in Processes; Gone for a pid not listed.
     ImagePath QueryProcessImagePath(ProcessId pid) override;
     std::string ImagePathWarningText() override;
@@ -66,6 +70,8 @@ public:
     std::map<ProcessId, std::uint64_t> WorkingSets;
     ProcessId OwnProcessId = 4242;
     std::vector<ProcessSample> Processes;
+    std::map<ProcessId, ProcessDetails> Details;
+    std::optional<std::uint64_t> MachineCpuTime = 0;
     SystemProcesses System{0, "[System Idle Process - kernel threads]", 4,
                            "[Windows internal System process]"};
     std::map<std::string, std::uint64_t> FileSizes;
@@ -100,6 +106,7 @@ public:
     int ProcessorSampleCalls = 0;
     int ProcessorInfoCalls = 0;
     int EnumerateCalls = 0;
+    int DetailedEnumerateCalls = 0;
     int ImagePathCalls = 0;
     int FileInfoCalls = 0;
 };

@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/Platform.h"
 #include "platform/linux/PackageIndex.h"
@@ -15,8 +17,8 @@ namespace korvane {
 // of the file system. Every root can point at a copied tree so the whole backend runs on
 // fixtures: rootFolder is where the links such as /bin -> usr/bin are looked for, and
 // packageListFolder holds the package database's *.list files. The only state that changes after
-// construction is the package index, built once under a lock, so one instance may be used from
-// several threads.
+// construction is the package index, built once under a lock, and the user names looked up so
+// far, kept under a lock of their own, so one instance may be used from several threads.
 class LinuxPlatform final : public Platform {
 public:
     explicit LinuxPlatform(std::filesystem::path procRoot = "/proc", std::filesystem::path sysRoot = "/sys",
@@ -46,6 +48,9 @@ public:
     // Kernel threads stand behind kthreadd and are not listed; a process that vanishes before
     // its name could be read is dropped.
     std::vector<ProcessSample> EnumerateProcesses() override;
+    // Adds per process the times of PID/stat, the real user of PID/status by its name (each user
+    // ID looked up once per instance) and PID/cmdline; the machine's time is the total of /proc/stat.
+    DetailedProcesses EnumerateProcessesWithDetails() override;
     ImagePath QueryProcessImagePath(ProcessId pid) override;
     // Reading another user's PID/exe needs root rights here, which is what the warning says.
     std::string ImagePathWarningText() override;
@@ -69,6 +74,11 @@ public:
                                                  bool wanted) override;
 
 private:
+    // The enumeration, with each listed process's details appended to details when it is given.
+    std::vector<ProcessSample> Enumerate(std::vector<ProcessDetails>* details);
+    ProcessDetails ReadDetails(int procFd, ProcessId pid);
+    std::string UserNameOf(std::uint32_t uid);
+
     // Reads a file of a few kilobytes whole with one open, read and close. The text lands in
     // buffer when it fits, which needs no allocation; a larger file continues into overflow.
     static Result<std::string_view> ReadSmallFile(const std::string& path, std::span<char> buffer,
@@ -83,6 +93,8 @@ private:
     std::string maxFrequencyPath_;
     std::uint64_t pageSizeBytes_;
     PackageIndex packages_;
+    std::mutex usersLock_;
+    std::unordered_map<std::uint32_t, std::string> users_;
 };
 
 }  // namespace korvane

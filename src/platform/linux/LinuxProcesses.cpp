@@ -13,6 +13,7 @@
 #include <charconv>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -20,6 +21,7 @@
 #include "platform/linux/FileDescriptor.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/ProcParsers.h"
+#include "platform/linux/UserDatabase.h"
 
 namespace korvane {
 namespace {
@@ -102,13 +104,67 @@ std::optional<std::uint64_t> ReadStartTime(int procFd, ProcessId pid) {
     return ParseStatStartTime({buffer.data(), static_cast<std::size_t>(count)});
 }
 
+// The whole of PID/cmdline, which can be longer than any fixed buffer; empty when unreadable.
+std::string ReadCommandLine(int procFd, ProcessId pid) {
+    std::string text;
+    const FileDescriptor file(::openat(procFd, ProcEntryPath(pid, "cmdline").CStr(), O_RDONLY | O_CLOEXEC));
+    if (file.Get() < 0) return text;
+    std::array<char, 4096> buffer;
+    for (;;) {
+        const ssize_t count = ::read(file.Get(), buffer.data(), buffer.size());
+        if (count <= 0) break;
+        text.append(buffer.data(), static_cast<std::size_t>(count));
+    }
+    return text;
+}
+
 struct DirCloser {
     void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
 }  // namespace
 
-std::vector<ProcessSample> LinuxPlatform::EnumerateProcesses() {
+std::vector<ProcessSample> LinuxPlatform::EnumerateProcesses() { return Enumerate(nullptr); }
+
+DetailedProcesses LinuxPlatform::EnumerateProcessesWithDetails() {
+    DetailedProcesses table;
+    if (const Result<ProcessorTimes> times = SampleProcessorTimes())
+        table.MachineCpuTime = times.Value().Instances.back().Total;
+    table.Processes = Enumerate(&table.Details);
+    return table;
+}
+
+ProcessDetails LinuxPlatform::ReadDetails(int procFd, ProcessId pid) {
+    ProcessDetails details;
+    std::array<char, 1024> stat;
+    const ssize_t statLength = ReadProcEntry(procFd, pid, "stat", stat);
+    const auto times =
+        statLength > 0 ? ParseStatTimes({stat.data(), static_cast<std::size_t>(statLength)}) : std::nullopt;
+    if (!times) return details;
+    details.CpuTime = times->CpuTime;
+    details.StartTime = times->StartTime;
+    // The user ID comes early in status; one read of its start is enough.
+    std::array<char, 2048> status;
+    const ssize_t statusLength = ReadProcEntry(procFd, pid, "status", status);
+    const auto uid = statusLength > 0
+                         ? ParseStatusRealUid({status.data(), static_cast<std::size_t>(statusLength)})
+                         : std::nullopt;
+    if (!uid) return details;
+    details.User = UserNameOf(*uid);
+    details.CommandLine = ReadCommandLine(procFd, pid);
+    details.Read = true;
+    return details;
+}
+
+std::string LinuxPlatform::UserNameOf(std::uint32_t uid) {
+    const std::lock_guard lock(usersLock_);
+    auto found = users_.find(uid);
+    if (found == users_.end())
+        found = users_.emplace(uid, UserNameFor(static_cast<uid_t>(uid)).value_or(std::to_string(uid))).first;
+    return found->second;
+}
+
+std::vector<ProcessSample> LinuxPlatform::Enumerate(std::vector<ProcessDetails>* details) {
     std::vector<ProcessSample> processes;
     const std::unique_ptr<DIR, DirCloser> dir(::opendir(procRoot_.c_str()));
     if (!dir) return processes;
@@ -116,6 +172,10 @@ std::vector<ProcessSample> LinuxPlatform::EnumerateProcesses() {
     const std::vector<ProcessId> pids = ListPids(dir.get());
     processes.reserve(pids.size() + 1);
     processes.push_back({0, "swapper", 0, {}});
+    if (details) {
+        details->reserve(pids.size() + 1);
+        details->emplace_back();  // the idle task has no files of its own
+    }
 
     std::array<char, PATH_MAX> link;
     std::array<char, 128> statm;
@@ -147,6 +207,7 @@ std::vector<ProcessSample> LinuxPlatform::EnumerateProcesses() {
             process.Path.Text = ErrnoText(linkError);
         }
         processes.push_back(std::move(process));
+        if (details) details->push_back(ReadDetails(procFd, pid));
     }
     return processes;
 }

@@ -114,6 +114,28 @@ ProcessorInstanceTimes ParseCpuFields(std::string_view rest) {
     return times;
 }
 
+// Field number field (from 3, the state) of a /proc/PID/stat text as a number. The fields are
+// counted after the last ')', since the name in parentheses may itself hold blanks and parentheses.
+// Empty when the text is cut short or the field is not a number.
+std::optional<std::uint64_t> StatField(std::string_view text, int field) {
+    const auto close = text.rfind(')');
+    if (close == std::string_view::npos || field < 3) return std::nullopt;
+    std::string_view rest = text.substr(close + 1);
+    // One blank before each field.
+    for (int skipped = 3; skipped < field; ++skipped) {
+        const auto blank = rest.find(' ', 1);
+        if (blank == std::string_view::npos) return std::nullopt;
+        rest.remove_prefix(blank);
+    }
+    if (rest.empty()) return std::nullopt;
+    rest.remove_prefix(1);
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
+    if (error != std::errc() || (end != rest.data() + rest.size() && *end != ' ' && *end != '\n'))
+        return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
 std::optional<MemoryStatus> ParseMeminfo(std::string_view text) {
@@ -293,24 +315,29 @@ std::optional<StatmPages> ParseStatm(std::string_view text) {
     return StatmPages{values[0], values[1]};
 }
 
-std::optional<std::uint64_t> ParseStatStartTime(std::string_view text) {
-    const auto close = text.rfind(')');
-    if (close == std::string_view::npos) return std::nullopt;
-    std::string_view rest = text.substr(close + 1);
-    // After the name come field 3 (the state) to field 22 (the start time), one blank before each.
-    constexpr int FieldsBeforeStartTime = 19;
-    for (int field = 0; field < FieldsBeforeStartTime; ++field) {
-        const auto blank = rest.find(' ', 1);
-        if (blank == std::string_view::npos) return std::nullopt;
-        rest.remove_prefix(blank);
+std::optional<std::uint64_t> ParseStatStartTime(std::string_view text) { return StatField(text, 22); }
+
+std::optional<StatTimes> ParseStatTimes(std::string_view text) {
+    const auto user = StatField(text, 14);
+    const auto system = StatField(text, 15);
+    const auto started = StatField(text, 22);
+    if (!user || !system || !started) return std::nullopt;
+    return StatTimes{*user + *system, *started};
+}
+
+std::optional<std::uint32_t> ParseStatusRealUid(std::string_view text) {
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        std::string_view key;
+        std::string_view value;
+        if (!SplitKeyValue(NextLine(rest), key, value) || key != "Uid") continue;
+        std::uint32_t uid = 0;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), uid);
+        if (error != std::errc() || (end != value.data() + value.size() && *end != ' ' && *end != '\t'))
+            return std::nullopt;
+        return uid;
     }
-    if (rest.empty()) return std::nullopt;
-    rest.remove_prefix(1);
-    std::uint64_t ticks = 0;
-    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), ticks);
-    if (error != std::errc() || (end != rest.data() + rest.size() && *end != ' ' && *end != '\n'))
-        return std::nullopt;
-    return ticks;
+    return std::nullopt;
 }
 
 }  // namespace korvane
