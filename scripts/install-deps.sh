@@ -10,6 +10,7 @@ packages=(
   xvfb xauth x11-apps imagemagick
   fontconfig fonts-dejavu-core
   xdg-utils
+  clamav clamav-daemon clamdscan
 )
 
 missing=()
@@ -23,6 +24,15 @@ echo "Installing missing packages: ${missing[*]}"
 sudo=""
 [[ $(id -u) -eq 0 ]] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
+# The antivirus tests start their own scanning daemon with their own signature. The packages'
+# services would start the system's daemon and the signature updater, which downloads from the
+# network: keep the updater manual and let no service start while installing.
+echo "clamav-freshclam clamav-freshclam/autoupdate_freshclam select manual" | $sudo debconf-set-selections
+if [[ ! -e /usr/sbin/policy-rc.d ]]; then
+  printf '#!/bin/sh\nexit 101\n' | $sudo tee /usr/sbin/policy-rc.d >/dev/null
+  $sudo chmod 755 /usr/sbin/policy-rc.d
+  trap '$sudo rm -f /usr/sbin/policy-rc.d' EXIT
+fi
 if ! $sudo apt-get install -y --no-install-recommends "${missing[@]}"; then
   $sudo apt-get update
   $sudo apt-get install -y --no-install-recommends "${missing[@]}"

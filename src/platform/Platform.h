@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -143,6 +144,41 @@ struct AutorunTexts {
 // What keeping the desktop launcher in line with the option did.
 enum class ShortcutChange { Unchanged, Created, Removed };
 
+// One antivirus product the platform can recognise, with its command-line scanner.
+struct AntivirusProduct {
+    std::string Name;      // short name: log file names, the picture and the antivir.ini key prefix
+    std::string FullName;  // the name shown
+    std::string Folder;    // the scanner's folder with its trailing separator, as written here
+    std::string Program;   // the scanner's file name in Folder
+    std::string FileScanParams;
+    std::string MemScanParams;
+    // A running process with exactly this image path shows the product; when empty, any process
+    // whose image lies in Folder does.
+    std::string ProcessImage;
+    // The scanner reads "--" as the end of its options, so a path after it is never an option.
+    bool EndOfOptions = false;
+};
+
+// The antivirus products of this system, in the order they are tried, and what their memory
+// scan covers here.
+struct AntivirusSupport {
+    std::vector<AntivirusProduct> Products;
+    // Paths are compared with ASCII letter case ignored.
+    bool PathsIgnoreCase = false;
+    // What the scan window names as the items of a memory scan.
+    std::string MemoryScanItems;
+    // The memory scan is a scan of the running executables, whose list file's path is appended
+    // to the memory-scan parameters.
+    bool MemoryScanListsExecutables = false;
+};
+
+// A program started by StartProgram.
+class StartedProgram {
+public:
+    virtual ~StartedProgram() = default;
+    virtual bool HasEnded() = 0;
+};
+
 // Every operation the logic needs from the operating system. Results are plain structs.
 // A backend lives in its own folder (linux/, fake/); the logic never sees an OS type.
 class Platform {
@@ -206,6 +242,14 @@ public:
     virtual Result<ShortcutChange> EnsureDesktopShortcut(const std::string& name,
                                                          const std::filesystem::path& target,
                                                          bool wanted) = 0;
+
+    virtual AntivirusSupport SupportedAntivirus() = 0;
+    // Starts arguments[0] with the other arguments, each handed over as it is, never through a
+    // shell, its output and errors written to outputFile (created or emptied), detached: it goes
+    // on when the caller forgets it or ends. Fails only when outputFile cannot be created; a
+    // program that cannot start writes the reason into outputFile and has ended at once.
+    virtual Result<std::unique_ptr<StartedProgram>> StartProgram(const std::vector<std::string>& arguments,
+                                                                 const std::filesystem::path& outputFile) = 0;
 };
 
 }  // namespace korvane

@@ -1,5 +1,6 @@
 #include "platform/fake/FakePlatform.h"
 
+#include <fstream>
 #include <utility>
 
 namespace korvane {
@@ -131,6 +132,32 @@ Result<ShortcutChange> FakePlatform::EnsureDesktopShortcut(const std::string& na
         return Shortcuts.try_emplace(name, target).second ? ShortcutChange::Created
                                                           : ShortcutChange::Unchanged;
     return Shortcuts.erase(name) != 0 ? ShortcutChange::Removed : ShortcutChange::Unchanged;
+}
+
+AntivirusSupport FakePlatform::SupportedAntivirus() { return Antivirus; }
+
+namespace {
+
+class ScriptedProgram final : public StartedProgram {
+public:
+    explicit ScriptedProgram(std::shared_ptr<bool> ended) : ended_(std::move(ended)) {}
+    bool HasEnded() override { return *ended_; }
+
+private:
+    std::shared_ptr<bool> ended_;
+};
+
+}  // namespace
+
+Result<std::unique_ptr<StartedProgram>> FakePlatform::StartProgram(const std::vector<std::string>& arguments,
+                                                                   const std::filesystem::path& outputFile) {
+    Started.push_back({arguments, outputFile});
+    if (!StartError.empty()) return Result<std::unique_ptr<StartedProgram>>::Failure(StartError);
+    std::ofstream output(outputFile, std::ios::binary | std::ios::trunc);
+    if (!output)
+        return Result<std::unique_ptr<StartedProgram>>::Failure(outputFile.string() + ": cannot be created");
+    output << ProgramOutput;
+    return Result<std::unique_ptr<StartedProgram>>(std::make_unique<ScriptedProgram>(ProgramEnded));
 }
 
 }  // namespace korvane

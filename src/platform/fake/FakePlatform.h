@@ -4,12 +4,14 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/windows/WindowsAntivirus.h"
 
 namespace korvane {
 
@@ -48,6 +50,11 @@ public:
     // Records the pid; fails with TerminateError when that is set, and with
     // ProcessNoLongerRunningText when StartTimes no longer gives the identity's start time.
     Status TerminateProcess(const ProcessIdentity& process) override;
+    AntivirusSupport SupportedAntivirus() override;
+    // Records the call; writes ProgramOutput to the output file and hands out a program that has
+    // ended once ProgramEnded is set. Fails with StartError when that is set, writing nothing.
+    Result<std::unique_ptr<StartedProgram>> StartProgram(const std::vector<std::string>& arguments,
+                                                         const std::filesystem::path& outputFile) override;
 
     AutorunTexts AutorunWording() override { return Wording; }
     Status CreateAutorunEntry(const std::string& name, const std::filesystem::path& program,
@@ -80,6 +87,15 @@ public:
     std::map<std::string, FileInfo> Files;
     std::string TerminateError;
     std::vector<ProcessId> Terminated;
+    AntivirusSupport Antivirus = WindowsAntivirusSupport();
+    struct ProgramStart {
+        std::vector<std::string> Arguments;
+        std::filesystem::path OutputFile;
+    };
+    std::vector<ProgramStart> Started;
+    std::string ProgramOutput;
+    std::string StartError;
+    std::shared_ptr<bool> ProgramEnded = std::make_shared<bool>(false);
 
     // Login entries by name, with the program each starts, and the names of the second kind.
     std::map<std::string, std::filesystem::path> AutorunEntries;

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/Platform.h"
+#include "platform/linux/ChildPrograms.h"
 #include "platform/linux/PackageIndex.h"
 
 namespace korvane {
@@ -72,6 +73,11 @@ public:
     bool AutorunValueExists(const std::string& name) override;
     Result<ShortcutChange> EnsureDesktopShortcut(const std::string& name, const std::filesystem::path& target,
                                                  bool wanted) override;
+    // ClamAV: its scanning daemon /usr/sbin/clamd running, scanned through /usr/bin/clamdscan.
+    AntivirusSupport SupportedAntivirus() override;
+    // Spawned as a child in a session of its own, standard input from /dev/null.
+    Result<std::unique_ptr<StartedProgram>> StartProgram(const std::vector<std::string>& arguments,
+                                                         const std::filesystem::path& outputFile) override;
 
 private:
     // The enumeration, with each listed process's details appended to details when it is given.
@@ -95,6 +101,7 @@ private:
     PackageIndex packages_;
     std::mutex usersLock_;
     std::unordered_map<std::uint32_t, std::string> users_;
+    std::shared_ptr<ChildPrograms> children_ = std::make_shared<ChildPrograms>();
 };
 
 }  // namespace korvane

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "platform/linux/LinuxPlatform.h"
+#include "support/TempFolder.h"
+
+namespace korvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+bool EndsSoon(StartedProgram& program) {
+    for (int i = 0; i < 1200 && !program.HasEnded(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    return program.HasEnded();
+}
+
+TEST(LinuxPrograms, ArgumentsReachTheProgramAsTheyAreAndItsOutputTheFile) {
+    test::TempFolder folder;
+    LinuxPlatform platform;
+    const fs::path output = folder / "out.txt";
+    auto started =
+        platform.StartProgram({"/bin/sh", "-c", "printf '[%s]' \"$@\"; echo oops >&2", "sh",
+                               "a;touch PWNED;b", "$(touch PWNED)", "`touch PWNED`", "line\nbreak", "-x", ""},
+                              output);
+    ASSERT_TRUE(started) << started.Error();
+    ASSERT_TRUE(EndsSoon(*started.Value()));
+    EXPECT_EQ(Slurp(output), "[a;touch PWNED;b][$(touch PWNED)][`touch PWNED`][line\nbreak][-x][]oops\n");
+    EXPECT_FALSE(fs::exists(folder / "PWNED"));
+    EXPECT_FALSE(fs::exists(fs::current_path() / "PWNED"));
+}
+
+TEST(LinuxPrograms, AProgramThatCannotStartLeavesItsReasonAndHasEnded) {
+    test::TempFolder folder;
+    LinuxPlatform platform;
+    const fs::path output = folder / "out.txt";
+    std::ofstream(output) << "an older log";
+    auto started = platform.StartProgram({(folder / "no-such-scanner").string(), "x"}, output);
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(started.Value()->HasEnded());
+    EXPECT_EQ(Slurp(output),
+              "Could not start " + (folder / "no-such-scanner").string() + ": No such file or directory\n");
+
+    EXPECT_FALSE(platform.StartProgram({"/bin/true"}, folder / "missing" / "out.txt"));
+}
+
+TEST(LinuxPrograms, AProgramStillRunningWhenItsHandleGoesIsLeftRunning) {
+    test::TempFolder folder;
+    LinuxPlatform platform;
+    const fs::path flag = folder / "flag";
+    {
+        auto started =
+            platform.StartProgram({"/bin/sh", "-c", "sleep 0.3; touch \"$0\"", flag.string()}, folder / "o");
+        ASSERT_TRUE(started);
+        EXPECT_FALSE(started.Value()->HasEnded());
+    }
+    auto waiter = platform.StartProgram(
+        {"/bin/sh", "-c", "while [ ! -e \"$0\" ]; do sleep 0.05; done", flag.string()}, folder / "o2");
+    ASSERT_TRUE(waiter);
+    EXPECT_TRUE(EndsSoon(*waiter.Value()));
+    EXPECT_TRUE(fs::exists(flag));
+}
+
+}  // namespace
+}  // namespace korvane
