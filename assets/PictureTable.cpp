@@ -50,6 +50,8 @@ void AddIcons(std::vector<PictureEntry>& entries) {
          [](QPainter& p, const QSize&) { DrawShield(p, palette::kOrange, QStringLiteral("A")); }},
         {"NOD32.bmp",
          [](QPainter& p, const QSize&) { DrawShield(p, QColor(28, 122, 168), QStringLiteral("N")); }},
+        {"CLAMAV.bmp",
+         [](QPainter& p, const QSize&) { DrawShield(p, QColor(46, 139, 87), QStringLiteral("C")); }},
     };
     for (const auto& [name, draw] : icons) {
         entries.push_back({PicturePath(name), icon, draw});
@@ -57,14 +59,14 @@ void AddIcons(std::vector<PictureEntry>& entries) {
     entries.push_back(
         {PicturePath("sort_asc.bmp"), QSize(9, 9), [](QPainter& p, const QSize&) { DrawSortMark(p, true); }});
     entries.push_back({PicturePath("sort_desc.bmp"), QSize(9, 9),
-                     [](QPainter& p, const QSize&) { DrawSortMark(p, false); }});
+                       [](QPainter& p, const QSize&) { DrawSortMark(p, false); }});
     entries.push_back({PicturePath("exe.ico"), QSize(32, 32), DrawProgramIcon});
 
     // Eight teeth repeat every 45 degrees, so eight frames of 45/8 degrees loop without a jump.
     for (int frame = 0; frame < kGearFrames; ++frame) {
         const qreal angleDegrees = -frame * 45.0 / kGearFrames;
         entries.push_back({PicturePath(QStringLiteral("gear%1.bmp").arg(frame)), icon,
-                         [angleDegrees](QPainter& p, const QSize&) { DrawActivityGear(p, angleDegrees); }});
+                           [angleDegrees](QPainter& p, const QSize&) { DrawActivityGear(p, angleDegrees); }});
     }
 }
 
@@ -106,7 +108,7 @@ void AddScenes(std::vector<PictureEntry>& entries) {
         const QString name =
             variant == 0 ? QStringLiteral("hills.jpg") : QStringLiteral("hills%1.jpg").arg(variant);
         entries.push_back({PicturePath(name), QSize(720, 202),
-                         [variant](QPainter& p, const QSize& size) { DrawHills(p, size, variant); }});
+                           [variant](QPainter& p, const QSize& size) { DrawHills(p, size, variant); }});
     }
 
     entries.push_back({PicturePath("splash_logo.bmp"), QSize(760, 150), DrawSplashLogo});

@@ -12,7 +12,7 @@
 #include "monitor/MonitorCycle.h"
 #include "monitor/MonitorHost.h"
 #include "monitor/SubsystemSeams.h"
-#include "monitor/UnbuiltSubsystems.h"
+#include "monitor/Subsystems.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/ProcParsers.h"
 #include "settings/Settings.h"
@@ -53,6 +53,7 @@ public:
         benchmark::DoNotOptimize(view.LabelProcCount.data());
     }
     void ProcessSnapshotTaken() override {}
+    void ShowAntivirusMark(const TAntivirInfo& info) override { benchmark::DoNotOptimize(info.Name.data()); }
 };
 
 // Services that serve nothing: no sound plays and no window opens.
@@ -99,7 +100,8 @@ struct LiveCycle {
     MemoryStatistics Memory{Platform, Time, Separators};
     NullHost Host;
     NullServices Services;
-    UnbuiltSubsystems Seams;
+    Antivirus AntivirusProducts{Platform, Time, std::filesystem::temp_directory_path()};
+    Subsystems Seams{AntivirusProducts};
     CpuLog CPULog{std::filesystem::temp_directory_path(), Platform, Separators};
     ProcessBarTable Bars;
     ProcessList ProcList;

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "common/Clock.h"
-#include "monitor/UnbuiltSubsystems.h"
+#include "monitor/Subsystems.h"
 #include "platform/fake/FakePlatform.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "processes/ProcessSnapshot.h"
@@ -146,7 +146,8 @@ void BM_EnumerateProcesses(benchmark::State& state) {
 void RunPasses(benchmark::State& state, Platform& platform, int processes, bool listShown = false) {
     SystemClock clock;
     Settings options;
-    UnbuiltSubsystems seams;
+    Antivirus antivirus(platform, clock, std::filesystem::temp_directory_path());
+    Subsystems seams(antivirus);
     ProcessBarTable bars;
     ProcessList list;
     list.WindowVisible = listShown;

@@ -1,17 +1,44 @@
 #include "antivirus/AntivirInfoForm.h"
 
+#include "settings/SoundEffects.h"
+#include "ui/HintText.h"
+#include "ui/WindowServices.h"
 #include "ui_AntivirInfoForm.h"
 
 namespace korvane {
 
-TAntivirInfoForm::TAntivirInfoForm(QWidget* parent)
+TAntivirInfoForm::TAntivirInfoForm(WindowServices& services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
+      services(services),
       ui(std::make_unique<Ui::TAntivirInfoForm>()) {
     ui->setupUi(this);
     setFixedSize(size());
+    connect(ui->BitBtnOk, &QPushButton::clicked, this, [this] { BitBtnOkClick(); });
 }
 
 TAntivirInfoForm::~TAntivirInfoForm() = default;
+
+void TAntivirInfoForm::ShowInfo(const TAntivirInfo& info, const std::filesystem::path& programFolder) {
+    const std::pair<QLabel*, std::string> values[] = {
+        {ui->LabelName, info.FullName},       {ui->LabelFolder, info.Folder},
+        {ui->LabelProg, info.Program},        {ui->LabelMem, info.MemScanParams},
+        {ui->LabelFile, info.FileScanParams}, {ui->LabelSet, (programFolder / "antivir.ini").string()},
+    };
+    // A long value is cut by its label; its hint shows it whole.
+    for (const auto& [label, text] : values) {
+        label->setText(QString::fromStdString(text));
+        label->setToolTip(HintText(text));
+    }
+    if (const QWidget* main = services.MainWindow())
+        move(main->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+    show();
+    raise();
+}
+
+void TAntivirInfoForm::BitBtnOkClick() {
+    services.PlaySound(wave::Click);
+    close();
+}
 
 }  // namespace korvane

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QWidget>
+#include <filesystem>
 #include <memory>
+
+#include "antivirus/AntivirInfo.h"
 
 namespace Ui {
 class TAntivirInfoForm;
@@ -9,15 +12,23 @@ class TAntivirInfoForm;
 
 namespace korvane {
 
+class WindowServices;
+
 // What the program knows of the detected antivirus product and its scanner command lines.
 class TAntivirInfoForm : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TAntivirInfoForm(QWidget* parent = nullptr);
+    explicit TAntivirInfoForm(WindowServices& services, QWidget* parent = nullptr);
     ~TAntivirInfoForm() override;
 
+    // Fills the labels with the product and the settings file of programFolder, and shows the
+    // window centred on the main window.
+    void ShowInfo(const TAntivirInfo& info, const std::filesystem::path& programFolder);
+    void BitBtnOkClick();
+
 private:
+    WindowServices& services;
     std::unique_ptr<Ui::TAntivirInfoForm> ui;
 };
 

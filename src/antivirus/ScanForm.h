@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 #include <memory>
+
+#include "antivirus/Antivirus.h"
+#include "antivirus/ScanLog.h"
 
 namespace Ui {
 class TScanForm;
@@ -9,16 +13,45 @@ class TScanForm;
 
 namespace korvane {
 
+class WindowServices;
+
 // Waits for the log of a running antivirus scan, shows it and offers to mark the executable as checked.
-class TScanForm : public QWidget {
+class TScanForm : public QWidget, public ScanWindowHost {
     Q_OBJECT
 
 public:
-    explicit TScanForm(QWidget* parent = nullptr);
+    TScanForm(Antivirus& antivirus, WindowServices& services, QWidget* parent = nullptr);
     ~TScanForm() override;
 
+    // ScanWindowHost: a started scan takes the window over, prepared afresh when it is shown.
+    void ShowScan(ScanStart start) override;
+    void ShowMessageDialog(const std::string& text) override;
+
+    void TimerUpdateTimer();
+    void BitBtnOkClick();
+    void BitBtnMarkClick();
+    const ScanLog& Log() const { return log; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    void FormShow();
+    void FormClose();
+    void PrepareScanLog();
+    void AddLines(const std::vector<std::string>& lines);
+    void ShowButtons();
+
+    Antivirus& antivirus;
+    WindowServices& services;
     std::unique_ptr<Ui::TScanForm> ui;
+    ScanLog log;
+    QTimer TimerUpdate;
+    std::unique_ptr<StartedProgram> scanner;
+    std::string productName;
+    // The full path of the executable scanned, which a mark records.
+    std::string itemsPath;
 };
 
 }  // namespace korvane

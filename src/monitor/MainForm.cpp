@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "antivirus/AntivirInfoForm.h"
+#include "antivirus/AntivirusMark.h"
 #include "common/TextFile.h"
 #include "cpu/CPUForm.h"
 #include "monitor/WorkingFolders.h"
@@ -131,6 +133,8 @@ void TMainForm::FormCreate() {
         control->setCursor(Qt::PointingHandCursor);
         control->installEventFilter(this);
     }
+    ui->ImageAntivir->setCursor(Qt::PointingHandCursor);
+    ui->ImageAntivir->installEventFilter(this);
     connect(ui->BitBtnPause, &QToolButton::clicked, this, &TMainForm::BitBtnPauseClick);
     connect(ui->BitBtnPlay, &QToolButton::clicked, this, &TMainForm::BitBtnPlayClick);
     MenuClick(ui->BitBtnCopy, &TMainForm::BitBtnCopyClick);
@@ -449,6 +453,20 @@ void TMainForm::ProcessSnapshotTaken() {
     if (side.Matrix && side.Matrix->isVisible()) side.Matrix->DrawProcessBars();
 }
 
+void TMainForm::ShowAntivirusMark(const TAntivirInfo& info) {
+    if (ui->ImageAntivir->isVisible()) return;
+    const AntivirusMarkView mark = AntivirusMarkOf(info);
+    LoadPic(*ui->ImageAntivir, mark.Picture);
+    ui->ImageAntivir->setToolTip(HintText(mark.Hint));
+    ui->ImageAntivir->setVisible(true);
+    SetInfo(mark.Info);
+    if (side.ProcList) side.ProcList->ShowScanButtons();
+}
+
+void TMainForm::ImageAntivirClick() {
+    if (side.AntivirInfo) side.AntivirInfo->ShowInfo(ctx.Seams.AntivirInfo(), ctx.ProgramFolder);
+}
+
 void TMainForm::RestoreListWindows() {
     if (side.ProcList) side.ProcList->RestoreListState();
     if (side.TopProc) side.TopProc->RestoreListState();
@@ -497,6 +515,14 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == ui->ImageTitle && event->type() == QEvent::MouseButtonDblClick) {
         ImageTitleDblClick();
+        return true;
+    }
+    // The antivirus mark is clicked, never dragged.
+    if (watched == ui->ImageAntivir &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            ImageAntivirClick();
         return true;
     }
     for (QWidget* label : MatrixLabels(*ui)) {

@@ -25,6 +25,7 @@ class TMainForm;
 
 namespace korvane {
 
+class TAntivirInfoForm;
 class TCPUForm;
 class TMatrixForm;
 class TProcessListForm;
@@ -63,6 +64,7 @@ public:
     void SaveListWindows() override;
     void RestoreListWindows() override;
     void ProcessSnapshotTaken() override;
+    void ShowAntivirusMark(const TAntivirInfo& info) override;
 
     // The side windows, created after this one. The CPU window's selector follows this one's.
     struct SideWindows {
@@ -74,6 +76,7 @@ public:
         TSettingsForm* Settings = nullptr;
         QDialog* About = nullptr;
         QDialog* Terms = nullptr;
+        TAntivirInfoForm* AntivirInfo = nullptr;
     };
     void SetSideWindows(const SideWindows& windows);
     void StartRandomAnimation() override;
@@ -89,6 +92,7 @@ public:
     void BitBtnCopyClick();
     void BitBtnMinimizeClick();
     void Label1Click();
+    void ImageAntivirClick();
     void ImageTitleDblClick();
     void TimerAnimateTimer();
     void BitBtnStartTestClick();

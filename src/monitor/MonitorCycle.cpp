@@ -187,7 +187,7 @@ void MonitorCycle::ProcessStep() {
     c.ProcessTick = 0;
     SetProcessInterval(settings_.TrackBarVal);
 
-    if (seams_.AntivirusDetected()) host_.ShowAntivirusMark();
+    if (seams_.AntivirusDetected()) host_.ShowAntivirusMark(seams_.AntivirInfo());
 }
 
 void MonitorCycle::EvaluateWarnings() {

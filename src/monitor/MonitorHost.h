@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "antivirus/AntivirInfo.h"
 #include "cpu/CpuStatistics.h"
 #include "monitor/HistoryGraph.h"
 #include "monitor/MemoryStatistics.h"
@@ -61,9 +62,8 @@ public:
     virtual void ShowProcessIndicators(const ProcessIndicatorsView& view) = 0;
     // The snapshot refilled the process list and the bar table: the windows that show them follow.
     virtual void ProcessSnapshotTaken() = 0;
-    // The mark of a detected antivirus product. The antivirus subsystem that detects one and
-    // knows its picture and name is not built yet, so nothing calls this with a product yet.
-    virtual void ShowAntivirusMark() {}
+    // After every process snapshot while an antivirus product is detected: its mark, shown once.
+    virtual void ShowAntivirusMark(const TAntivirInfo& info) = 0;
 };
 
 }  // namespace korvane

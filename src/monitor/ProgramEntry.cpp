@@ -9,8 +9,8 @@
 #include "monitor/ProgramServices.h"
 #include "monitor/ProgramWarnings.h"
 #include "monitor/StartForm.h"
+#include "monitor/Subsystems.h"
 #include "monitor/TerminationSignals.h"
-#include "monitor/UnbuiltSubsystems.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "ui/CommonTexts.h"
 #include "ui/Dialogs.h"
@@ -48,8 +48,8 @@ NumberSeparators LocaleSeparators() {
 
 }  // namespace
 
-KorvaneWindows::KorvaneWindows(KorvaneContext& context, ProgramServices& services, TDialogs& dialogs,
-                               TSoundPlayer& sounds, TStartForm* splash)
+KorvaneWindows::KorvaneWindows(KorvaneContext& context, Antivirus& antivirus, ProgramServices& services,
+                               TDialogs& dialogs, TSoundPlayer& sounds, TStartForm* splash)
     : MainForm(Create<TMainForm>(splash, 20, context, services)),
       CPUForm(Create<TCPUForm>(splash, 19, context.Cpu, context.CPULog, context.Options, services)),
       SoundsForm(Create<TSoundsForm>(splash, 18, sounds, services, context.ProgramFolder)),
@@ -62,8 +62,8 @@ KorvaneWindows::KorvaneWindows(KorvaneContext& context, ProgramServices& service
       MegerositForm(Create<TMegerositForm>(splash, 12, sounds)),
       KillForm(Create<TKillForm>(splash, 11, services)),
       TopProcForm(Create<TTopProcForm>(splash, 10, context.ProgramFolder, context.Time, services)),
-      ScanForm(Create<TScanForm>(splash, 90)),
-      AntivirInfoForm(Create<TAntivirInfoForm>(splash, 80)),
+      ScanForm(Create<TScanForm>(splash, 90, antivirus, services)),
+      AntivirInfoForm(Create<TAntivirInfoForm>(splash, 80, services)),
       MatrixForm(Create<TMatrixForm>(splash, 70, context.Bars, context.State.Processes, context.ProgramFolder,
                                      context.Time, context.Separators, services)),
       SelectForm(Stepped(splash, 60, &MatrixForm->SelectForm())),
@@ -78,12 +78,14 @@ KorvaneWindows::KorvaneWindows(KorvaneContext& context, ProgramServices& service
                               .Detected = DetectedProcForm.get(),
                               .Settings = SettingsForm.get(),
                               .About = ThxForm.get(),
-                              .Terms = TermsForm.get()});
+                              .Terms = TermsForm.get(),
+                              .AntivirInfo = AntivirInfoForm.get()});
     ConnectSettings(context.Options);
     QObject::connect(CPUForm.get(), &TCPUForm::CoreSelected, MainForm.get(),
                      [main = MainForm.get()](int index) { main->SelectCoreFromCpuWindow(index); });
     ThxForm->SetTermsWindow(TermsForm.get());
     ProcessListForm->SetKillWindow(KillForm.get());
+    antivirus.Attach(ScanForm.get());
 }
 
 void KorvaneWindows::ConnectSettings(const Settings& options) {
@@ -111,7 +113,8 @@ int RunKorvane(int argc, char** argv) {
     QApplication::setApplicationName(ProductName);
     SystemClock clock;
     LcgRandom random;
-    UnbuiltSubsystems subsystems;
+    Antivirus antivirus(platform, clock, programFolder);
+    Subsystems subsystems(antivirus);
     KorvaneContext context(programFolder, platform, clock, random, LocaleSeparators(), subsystems);
     TSoundPlayer sounds(programFolder);
     TDialogs dialogs(sounds);
@@ -121,7 +124,7 @@ int RunKorvane(int argc, char** argv) {
     splash->SetStepCount(KorvaneWindows::WindowCount);
     splash->show();
     splash->repaint();
-    KorvaneWindows windows(context, services, dialogs, sounds, splash.get());
+    KorvaneWindows windows(context, antivirus, services, dialogs, sounds, splash.get());
     ProgramWarnings warningHost(context, *windows.MainForm, services, nullptr);
     WarningReporter warnings(programFolder, context.Options, clock, context.Separators,
                              platform.ExecutableSuffix(), warningHost);

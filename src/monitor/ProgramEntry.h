@@ -32,8 +32,8 @@ class ProgramServices;
 struct KorvaneWindows {
     // Creates the windows in order, advancing the splash after each one, and attaches the windows
     // that serve the others to the services and the dialogs.
-    KorvaneWindows(KorvaneContext& context, ProgramServices& services, TDialogs& dialogs,
-                   TSoundPlayer& sounds, TStartForm* splash);
+    KorvaneWindows(KorvaneContext& context, Antivirus& antivirus, ProgramServices& services,
+                   TDialogs& dialogs, TSoundPlayer& sounds, TStartForm* splash);
     static constexpr int WindowCount = 16;
 
     std::unique_ptr<TMainForm> MainForm;

@@ -44,6 +44,10 @@ ReportFigures ProgramWarnings::CollectReportFigures() {
         f.DetectedCount = detected_->DetectedCount();
         f.NewestDetected = detected_->NewestDetected(10);
     }
+    const TAntivirInfo& antivirus = ctx_.Seams.AntivirInfo();
+    f.EsetDetected = EsetDetected(antivirus);
+    f.AvastDetected = AvastDetected(antivirus);
+    f.AntivirusFullName = antivirus.FullName;
     mainForm_.FillReportLabels(f);
     return f;
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "antivirus/AntivirInfo.h"
 #include "processes/ProcessPassSeams.h"
 
 namespace korvane {
@@ -27,6 +28,8 @@ public:
 
     // The monitoring cycle.
 
+    // The detected antivirus product; every text is empty until one is detected.
+    virtual const TAntivirInfo& AntivirInfo() const = 0;
     // Starts the scan of one executable with the detected product.
     virtual void StartProcessScan(const std::string& path) = 0;
     // Starts the boot and memory scan of the detected product; true when it started.

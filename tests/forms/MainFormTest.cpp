@@ -20,8 +20,8 @@
 #include "monitor/GraphSnapshot.h"
 #include "monitor/MainForm.h"
 #include "monitor/ProgramServices.h"
+#include "monitor/Subsystems.h"
 #include "monitor/TerminationSignals.h"
-#include "monitor/UnbuiltSubsystems.h"
 #include "platform/fake/FakePlatform.h"
 #include "support/RecordingServices.h"
 #include "support/TempFolder.h"
@@ -73,7 +73,8 @@ struct MainFormFixture : ::testing::Test {
     FakePlatform platform;
     FixedClock clock;
     ScriptedRandom random;
-    UnbuiltSubsystems subsystems;
+    Antivirus antivirus{platform, clock, folder};
+    Subsystems subsystems{antivirus};
     std::unique_ptr<KorvaneContext> context;
     test::RecordingServices services;
     std::unique_ptr<TMainForm> form;

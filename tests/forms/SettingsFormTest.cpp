@@ -12,7 +12,7 @@
 #include <filesystem>
 
 #include "monitor/KorvaneContext.h"
-#include "monitor/UnbuiltSubsystems.h"
+#include "monitor/Subsystems.h"
 #include "platform/fake/FakePlatform.h"
 #include "settings/PasswordFile.h"
 #include "settings/SettingsFile.h"
@@ -31,7 +31,8 @@ struct SettingsFormFixture : ::testing::Test {
     FakePlatform platform;
     FixedClock clock;
     ScriptedRandom random;
-    UnbuiltSubsystems subsystems;
+    Antivirus antivirus{platform, clock, folder};
+    Subsystems subsystems{antivirus};
     KorvaneContext context{folder, platform, clock, random, NumberSeparators{".", ","}, subsystems};
     test::RecordingServices services;
     std::unique_ptr<TSettingsForm> form;

@@ -294,5 +294,32 @@ TEST_F(CycleFixture, SamplerErrorIsToldOnceInTheStatusLine) {
     EXPECT_EQ(host.lastCpu.LabelCPUUsage, "000%");
 }
 
+// The start-up memory scan runs once per run, at the first snapshot tick after a product was
+// detected, before that snapshot; the product's mark follows every snapshot while one is detected.
+TEST_F(CycleFixture, StartUpMemoryScanOncePerRunAfterTheDetection) {
+    const struct {
+        bool option;
+        bool starts;
+        int scans;
+        std::vector<std::string> info;
+    } cases[] = {{false, true, 0, {}},
+                 {true, true, 1, {"Boot and memory scanned for viruses!"}},
+                 {true, false, 1, {"Could not start memory scan!"}}};
+    for (const auto& c : cases) {
+        CycleRig f;
+        f.settings.CheckBoxMemScan = c.option;
+        f.seams.memoryScanStarts = c.starts;
+        f.RunTicks(18);  // one snapshot without a product
+        EXPECT_EQ(f.seams.memoryScans, 0);
+        EXPECT_TRUE(f.host.antivirusMarks.empty());
+        f.seams.antivirus = {"CLAMAV", "ClamAV", "/usr/bin/", "clamdscan", "", ""};
+        f.host.info.clear();
+        f.RunTicks(17 * 3);
+        EXPECT_EQ(f.seams.memoryScans, c.scans) << c.option << c.starts;
+        EXPECT_EQ(f.host.info, c.info);
+        EXPECT_EQ(f.host.antivirusMarks, std::vector<std::string>(3, "ClamAV"));
+    }
+}
+
 }  // namespace
 }  // namespace korvane

@@ -70,6 +70,7 @@ public:
     void SaveListWindows() override { listWindows.push_back("save"); }
     void RestoreListWindows() override { listWindows.push_back("restore"); }
     void ProcessSnapshotTaken() override { listWindows.push_back("snapshot"); }
+    void ShowAntivirusMark(const TAntivirInfo& info) override { antivirusMarks.push_back(info.FullName); }
 
     int tick = 0;
     bool gearLoads = true;
@@ -83,6 +84,7 @@ public:
     CpuWindowView lastCpuWindow;
     std::size_t cpuLogRecords = 0;
     std::vector<std::string> listWindows;
+    std::vector<std::string> antivirusMarks;
     CpuStepView lastCpu;
     MemoryView lastMemory;
     GraphView lastGraph;
@@ -94,7 +96,8 @@ public:
 // note what the other subsystems have done by then.
 class RecordingSeams final : public SubsystemSeams {
 public:
-    bool AntivirusDetected() const override { return false; }
+    bool AntivirusDetected() const override { return !antivirus.Name.empty(); }
+    const TAntivirInfo& AntivirInfo() const override { return antivirus; }
     void RegisterAVCheck(const std::string&) override {}
     AVCheckLookup LookUpAVCheck(const std::string&) const override { return {}; }
     void RunDetectionPass(std::uint32_t, const std::string&, const std::string&, std::uint64_t) override {}
@@ -106,7 +109,10 @@ public:
     void SaveDetectedCache(const std::filesystem::path&) override { Step("SaveDetectedCache"); }
 
     void StartProcessScan(const std::string&) override {}
-    bool StartMemoryScan() override { return false; }
+    bool StartMemoryScan() override {
+        ++memoryScans;
+        return memoryScanStarts;
+    }
     int NewProcessCount() const override { return newProcesses; }
     void ClearNewProcessCount() override { newProcesses = 0; }
     void MakeWarningReport(int& countdown, WarningFlags& flags) override {
@@ -115,6 +121,9 @@ public:
         if (reporter) reporter->MakeWarningReport(countdown, flags);
     }
 
+    TAntivirInfo antivirus;  // a product is detected once its Name is set
+    int memoryScans = 0;
+    bool memoryScanStarts = true;
     std::vector<std::string> steps;
     std::function<void()> onStep;
     int newProcesses = 0;

@@ -1,0 +1,110 @@
+#include "antivirus/AVCheckList.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "common/AsciiCase.h"
+#include "common/ShortString.h"
+#include "common/TextFile.h"
+
+namespace korvane {
+namespace {
+
+constexpr std::size_t CheckedOffset = 256;
+constexpr std::size_t CheckedAtOffset = 264;
+constexpr std::size_t VirlogOffset = 272;
+// 9999-12-31 plus a day: no time of the list lies beyond it.
+constexpr DateTime LatestDate = 2958466;
+
+std::filesystem::path AVCheckFile(const std::filesystem::path& programFolder) {
+    return programFolder / "tmp" / "AVCheck.dat";
+}
+
+}  // namespace
+
+void EncodeAVCheckRecord(const TAVCheckRecord& record, std::span<std::uint8_t, AVCheckRecordBytes> bytes) {
+    std::ranges::fill(bytes, std::uint8_t{0});
+    WriteShortString(bytes.subspan<0, ShortStringFieldBytes>(), record.ImagePath);
+    bytes[CheckedOffset] = record.Checked ? 1 : 0;
+    const auto time = std::bit_cast<std::uint64_t>(record.CheckedAt);
+    for (std::size_t i = 0; i < 8; ++i)
+        bytes[CheckedAtOffset + i] = static_cast<std::uint8_t>(time >> (8 * i));
+    const std::string_view virlog = CutUtf8(record.VirlogFile, VirlogFileMaxBytes);
+    bytes[VirlogOffset] = static_cast<std::uint8_t>(virlog.size());
+    std::ranges::copy(virlog, bytes.begin() + VirlogOffset + 1);
+}
+
+TAVCheckRecord DecodeAVCheckRecord(std::span<const std::uint8_t, AVCheckRecordBytes> bytes) {
+    TAVCheckRecord record;
+    record.ImagePath = ReadShortString(bytes.subspan<0, ShortStringFieldBytes>());
+    record.Checked = bytes[CheckedOffset] != 0;
+    std::uint64_t time = 0;
+    for (std::size_t i = 0; i < 8; ++i) time |= std::uint64_t{bytes[CheckedAtOffset + i]} << (8 * i);
+    record.CheckedAt = std::bit_cast<DateTime>(time);
+    const std::size_t length = std::min<std::size_t>(bytes[VirlogOffset], VirlogFileMaxBytes);
+    const auto virlog = bytes.begin() + VirlogOffset + 1;
+    record.VirlogFile.assign(virlog, virlog + static_cast<std::ptrdiff_t>(length));
+    return record;
+}
+
+const TAVCheckRecord* AVCheckList::Find(const std::string& path) const {
+    const auto found = index_.find(AsciiLower(path));
+    return found == index_.end() ? nullptr : &slots_[found->second];
+}
+
+void AVCheckList::RegisterAVCheck(const std::string& path) {
+    if (path.empty() || slots_.size() >= AVCheckSlotCount) return;
+    std::string key = AsciiLower(CutUtf8(path, ShortStringFieldBytes - 1));
+    if (index_.contains(key)) return;
+    index_.emplace(std::move(key), slots_.size());
+    slots_.push_back({.ImagePath = std::string(CutUtf8(path, ShortStringFieldBytes - 1))});
+}
+
+void AVCheckList::MarkAVCheck(const std::string& path, const std::string& virlogFile, DateTime now) {
+    const auto found = index_.find(AsciiLower(CutUtf8(path, ShortStringFieldBytes - 1)));
+    if (found == index_.end()) return;
+    TAVCheckRecord& record = slots_[found->second];
+    record.Checked = true;
+    record.CheckedAt = now;
+    record.VirlogFile = std::string(CutUtf8(virlogFile, VirlogFileMaxBytes));
+}
+
+AVCheckLookup AVCheckList::LookUpAVCheck(const std::string& path) const {
+    const TAVCheckRecord* record = Find(std::string(CutUtf8(path, ShortStringFieldBytes - 1)));
+    if (!record || !record->Checked) return {};
+    return {record->VirlogFile, FormatDateTime("yyyy.mm.dd hh:nn", record->CheckedAt)};
+}
+
+void AVCheckList::LoadAVCheck(const std::filesystem::path& programFolder) {
+    slots_.clear();
+    index_.clear();
+    std::ifstream file(AVCheckFile(programFolder), std::ios::binary);
+    std::array<std::uint8_t, AVCheckRecordBytes> bytes;
+    while (slots_.size() < AVCheckSlotCount &&
+           file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        TAVCheckRecord record = DecodeAVCheckRecord(bytes);
+        if (record.ImagePath.empty() || !std::isfinite(record.CheckedAt) || record.CheckedAt < 0 ||
+            record.CheckedAt >= LatestDate)
+            continue;
+        std::string key = AsciiLower(record.ImagePath);
+        if (index_.contains(key)) continue;
+        index_.emplace(std::move(key), slots_.size());
+        slots_.push_back(std::move(record));
+    }
+}
+
+Status AVCheckList::SaveAVCheck(const std::filesystem::path& programFolder) const {
+    std::string bytes;
+    std::array<std::uint8_t, AVCheckRecordBytes> record;
+    for (const TAVCheckRecord& slot : slots_) {
+        if (!slot.Checked) continue;
+        EncodeAVCheckRecord(slot, record);
+        bytes.append(record.begin(), record.end());
+    }
+    return WriteFileAtomic(AVCheckFile(programFolder), bytes);
+}
+
+}  // namespace korvane

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "common/DateTime.h"
+#include "common/Result.h"
+#include "processes/ProcessPassSeams.h"
+
+namespace korvane {
+
+inline constexpr std::size_t AVCheckRecordBytes = 328;
+inline constexpr std::size_t AVCheckSlotCount = 5000;
+inline constexpr std::size_t VirlogFileMaxBytes = 50;
+
+// One executable of the checked-process list.
+struct TAVCheckRecord {
+    std::string ImagePath;  // up to 255 bytes
+    bool Checked = false;
+    DateTime CheckedAt = 0;
+    std::string VirlogFile = "0";  // up to 50 bytes; "0" until the entry is marked
+};
+
+// The 328-byte record of tmp/AVCheck.dat: the path as a short string at 0, the checked flag at
+// 256, the time as a little-endian double at 264 and the log name (length byte, 50 characters)
+// at 272. The fill bytes are written as zeros and ignored when read.
+void EncodeAVCheckRecord(const TAVCheckRecord& record, std::span<std::uint8_t, AVCheckRecordBytes> bytes);
+TAVCheckRecord DecodeAVCheckRecord(std::span<const std::uint8_t, AVCheckRecordBytes> bytes);
+
+// The executables seen running, each once whatever its letter case, and which of them were marked
+// as checked after a scan: 5000 slots used from the first without gaps, never freed during a run.
+class AVCheckList {
+public:
+    // Lists a path not listed yet; nothing when every slot is used.
+    void RegisterAVCheck(const std::string& path);
+    // Marks a listed path as checked now, by the scan log virlogFile (its first 50 bytes).
+    void MarkAVCheck(const std::string& path, const std::string& virlogFile, DateTime now);
+    // When ("yyyy.mm.dd hh:nn") and by which log a marked path was checked; empty otherwise.
+    AVCheckLookup LookUpAVCheck(const std::string& path) const;
+
+    // Reads the marked entries of programFolder/tmp/AVCheck.dat into the first slots; a missing
+    // or unreadable file leaves the list empty. A record that cannot be right (no path, a time
+    // that is no date, a path listed before) is left out, so damage loses only itself.
+    void LoadAVCheck(const std::filesystem::path& programFolder);
+    // Rewrites the file whole with the marked entries in slot order.
+    Status SaveAVCheck(const std::filesystem::path& programFolder) const;
+
+    std::size_t Count() const { return slots_.size(); }
+    const std::vector<TAVCheckRecord>& Slots() const { return slots_; }
+
+private:
+    const TAVCheckRecord* Find(const std::string& path) const;
+
+    std::vector<TAVCheckRecord> slots_;
+    // Lower-cased path to its slot.
+    std::unordered_map<std::string, std::size_t> index_;
+};
+
+}  // namespace korvane

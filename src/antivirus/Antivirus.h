@@ -1,0 +1,82 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "antivirus/AVCheckList.h"
+#include "antivirus/AntivirInfo.h"
+#include "antivirus/ScanCommand.h"
+#include "common/Clock.h"
+#include "platform/Platform.h"
+
+namespace korvane {
+
+// What a started scan hands to the scan window.
+struct ScanStart {
+    std::string ProductName;
+    std::string Items;      // the scanned item(s), as the window names them
+    std::string ItemsHint;  // the full path of the scanned executable; empty for a memory scan
+    std::string LogFile;    // the log's file name in the log folder
+    bool IsProcessScan = false;
+    std::unique_ptr<StartedProgram> Scanner;
+};
+
+// The scan window, as the scans see it.
+class ScanWindowHost {
+public:
+    virtual ~ScanWindowHost() = default;
+    virtual void ShowScan(ScanStart start) = 0;
+    virtual void ShowMessageDialog(const std::string& text) = 0;
+};
+
+inline constexpr const char* AntivirusCallErrorText = "Could not call Antivirus!";
+
+// The antivirus subsystem: recognises one supported product among the running processes, starts
+// its scanner on one executable or on what is running, and keeps the checked-process list.
+class Antivirus {
+public:
+    Antivirus(Platform& platform, Clock& clock, std::filesystem::path programFolder);
+
+    // The scan window, created after this subsystem.
+    void Attach(ScanWindowHost* window) { window_ = window; }
+
+    bool Detected() const { return !info_.Name.empty(); }
+    const TAntivirInfo& Info() const { return info_; }
+    bool EsetDetected() const { return korvane::EsetDetected(info_); }
+    bool AvastDetected() const { return korvane::AvastDetected(info_); }
+
+    // One process of a snapshot, while no product is detected: its product, when its image path
+    // shows one whose scanner is present, is detected, with antivir.ini's overrides.
+    void DetectAntivirus(const std::string& imagePath);
+
+    // Scans one executable and shows the scan window; tells the user itself when the scan cannot
+    // be started.
+    void StartProcessScan(const std::string& imagePath);
+    // Starts the memory scan and shows the scan window; false when it could not be started.
+    bool StartMemoryScan();
+
+    AVCheckList& CheckList() { return checkList_; }
+    const AVCheckList& CheckList() const { return checkList_; }
+    // The scan window's mark: the executable is checked now, by the log.
+    void MarkAVCheck(const std::string& path, const std::string& virlogFile);
+
+    const std::filesystem::path& ProgramFolder() const { return programFolder_; }
+
+private:
+    bool Launch(ScanStart start, const ScanCommand& command);
+    // The running executables, one a line, in log/memscan.lst; its path, or empty when it could
+    // not be written.
+    std::string WriteMemoryScanList();
+
+    Platform& platform_;
+    Clock& clock_;
+    std::filesystem::path programFolder_;
+    AntivirusSupport support_;
+    AntivirusProduct product_;
+    TAntivirInfo info_;
+    AVCheckList checkList_;
+    ScanWindowHost* window_ = nullptr;
+};
+
+}  // namespace korvane

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "antivirus/Antivirus.h"
+#include "monitor/SubsystemSeams.h"
+#include "monitor/UnbuiltSubsystems.h"
+
+namespace korvane {
+
+// The subsystems' steps of the start-up, the cycle and the close, each handed to the subsystem
+// that owns it; the steps of the subsystems not built yet go to UnbuiltSubsystems.
+class Subsystems final : public SubsystemSeams {
+public:
+    explicit Subsystems(Antivirus& antivirus) : antivirus_(antivirus) {}
+
+    // The antivirus product, its scans and the checked-process list.
+    bool AntivirusDetected() const override { return antivirus_.Detected(); }
+    const TAntivirInfo& AntivirInfo() const override { return antivirus_.Info(); }
+    void DetectAntivirus(const std::string& pathText) override { antivirus_.DetectAntivirus(pathText); }
+    void RegisterAVCheck(const std::string& pathText) override {
+        antivirus_.CheckList().RegisterAVCheck(pathText);
+    }
+    AVCheckLookup LookUpAVCheck(const std::string& pathText) const override {
+        return antivirus_.CheckList().LookUpAVCheck(pathText);
+    }
+    void LoadAVCheckList(const std::filesystem::path& programFolder) override {
+        antivirus_.CheckList().LoadAVCheck(programFolder);
+    }
+    // A list that cannot be written is lost with the run, as it would be without its file.
+    void SaveAVCheckList(const std::filesystem::path& programFolder) override {
+        static_cast<void>(antivirus_.CheckList().SaveAVCheck(programFolder));
+    }
+    void StartProcessScan(const std::string& path) override { antivirus_.StartProcessScan(path); }
+    bool StartMemoryScan() override { return antivirus_.StartMemoryScan(); }
+
+    void RunDetectionPass(ProcessId pid, const std::string& imageName, const std::string& path,
+                          std::uint64_t workingSetKB) override {
+        unbuilt_.RunDetectionPass(pid, imageName, path, workingSetKB);
+    }
+    void LoadDetectedCache(const std::filesystem::path& programFolder) override {
+        unbuilt_.LoadDetectedCache(programFolder);
+    }
+    void SaveDetectedCache(const std::filesystem::path& programFolder) override {
+        unbuilt_.SaveDetectedCache(programFolder);
+    }
+    int NewProcessCount() const override { return unbuilt_.NewProcessCount(); }
+    void ClearNewProcessCount() override { unbuilt_.ClearNewProcessCount(); }
+    void MakeWarningReport(int& warningCountdown, WarningFlags& flags) override {
+        unbuilt_.MakeWarningReport(warningCountdown, flags);
+    }
+    // The warning report joins once the main window it draws on exists.
+    void AttachWarnings(WarningReporter* warnings) { unbuilt_.AttachWarnings(warnings); }
+
+private:
+    Antivirus& antivirus_;
+    UnbuiltSubsystems unbuilt_;
+};
+
+}  // namespace korvane

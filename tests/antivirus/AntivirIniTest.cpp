@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "antivirus/AntivirIni.h"
+#include "support/TempFolder.h"
+
+namespace korvane {
+namespace {
+
+const TAntivirInfo Defaults{"NOD32",    "ESET NOD32 Antivirus", "C:\\ESET\\",
+                            "ecls.exe", "/file-default",        "/mem-default"};
+
+struct IniCase {
+    const char* what;
+    std::vector<std::string> lines;
+    std::string file, mem;
+};
+
+void PrintTo(const IniCase& c, std::ostream* os) { *os << c.what; }
+
+class AntivirIniCases : public ::testing::TestWithParam<IniCase> {};
+
+TEST_P(AntivirIniCases, OverridesFollowTheFileRules) {
+    TAntivirInfo info = Defaults;
+    ApplyAntivirIni(GetParam().lines, "NOD32", info);
+    EXPECT_EQ(info.FileScanParams, GetParam().file);
+    EXPECT_EQ(info.MemScanParams, GetParam().mem);
+    EXPECT_EQ(info.Folder, Defaults.Folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, AntivirIniCases,
+    ::testing::Values(
+        IniCase{"a repeated key wins and two values end the reading",
+                {"[NOD32]", "NOD32_FILE_CMD=\"/a\"", "NOD32_FILE_CMD=\"/b\"", "NOD32_MEM_CMD=\"/m\""},
+                "/b",
+                "/mem-default"},
+        IniCase{"both keys",
+                {"  [NOD32]  ", "NOD32_MEM_CMD=\"/memory /boots\"", "NOD32_FILE_CMD=\"/f\""},
+                "/f",
+                "/memory /boots"},
+        IniCase{
+            "the opening line is never a value", {"NOD32_MEM_CMD=\"/x\""}, "/file-default", "/mem-default"},
+        IniCase{"a key line opens the block and only later lines are read",
+                {"NOD32_FILE_CMD=\"/a\"", "x", "NOD32_FILE_CMD=\"/b\""},
+                "/b",
+                "/mem-default"},
+        IniCase{"the name is matched with its case",
+                {"[nod32]", "NOD32_FILE_CMD=\"/a\""},
+                "/file-default",
+                "/mem-default"},
+        IniCase{"a value without quotes loses its first and last character",
+                {"[NOD32]", "NOD32_FILE_CMD=/abc/"},
+                "abc",
+                "/mem-default"},
+        IniCase{"a missing closing quote loses the value's last character",
+                {"[NOD32]", "NOD32_FILE_CMD=\"/ab"},
+                "/a",
+                "/mem-default"},
+        IniCase{
+            "an empty value empties the parameters", {"[NOD32]", "NOD32_FILE_CMD=\"\""}, "", "/mem-default"},
+        IniCase{"a key without anything after it", {"[NOD32]", "NOD32_MEM_CMD="}, "/file-default", ""},
+        IniCase{"a key line without = keeps all but its ends",
+                {"[NOD32]", "xNOD32_FILE_CMDy"},
+                "NOD32_FILE_CMD",
+                "/mem-default"},
+        IniCase{"binary bytes are kept as they are",
+                {"[NOD32]", std::string("NOD32_FILE_CMD=\"\x01\xff\0z\"", 21)},
+                std::string("\x01\xff\0z", 4),
+                "/mem-default"},
+        IniCase{
+            "CR LF line ends are trimmed", {"[NOD32]\r", "NOD32_FILE_CMD=\"/c\"\r"}, "/c", "/mem-default"}));
+
+TEST(AntivirIniFile, MissingOrPresentFileInTheProgramFolder) {
+    test::TempFolder folder;
+    TAntivirInfo info = Defaults;
+    LoadAntivirIni(folder, "NOD32", info);
+    EXPECT_EQ(info.FileScanParams, "/file-default");
+
+    std::ofstream(folder / "antivir.ini")
+        << "[CLAMAV]\r\nCLAMAV_FILE_CMD=\"--config-file=/tmp/x y.conf\"\r\n";
+    LoadAntivirIni(folder, "NOD32", info);
+    EXPECT_EQ(info.FileScanParams, "/file-default");
+    LoadAntivirIni(folder, "CLAMAV", info);
+    EXPECT_EQ(info.FileScanParams, "--config-file=/tmp/x y.conf");
+}
+
+}  // namespace
+}  // namespace korvane

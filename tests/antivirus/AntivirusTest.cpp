@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "antivirus/Antivirus.h"
+#include "common/TextFile.h"
+#include "platform/fake/FakePlatform.h"
+#include "support/TempFolder.h"
+#include "support/TestDoubles.h"
+
+namespace korvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The scan window as the scans see it: what they show and tell.
+struct RecordingScanWindow final : ScanWindowHost {
+    void ShowScan(ScanStart start) override { shown.push_back(std::move(start)); }
+    void ShowMessageDialog(const std::string& text) override { messages.push_back(text); }
+    std::vector<ScanStart> shown;
+    std::vector<std::string> messages;
+};
+
+// A product recognised by its scanning daemon's exact path, as the Linux backend names ClamAV.
+AntivirusSupport DaemonProduct() {
+    AntivirusSupport support;
+    support.Products.push_back({"CLAMAV", "ClamAV", "/usr/bin/", "clamdscan", "--fdpass --no-summary",
+                                "--fdpass --no-summary --file-list=", "/usr/sbin/clamd", true});
+    support.MemoryScanItems = "Running executables";
+    support.MemoryScanListsExecutables = true;
+    return support;
+}
+
+FileInfo RegularFile() {
+    FileInfo info;
+    info.Kind = FileKind::Regular;
+    return info;
+}
+
+struct DetectCase {
+    const char* what;
+    bool windows;
+    std::vector<std::string> scanners;  // the scanner files present
+    std::vector<std::string> processes;
+    std::string fullName, folder;
+};
+
+void PrintTo(const DetectCase& c, std::ostream* os) { *os << c.what; }
+
+class DetectCases : public ::testing::TestWithParam<DetectCase> {};
+
+TEST_P(DetectCases, AProductIsRecognisedByItsProcessAndItsScanner) {
+    const DetectCase& c = GetParam();
+    FakePlatform platform;
+    if (!c.windows) platform.Antivirus = DaemonProduct();
+    for (const std::string& scanner : c.scanners) platform.Files[scanner] = RegularFile();
+    FixedClock clock;
+    test::TempFolder folder;
+    Antivirus antivirus(platform, clock, folder);
+    for (const std::string& process : c.processes) antivirus.DetectAntivirus(process);
+    EXPECT_EQ(antivirus.Detected(), !c.fullName.empty());
+    EXPECT_EQ(antivirus.Info().FullName, c.fullName);
+    EXPECT_EQ(antivirus.Info().Folder, c.folder);
+}
+
+const char* EsetSmart = "C:\\Program Files\\ESET\\ESET Smart Security\\ecls.exe";
+const char* EsetNod = "C:\\Program Files (x86)\\ESET\\ESET NOD32 Antivirus\\ecls.exe";
+const char* Avast = "C:\\Program Files\\Avast Software\\Avast\\ashcmd.exe";
+
+INSTANTIATE_TEST_SUITE_P(
+    Products, DetectCases,
+    ::testing::Values(DetectCase{"a folder in capitals keeps the table's spelling",
+                                 true,
+                                 {EsetSmart},
+                                 {"C:\\PROGRAM FILES\\ESET\\ESET SMART SECURITY\\egui.exe"},
+                                 "ESET Smart Security",
+                                 "C:\\Program Files\\ESET\\ESET Smart Security\\"},
+                      DetectCase{"a product folder without its scanner",
+                                 true,
+                                 {},
+                                 {"C:\\Program Files\\ESET\\ESET Smart Security\\egui.exe"},
+                                 "",
+                                 ""},
+                      DetectCase{"a subfolder is another folder",
+                                 true,
+                                 {EsetSmart},
+                                 {"C:\\Program Files\\ESET\\ESET Smart Security\\x\\y.exe"},
+                                 "",
+                                 ""},
+                      DetectCase{"the first product found stays",
+                                 true,
+                                 {EsetNod, Avast},
+                                 {"C:\\Windows\\x.exe",
+                                  "C:\\Program Files (x86)\\ESET\\ESET NOD32 Antivirus\\ekrn.exe",
+                                  "C:\\Program Files\\Avast Software\\Avast\\AvastSvc.exe"},
+                                 "ESET NOD32 Antivirus",
+                                 "C:\\Program Files (x86)\\ESET\\ESET NOD32 Antivirus\\"},
+                      DetectCase{"the scanning daemon by its exact path",
+                                 false,
+                                 {"/usr/bin/clamdscan"},
+                                 {"/usr/bin/top", "/usr/sbin/clamd"},
+                                 "ClamAV",
+                                 "/usr/bin/"},
+                      DetectCase{"the daemon's path is compared with its case",
+                                 false,
+                                 {"/usr/bin/clamdscan"},
+                                 {"/usr/sbin/CLAMD", "/usr/sbin/clamd2", "/usr/sbin/clamd (deleted)"},
+                                 "",
+                                 ""},
+                      DetectCase{"the daemon without the scanner", false, {}, {"/usr/sbin/clamd"}, "", ""},
+                      DetectCase{"the scanner alone",
+                                 false,
+                                 {"/usr/bin/clamdscan"},
+                                 {"/usr/bin/clamdscan", "[kernel]", "Permission denied"},
+                                 "",
+                                 ""}));
+
+struct ScanFixture : ::testing::Test {
+    FakePlatform platform;
+    FixedClock clock;
+    test::TempFolder folder{"log"};
+    RecordingScanWindow window;
+    std::unique_ptr<Antivirus> antivirus;
+
+    void Detect(AntivirusSupport support, const std::string& process, const std::string& scanner) {
+        platform.Antivirus = std::move(support);
+        platform.Files[scanner] = RegularFile();
+        antivirus = std::make_unique<Antivirus>(platform, clock, folder);
+        antivirus->Attach(&window);
+        antivirus->DetectAntivirus(process);
+        ASSERT_TRUE(antivirus->Detected());
+    }
+    void DetectDaemon() { Detect(DaemonProduct(), "/usr/sbin/clamd", "/usr/bin/clamdscan"); }
+    std::string Record() const {
+        return ReadLines(folder / "log" / "antivir.sh").value_or(std::vector<std::string>{"missing"}).front();
+    }
+};
+
+TEST_F(ScanFixture, AProcessScanStartsTheScannerOnThePathAndShowsTheWindow) {
+    std::ofstream(folder / "antivir.ini")
+        << "[CLAMAV]\nCLAMAV_FILE_CMD=\"--config-file=/t/c.conf --fdpass\"\n";
+    DetectDaemon();
+    antivirus->StartProcessScan("  /tmp/a;touch PWNED;b  ");
+    ASSERT_EQ(platform.Started.size(), 1u);
+    EXPECT_EQ(platform.Started[0].Arguments,
+              (std::vector<std::string>{"/usr/bin/clamdscan", "--config-file=/t/c.conf", "--fdpass", "--",
+                                        "/tmp/a;touch PWNED;b"}));
+    EXPECT_EQ(platform.Started[0].OutputFile, folder / "log" / "20240315143005_CLAMAVlog.txt");
+    EXPECT_EQ(Record(), "/usr/bin/clamdscan --config-file=/t/c.conf --fdpass -- '/tmp/a;touch PWNED;b' > " +
+                            (folder / "log" / "20240315143005_CLAMAVlog.txt").string() + " 2>&1");
+    ASSERT_EQ(window.shown.size(), 1u);
+    const ScanStart& shown = window.shown[0];
+    EXPECT_EQ(shown.Items, "a;touch PWNED;b");
+    EXPECT_EQ(shown.ItemsHint, "/tmp/a;touch PWNED;b");
+    EXPECT_EQ(shown.LogFile, "20240315143005_CLAMAVlog.txt");
+    EXPECT_EQ(shown.ProductName, "CLAMAV");
+    EXPECT_TRUE(shown.IsProcessScan);
+    EXPECT_NE(shown.Scanner, nullptr);
+    EXPECT_TRUE(window.messages.empty());
+}
+
+TEST_F(ScanFixture, TheMemoryScanListsEveryRunningExecutableOnce) {
+    DetectDaemon();
+    platform.Processes = {{0, "idle", 0, {ImagePathKind::Failed, "[idle]"}},
+                          {10, "b", 0, {ImagePathKind::Found, "/usr/bin/b"}},
+                          {11, "a", 0, {ImagePathKind::Found, "/opt/a x/a"}},
+                          {12, "b", 0, {ImagePathKind::Found, "/usr/bin/b"}},
+                          {13, "n", 0, {ImagePathKind::Found, "/tmp/new\nline"}},
+                          {14, "d", 0, {ImagePathKind::Failed, "Permission denied"}},
+                          {15, "g", 0, {ImagePathKind::Gone, ""}}};
+    EXPECT_TRUE(antivirus->StartMemoryScan());
+    const fs::path list = folder / "log" / "memscan.lst";
+    EXPECT_EQ(ReadLines(list), (std::vector<std::string>{"/opt/a x/a", "/usr/bin/b"}));
+    ASSERT_EQ(platform.Started.size(), 1u);
+    EXPECT_EQ(platform.Started[0].Arguments,
+              (std::vector<std::string>{"/usr/bin/clamdscan", "--fdpass", "--no-summary",
+                                        "--file-list=" + list.string()}));
+    ASSERT_EQ(window.shown.size(), 1u);
+    EXPECT_EQ(window.shown[0].Items, "Running executables");
+    EXPECT_EQ(window.shown[0].ItemsHint, "");
+    EXPECT_FALSE(window.shown[0].IsProcessScan);
+}
+
+TEST_F(ScanFixture, BootSectorAndMemoryWhereThePlatformScansThem) {
+    Detect(WindowsAntivirusSupport(), "C:\\Program Files\\Avast Software\\Avast\\AvastSvc.exe",
+           "C:\\Program Files\\Avast Software\\Avast\\ashcmd.exe");
+    EXPECT_TRUE(antivirus->StartMemoryScan());
+    EXPECT_FALSE(fs::exists(folder / "log" / "memscan.lst"));
+    ASSERT_EQ(platform.Started.size(), 1u);
+    EXPECT_EQ(
+        platform.Started[0].Arguments,
+        (std::vector<std::string>{"C:\\Program Files\\Avast Software\\Avast\\ashcmd.exe", "/m", "/_", "/d"}));
+    EXPECT_EQ(window.shown.at(0).Items, "Boot sector and Memory");
+    EXPECT_TRUE(antivirus->AvastDetected());
+    EXPECT_FALSE(antivirus->EsetDetected());
+}
+
+TEST_F(ScanFixture, ALogFolderThatCannotBeWrittenStartsNoScanAndSaysSo) {
+    DetectDaemon();
+    fs::remove_all(folder / "log");
+    antivirus->StartProcessScan("/usr/bin/top");
+    EXPECT_EQ(window.messages, std::vector<std::string>{"Could not call Antivirus!"});
+    EXPECT_FALSE(antivirus->StartMemoryScan());
+    EXPECT_TRUE(window.shown.empty());
+    EXPECT_TRUE(platform.Started.empty());
+
+    // A log the platform cannot create is the same failure.
+    fs::create_directory(folder / "log");
+    platform.StartError = "cannot create";
+    antivirus->StartProcessScan("/usr/bin/top");
+    EXPECT_EQ(window.messages.size(), 2u);
+}
+
+TEST_F(ScanFixture, NothingScansBeforeAProductIsDetected) {
+    antivirus = std::make_unique<Antivirus>(platform, clock, folder);
+    antivirus->Attach(&window);
+    antivirus->StartProcessScan("/usr/bin/top");
+    EXPECT_FALSE(antivirus->StartMemoryScan());
+    EXPECT_TRUE(platform.Started.empty());
+    EXPECT_TRUE(window.messages.empty());
+}
+
+TEST_F(ScanFixture, AMarkRecordsTheTrimmedPathNowWithItsLog) {
+    DetectDaemon();
+    antivirus->CheckList().RegisterAVCheck("/usr/bin/top");
+    antivirus->MarkAVCheck(" /usr/bin/top ", "20240315143005_CLAMAVlog.txt");
+    const AVCheckLookup lookup = antivirus->CheckList().LookUpAVCheck("/usr/bin/top");
+    EXPECT_EQ(lookup.CheckTime, "2024.03.15 14:30");
+    EXPECT_EQ(lookup.VirlogFile, "20240315143005_CLAMAVlog.txt");
+}
+
+}  // namespace
+}  // namespace korvane
