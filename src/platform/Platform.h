@@ -179,6 +179,23 @@ public:
     virtual bool HasEnded() = 0;
 };
 
+// The twelve texts of an executable's version information, in their fixed order.
+struct VersionTexts {
+    std::string CompanyName;
+    std::string FileDescription;
+    std::string FileVersion;
+    std::string InternalName;
+    std::string LegalCopyright;
+    std::string LegalTrademarks;
+    std::string OriginalFileName;
+    std::string ProductName;
+    std::string ProductVersion;
+    std::string Comments;
+    std::string PrivateBuild;
+    std::string SpecialBuild;
+    bool operator==(const VersionTexts&) const = default;
+};
+
 // Every operation the logic needs from the operating system. Results are plain structs.
 // A backend lives in its own folder (linux/, fake/); the logic never sees an OS type.
 class Platform {
@@ -203,6 +220,11 @@ public:
     // examined. OwningPackages answers from an index of the package database built once.
     virtual Result<FileInfo> ReadFileInfo(const std::filesystem::path& path) = 0;
     virtual std::vector<std::string> OwningPackages(const std::filesystem::path& path) = 0;
+    // The version information of an executable; a failure with the platform's sentence when the
+    // file has none.
+    virtual Result<VersionTexts> ReadVersionInfo(const std::filesystem::path& path) = 0;
+    // The first icon of an executable as a PNG picture; a failure when it has none.
+    virtual Result<std::string> ExtractFirstIcon(const std::filesystem::path& path) = 0;
 
     // Physical memory the process holds now, in bytes; 0 when the process is gone or unreadable.
     virtual std::uint64_t ReadWorkingSetSize(ProcessId pid) = 0;

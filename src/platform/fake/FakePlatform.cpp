@@ -84,6 +84,20 @@ std::vector<std::string> FakePlatform::OwningPackages(const std::filesystem::pat
     return found == Files.end() ? std::vector<std::string>{} : found->second.Packages;
 }
 
+Result<VersionTexts> FakePlatform::ReadVersionInfo(const std::filesystem::path& path) {
+    ++VersionCalls;
+    const auto found = Versions.find(path.string());
+    if (found == Versions.end()) return Result<VersionTexts>::Failure(NoVersionText);
+    return found->second;
+}
+
+Result<std::string> FakePlatform::ExtractFirstIcon(const std::filesystem::path& path) {
+    ++IconCalls;
+    const auto found = Icons.find(path.string());
+    if (found == Icons.end()) return Result<std::string>::Failure("No icon");
+    return found->second;
+}
+
 Result<std::uint64_t> FakePlatform::GetFileSize64(const std::filesystem::path& path) {
     const auto found = FileSizes.find(path.string());
     if (found == FileSizes.end())

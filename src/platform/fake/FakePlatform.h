@@ -32,6 +32,10 @@ public:
     Result<FileInfo> ReadFileInfo(const std::filesystem::path& path) override;
     // The packages of the scripted file, none for a path not in Files.
     std::vector<std::string> OwningPackages(const std::filesystem::path& path) override;
+    // The scripted texts of the path, a failure for a path not in Versions.
+    Result<VersionTexts> ReadVersionInfo(const std::filesystem::path& path) override;
+    // The scripted picture of the path, a failure for a path not in Icons.
+    Result<std::string> ExtractFirstIcon(const std::filesystem::path& path) override;
     // The scripted size of pid, 0 for a pid not in WorkingSets.
     std::uint64_t ReadWorkingSetSize(ProcessId pid) override;
     ProcessId CurrentProcessId() override;
@@ -85,6 +89,9 @@ public:
     std::string PathWarning = "Could not get image path for some process, try run as Admin!";
     std::map<ProcessId, std::uint64_t> StartTimes;  // the running processes a kill can identify
     std::map<std::string, FileInfo> Files;
+    std::map<std::string, VersionTexts> Versions;
+    std::string NoVersionText = "No version information: the file belongs to no installed package";
+    std::map<std::string, std::string> Icons;  // PNG bytes by path
     std::string TerminateError;
     std::vector<ProcessId> Terminated;
     AntivirusSupport Antivirus = WindowsAntivirusSupport();
@@ -125,6 +132,8 @@ public:
     int DetailedEnumerateCalls = 0;
     int ImagePathCalls = 0;
     int FileInfoCalls = 0;
+    int VersionCalls = 0;
+    int IconCalls = 0;
 };
 
 }  // namespace korvane

@@ -52,4 +52,27 @@ std::vector<std::string> LinuxPlatform::OwningPackages(const std::filesystem::pa
     return packages_.PackagesOf(path.lexically_normal().string());
 }
 
+Result<VersionTexts> LinuxPlatform::ReadVersionInfo(const std::filesystem::path& path) {
+    for (const std::string& package : OwningPackages(path)) {
+        const std::optional<PackageFields> fields = packages_.FieldsOf(package);
+        if (!fields) continue;
+        VersionTexts texts;
+        texts.CompanyName = fields->Maintainer;
+        texts.FileDescription = fields->Summary;
+        texts.FileVersion = fields->Version;
+        texts.InternalName = package;
+        texts.LegalCopyright = packages_.CopyrightOf(package);
+        texts.OriginalFileName = path.filename().string();
+        texts.ProductName = package;
+        texts.ProductVersion = fields->Version;
+        texts.Comments = fields->Homepage;
+        return texts;
+    }
+    return Result<VersionTexts>::Failure("No version information: the file belongs to no installed package");
+}
+
+Result<std::string> LinuxPlatform::ExtractFirstIcon(const std::filesystem::path& /*path*/) {
+    return Result<std::string>::Failure("No desktop entry starts this executable");
+}
+
 }  // namespace korvane

@@ -40,6 +40,10 @@ public:
 
     Result<FileInfo> ReadFileInfo(const std::filesystem::path& path) override;
     std::vector<std::string> OwningPackages(const std::filesystem::path& path) override;
+    // ELF files carry no version resource: the texts come from the package that installed the file.
+    Result<VersionTexts> ReadVersionInfo(const std::filesystem::path& path) override;
+    // The icon of the desktop entry that starts the executable, from the icon theme.
+    Result<std::string> ExtractFirstIcon(const std::filesystem::path& path) override;
 
     // The resident pages of procRoot/pid/statm times the page size.
     std::uint64_t ReadWorkingSetSize(ProcessId pid) override;

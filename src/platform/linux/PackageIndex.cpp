@@ -1,7 +1,10 @@
 #include "platform/linux/PackageIndex.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <string_view>
 #include <system_error>
 
@@ -24,10 +27,48 @@ std::string PackageName(const std::filesystem::path& listFile) {
     return stem.substr(0, stem.find(':'));
 }
 
+std::string ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The head of a file, enough for the header of a copyright file however long its licence texts are.
+std::string ReadFileHead(const std::filesystem::path& path) {
+    constexpr std::size_t HeadBytes = 16 * 1024;
+    std::string head(HeadBytes, '\0');
+    std::ifstream in(path, std::ios::binary);
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    return head;
+}
+
 }  // namespace
 
 PackageIndex::PackageIndex(std::filesystem::path packageListFolder, std::filesystem::path rootFolder)
-    : packageListFolder_(std::move(packageListFolder)), rootFolder_(std::move(rootFolder)) {}
+    : packageListFolder_(std::move(packageListFolder)),
+      rootFolder_(std::move(rootFolder)),
+      statusFile_(packageListFolder_.parent_path() / "status") {}
+
+PackageIndex::Stamp PackageIndex::StatusStamp() const {
+    struct stat status {};
+    if (::stat(statusFile_.c_str(), &status) != 0) return std::nullopt;
+    const std::int64_t modifiedNs =
+        static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    return std::pair{static_cast<std::uintmax_t>(status.st_size), modifiedNs};
+}
+
+void PackageIndex::Refresh() {
+    Stamp stamp = StatusStamp();
+    if (built_ && stamp == builtFrom_) return;
+    packages_.clear();
+    entries_.clear();
+    rootLinks_.clear();
+    copyrights_.clear();
+    Build();
+    fields_ = stamp ? ParsePackageStatus(ReadWholeFile(statusFile_)) : decltype(fields_){};
+    builtFrom_ = stamp;
+    built_ = true;
+}
 
 void PackageIndex::Build() {
     std::error_code error;
@@ -77,7 +118,8 @@ std::vector<std::string> PackageIndex::Spellings(const std::string& path) const 
 }
 
 std::vector<std::string> PackageIndex::PackagesOf(const std::string& path) {
-    std::call_once(built_, [this] { Build(); });
+    const std::lock_guard lock(mutex_);
+    Refresh();
     std::vector<std::uint32_t> numbers;
     for (const std::string& spelling : Spellings(path)) {
         const std::uint64_t hash = PathHash(spelling);
@@ -90,6 +132,27 @@ std::vector<std::string> PackageIndex::PackagesOf(const std::string& path) {
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
+}
+
+std::optional<PackageFields> PackageIndex::FieldsOf(const std::string& package) {
+    const std::lock_guard lock(mutex_);
+    Refresh();
+    const auto found = fields_.find(package);
+    if (found == fields_.end()) return std::nullopt;
+    return found->second;
+}
+
+std::string PackageIndex::CopyrightOf(const std::string& package) {
+    const std::lock_guard lock(mutex_);
+    Refresh();
+    const auto known = copyrights_.find(package);
+    if (known != copyrights_.end()) return known->second;
+    // A package name never holds a folder separator; one that did must not lead out of the folder.
+    std::string line;
+    if (package.find('/') == std::string::npos && package != "." && package != "..")
+        line = ParseCopyrightLine(ReadFileHead(rootFolder_ / "usr/share/doc" / package / "copyright"));
+    copyrights_.emplace(package, line);
+    return line;
 }
 
 }  // namespace korvane
