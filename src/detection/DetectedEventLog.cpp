@@ -6,9 +6,13 @@
 
 namespace korvane {
 
-std::vector<std::string> DetectedEventLog::HeaderLines() {
+std::vector<std::string> DetectedEventLog::NoticeLines(const std::string& notice) {
     const std::string rule(79, '-');
-    return {rule, " KORVANE - PROCESS DETECTION LOG FILE", rule};
+    return {rule, notice, rule};
+}
+
+std::vector<std::string> DetectedEventLog::HeaderLines() {
+    return NoticeLines(" KORVANE - PROCESS DETECTION LOG FILE");
 }
 
 void DetectedEventLog::StartEventLog(const std::filesystem::path& programFolder) {
@@ -26,6 +30,7 @@ void DetectedEventLog::StartEventLog(const std::filesystem::path& programFolder)
         lines_ = HeaderLines();
         selected_ = -1;
     }
+    ++revision_;
 }
 
 Status DetectedEventLog::SaveEventLog(const std::filesystem::path& programFolder) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,14 +21,23 @@ public:
     Status SaveEventLog(const std::filesystem::path& programFolder) const;
 
     const std::vector<std::string>& Lines() const { return lines_; }
-    void Append(std::string line) { lines_.push_back(std::move(line)); }
+    void Append(std::string line) {
+        lines_.push_back(std::move(line));
+        ++revision_;
+    }
+    // The line selected at start; the window keeps the selection afterwards.
     int SelectedIndex() const { return selected_; }
+    // Moves on with every change, so a writer can tell whether the log changed since it saved.
+    std::uint64_t Revision() const { return revision_; }
 
+    // A notice between two rules of 79 hyphens: the header of a new log, a clear, a reset.
+    static std::vector<std::string> NoticeLines(const std::string& notice);
     static std::vector<std::string> HeaderLines();
 
 private:
     std::vector<std::string> lines_;
     int selected_ = -1;
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace korvane

@@ -1,16 +1,455 @@
 #include "detection/DetectedProcForm.h"
 
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "common/AsciiCase.h"
+#include "detection/DetectedListModel.h"
+#include "detection/EventLogModel.h"
+#include "processes/ExecutableInfo.h"
+#include "processes/PathText.h"
+#include "settings/SoundEffects.h"
+#include "ui/CommonTexts.h"
+#include "ui/HintText.h"
+#include "ui/WindowPlacement.h"
+#include "ui/WindowServices.h"
 #include "ui_DetectedProcForm.h"
 
 namespace korvane {
 
-TDetectedProcForm::TDetectedProcForm(QWidget* parent)
-    : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::TDetectedProcForm>()) {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+constexpr const char* CacheFilesText = "File: Detected.dat | Backup: Detected.dat.bak";
+
+QString BarColour(int r, int g, int b) {
+    return QString("QProgressBar::chunk { background-color: rgb(%1, %2, %3); }").arg(r).arg(g).arg(b);
+}
+
+}  // namespace
+
+TDetectedProcForm::TDetectedProcForm(const DetectedWindowData& windowData, WindowServices& windowServices,
+                                     QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      data(windowData),
+      services(windowServices),
+      ui(std::make_unique<Ui::TDetectedProcForm>()),
+      pictures(windowData.ProgramFolder / "pic") {
     ui->setupUi(this);
     // The panel and its side windows are seldom the active window; their hints show all the same.
     setAttribute(Qt::WA_AlwaysShowToolTips);
+    model = new DetectedListModel(this);
+    ui->vList->setModel(model);
+    model->ApplyInitialWidths(*ui->vList);
+    DetectedListModel::FitRowsToFont(*ui->vList);
+    logModel = new EventLogModel(data.Log, this);
+    ui->LB1->setModel(logModel);
+    ShowPicture(*ui->ImageRefresh, pictures.Get("refresh.bmp"));
+    ShowPicture(*ui->ImageUpdate, pictures.Get("update.bmp"));
+    // The search box shows what is typed in capitals; the search itself ignores the case.
+    QFont searchFont = ui->SuperEditSearch->font();
+    searchFont.setCapitalization(QFont::AllUppercase);
+    ui->SuperEditSearch->setFont(searchFont);
+    ui->vList->installEventFilter(this);
+    ui->SuperEditSearch->installEventFilter(this);
+    // Endpoint collection and the network monitor are not available: their controls stay idle.
+    ui->BitBtnTCPRefresh->setEnabled(false);
+
+    connect(ui->RB1, &QRadioButton::clicked, this, [this] { RBClick(DetectedView::Full); });
+    connect(ui->RB2, &QRadioButton::clicked, this, [this] { RBClick(DetectedView::Compact); });
+    connect(ui->RB3, &QRadioButton::clicked, this, [this] { RBClick(DetectedView::Memory); });
+    connect(ui->RB4, &QRadioButton::clicked, this, [this] { RBClick(DetectedView::Network); });
+    connect(ui->vList, &QTableView::clicked, this, [this] { services.PlaySound(wave::RowSelect); });
+    connect(ui->vList, &QTableView::doubleClicked, this, [this] { BitBtnOpenClick(); });
+    connect(ui->vList->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { vListColumnClick(column); });
+    connect(ui->vList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { vListSelectItem(); });
+    connect(ui->LB1, &QListView::clicked, this, [this] { services.PlaySound(wave::RowSelect); });
+    connect(ui->CheckBoxUpdate, &QCheckBox::clicked, this, [this] { services.PlaySound(wave::CheckBox); });
+    connect(ui->PageControlInfo, &QTabWidget::currentChanged, this, [this](int index) {
+        services.PlaySound(wave::TabSelect);
+        if (ui->PageControlInfo->widget(index) == ui->TabSheeLog && ui->SuperEditSearch->isEnabled())
+            ui->SuperEditSearch->setFocus();
+    });
+    connect(ui->BitBtnClearCache, &QPushButton::clicked, this, [this] { BitBtnClearCacheClick(); });
+    connect(ui->BitBtnExport, &QPushButton::clicked, this, [this] { BitBtnExportClick(); });
+    connect(ui->BitBtnOpen, &QPushButton::clicked, this, [this] { BitBtnOpenClick(); });
+    connect(ui->BitBtnInfo, &QPushButton::clicked, this, [this] { BitBtnInfoClick(); });
+    connect(ui->BitBtnClose, &QPushButton::clicked, this, [this] { BitBtnCloseClick(); });
+    connect(ui->BitBtnMemUsageReset, &QPushButton::clicked, this, [this] { BitBtnMemUsageResetClick(); });
+    connect(ui->BitBtnFindNext, &QPushButton::clicked, this, [this] { BitBtnFindNextClick(); });
+    FormCreate();
 }
 
 TDetectedProcForm::~TDetectedProcForm() = default;
+
+void TDetectedProcForm::FormCreate() {
+    MaxActivityIndex = 0;
+    ShownRow = 0;
+    ui->PBar1->setStyleSheet(BarColour(150, 113, 0));
+    ui->PBar3->setStyleSheet(BarColour(38, 179, 188));
+    ui->PBar1->setRange(0, 0);
+    ui->PBar3->setRange(0, DetectedCacheSlots);
+    ui->PBar3->setValue(0);
+    SortColumn = 0;
+    Tags.fill(1);
+    ShowSortPicture();
+    model->Sort(SortColumn, Tags[0]);
+    ui->LabelSortedBy->setText(model->SortCaption());
+    ui->PageControlInfo->setCurrentIndex(0);
+    ui->LabelNoIcon->setVisible(true);
+}
+
+void TDetectedProcForm::ShowSortPicture() {
+    ShowPicture(
+        *ui->ImageSort,
+        pictures.Get(Tags[static_cast<std::size_t>(SortColumn)] < 0 ? "sort_asc.bmp" : "sort_desc.bmp"));
+}
+
+void TDetectedProcForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A window restored from the task bar keeps its rows and selection.
+    if (!event->spontaneous()) FormShow();
+}
+
+void TDetectedProcForm::FormShow() {
+    if (!placed) {
+        placed = true;
+        FillMonitorOf(*this, services.MainWindow());
+    }
+    if (ui->RB1->isChecked()) RBClick(DetectedView::Full);
+    if (ui->RB2->isChecked()) RBClick(DetectedView::Compact);
+    if (ui->RB3->isChecked()) RBClick(DetectedView::Memory);
+    if (ui->RB4->isChecked()) RBClick(DetectedView::Network);
+    RebuildDetectedList();
+    if (model->rowCount() > 0) SelectRow(0);
+}
+
+std::array<int, DetectedListColumns> TDetectedProcForm::ColumnWidths() const {
+    std::array<int, DetectedListColumns> widths{};
+    for (int column = 0; column < DetectedListColumns; ++column)
+        widths[static_cast<std::size_t>(column)] =
+            ui->vList->isColumnHidden(column) ? 0 : ui->vList->columnWidth(column);
+    return widths;
+}
+
+void TDetectedProcForm::RBClick(DetectedView view) {
+    services.PlaySound(wave::CheckBox);
+    ui->vList->setUpdatesEnabled(false);
+    const auto widths = ViewWidths(view, ColumnWidths());
+    for (int column = 0; column < DetectedListColumns; ++column) {
+        const int width = widths[static_cast<std::size_t>(column)];
+        ui->vList->setColumnHidden(column, width == 0);
+        if (width > 0) ui->vList->setColumnWidth(column, width);
+    }
+    ui->vList->setUpdatesEnabled(true);
+}
+
+void TDetectedProcForm::RebuildDetectedList() {
+    ui->vList->setUpdatesEnabled(false);
+    ui->StatusBar1Panel0->setText(CacheFilesText);
+    DetectedListFill fill = korvane::RebuildDetectedList(data.Cache, data.Time.Now(), MaxActivityIndex);
+    const int rows = static_cast<int>(fill.Rows.size());
+    ui->PBar1->setRange(0, MaxActivityIndex);
+    model->SetRows(std::move(fill.Rows));
+    SortDetectedList();
+    // The newest record is the one to look at when the window is not in use.
+    if (rows > 0 && !isActiveWindow()) {
+        const auto& shown = model->Rows();
+        const auto newest = std::find_if(shown.begin(), shown.end(),
+                                         [rows](const DetectedRow& row) { return row.Slot == rows - 1; });
+        SelectRow(static_cast<int>(newest - shown.begin()));
+    }
+    ui->LabelTimeStamp->setText(Q(fill.TimeStamp));
+    ui->LabelTotal->setText(QString::number(rows));
+    ui->LabelTotal->setToolTip(Q(DetectedTotalHint()));
+    ui->LabelMax->setText(QString::number(DetectedCacheSlots));
+    ui->PBar3->setValue(rows);
+    ui->LabelActive->setText(QString::number(fill.ActiveCount));
+    ui->vList->setUpdatesEnabled(true);
+}
+
+void TDetectedProcForm::SortDetectedList() {
+    const int selected = SelectedIndex();
+    const int slot = selected >= 0 ? model->Rows()[static_cast<std::size_t>(selected)].Slot : -1;
+    model->Sort(SortColumn, Tags[static_cast<std::size_t>(SortColumn)]);
+    if (slot < 0) return;
+    // The selection stays with its record.
+    const auto& rows = model->Rows();
+    const auto found =
+        std::find_if(rows.begin(), rows.end(), [slot](const DetectedRow& row) { return row.Slot == slot; });
+    if (found != rows.end()) SelectRow(static_cast<int>(found - rows.begin()));
+}
+
+void TDetectedProcForm::vListColumnClick(int column) {
+    SortColumn = column;
+    int& tag = Tags[static_cast<std::size_t>(column)];
+    tag = tag == 0 ? 1 : -tag;
+    ShowSortPicture();
+    SortDetectedList();
+    ui->LabelSortedBy->setText(model->SortCaption());
+}
+
+bool TDetectedProcForm::TakesPartInRefresh() const { return isVisible() && ui->CheckBoxUpdate->isChecked(); }
+
+void TDetectedProcForm::SaveListState() {
+    if (!TakesPartInRefresh()) return;
+    savedIndex = 0;
+    savedHorizontal = 0;
+    savedVertical = 0;
+    if (model->rowCount() > 0) {
+        savedIndex = std::max(SelectedIndex(), 0);
+        savedHorizontal = ui->vList->horizontalScrollBar()->value();
+        savedVertical = ui->vList->verticalScrollBar()->value();
+    }
+    ui->vList->setUpdatesEnabled(false);
+}
+
+void TDetectedProcForm::RestoreListState() {
+    if (!TakesPartInRefresh()) return;
+    RebuildDetectedList();
+    ui->vList->setUpdatesEnabled(true);
+    if (const int rows = model->rowCount(); rows > 0) {
+        // A cache cleared meanwhile has fewer rows than the saved index: its last row stands in.
+        SelectRow(std::min(savedIndex, rows - 1));
+        ui->vList->setFocus();
+        ui->vList->doItemsLayout();
+        ui->vList->horizontalScrollBar()->setValue(savedHorizontal);
+        ui->vList->verticalScrollBar()->setValue(savedVertical);
+    }
+    setWindowTitle(Q(DetectedCaption(static_cast<std::size_t>(model->rowCount()))));
+}
+
+int TDetectedProcForm::SelectedIndex() const {
+    const QModelIndexList selected = ui->vList->selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+const DetectedRow* TDetectedProcForm::SelectedRow() const {
+    const int index = SelectedIndex();
+    if (index < 0 || static_cast<std::size_t>(index) >= model->Rows().size()) return nullptr;
+    return &model->Rows()[static_cast<std::size_t>(index)];
+}
+
+void TDetectedProcForm::SelectRow(int index) { ui->vList->selectRow(index); }
+
+void TDetectedProcForm::vListSelectItem() {
+    const DetectedRow* row = SelectedRow();
+    if (!row || row->Slot + 1 == ShownRow || row->Slot >= data.Cache.DetectedCount()) return;
+    ShownRow = row->Slot + 1;
+    const TDetectedProcData& record = data.Cache.Record(row->Slot);
+    const DetectedDetails details =
+        MakeDetectedDetails(*row, record, MaxActivityIndex, data.OS, data.Separators);
+    ui->SuperEditFName->setText(Q(details.Name));
+    ui->SuperEditFolder->setText(Q(details.Path));
+    ui->SuperEdit3->setText(Q(details.FirstDetected));
+    ui->SuperEdit4->setText(Q(details.LastDetected));
+    ui->SuperEdit5->setText(Q(details.RecentlyActive));
+    ui->PBar1->setValue(std::min(details.ActivityPosition, ui->PBar1->maximum()));
+    ui->Label15->setText(Q(details.ActivityPercent));
+    ui->SuperEdit6->setText(Q(details.MemMin));
+    ui->SuperEdit7->setText(Q(details.MemMax));
+    TSuperEdit* network[] = {ui->SuperEdit8,  ui->SuperEdit9,  ui->SuperEdit10,
+                             ui->SuperEdit11, ui->SuperEdit12, ui->SuperEdit13};
+    for (std::size_t i = 0; i < details.Network.size(); ++i) network[i]->setText(Q(details.Network[i]));
+    ui->SuperEditDetectedSize->setText(Q(details.DetectedSize));
+    ui->SuperEditLastSize->setText(Q(details.CurrentSize));
+    ui->SuperEdit1->setText(Q(details.SizeChanged));
+
+    ClearPicture(*ui->AppImage);
+    ui->LabelNoIcon->setVisible(true);
+    const std::string path(TrimBlanks(details.Path));
+    if (ExtractProcessIcon(data.OS, data.ProgramFolder, path)) {
+        const QPixmap icon(QString::fromStdString(ProcessIconFile(data.ProgramFolder, path).string()));
+        if (!icon.isNull()) {
+            ui->LabelNoIcon->setVisible(false);
+            ui->AppImage->setPixmap(
+                icon.scaled(ui->AppImage->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        }
+    }
+    ShowFileDescription(details);
+}
+
+void TDetectedProcForm::ShowFileDescription(const DetectedDetails& details) {
+    TSuperEdit* fields[] = {ui->SuperEditCompany,   ui->SuperEditDescr,
+                            ui->SuperEditVer,       ui->SuperEditInternal,
+                            ui->SuperEditCopyright, ui->SuperEditTrade,
+                            ui->SuperEditOrig,      ui->SuperEditPName,
+                            ui->SuperEditPVer,      nullptr,
+                            ui->SuperEditPBuild,    ui->SuperEditSBuild};
+    for (std::size_t i = 0; i < VersionFieldOrder.size(); ++i) {
+        const QString text = Q(details.Version.*VersionFieldOrder[i]);
+        if (fields[i])
+            fields[i]->setText(text);
+        else
+            ui->ModMemoComments->setPlainText(text);
+    }
+    ui->SuperEditResult->setText(Q(details.QueryResult));
+    ui->SuperEdit28->setText(Q(details.StillExists));
+    ui->SuperEditDataSrc->setText(Q(details.DataSource));
+}
+
+void TDetectedProcForm::ShowStatus(const std::string& text) {
+    ui->StatusBar1Panel1->setText(Q(text));
+    if (isVisible()) ui->StatusBar1->repaint();
+}
+
+void TDetectedProcForm::SelectLastLogLine() {
+    const int lines = logModel->rowCount();
+    if (lines > 0 && !ui->LB1->hasFocus()) {
+        ui->LB1->setCurrentIndex(logModel->index(lines - 1));
+        ui->LB1->scrollToBottom();
+    }
+}
+
+void TDetectedProcForm::EventLogGrew(bool selectLast) {
+    logModel->Grew();
+    if (selectLast) SelectLastLogLine();
+}
+
+void TDetectedProcForm::EventLogLoaded() {
+    logModel->Reload();
+    if (const int selected = data.Log.SelectedIndex(); selected >= 0 && selected < logModel->rowCount()) {
+        ui->LB1->setCurrentIndex(logModel->index(selected));
+        ui->LB1->scrollTo(logModel->index(selected));
+    }
+}
+
+bool TDetectedProcForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->vList && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_F2) {
+            BitBtnInfoClick();
+            return true;
+        }
+        if (key == Qt::Key_F3) {
+            BitBtnOpenClick();
+            return true;
+        }
+        // F4 refreshes the endpoints, which are not collected here: the key is taken and does nothing.
+        if (key == Qt::Key_F4) return true;
+    }
+    if (watched == ui->SuperEditSearch && event->type() == QEvent::KeyRelease)
+        SuperEditSearchKeyUp(static_cast<QKeyEvent*>(event)->key());
+    return QWidget::eventFilter(watched, event);
+}
+
+void TDetectedProcForm::BitBtnOpenClick() {
+    services.PlaySound(wave::Click);
+    const DetectedRow* row = SelectedRow();
+    if (!row) return;
+    const auto path = FilePathOf(row->Cells[2]);
+    if (!path) return;
+    if (!services.ShellOpen(FolderOfPath(*path))) services.ShowMessageDialog(FolderOpenErrorText);
+}
+
+void TDetectedProcForm::BitBtnInfoClick() {
+    services.PlaySound(wave::Click);
+    const DetectedRow* row = SelectedRow();
+    if (!row) return;
+    const auto path = FilePathOf(row->Cells[2]);
+    if (!path) return;
+    if (!services.ShowFileProperties(*path)) services.ShowMessageDialog(PropertiesErrorText);
+}
+
+void TDetectedProcForm::BitBtnCloseClick() {
+    services.PlaySound(wave::Click);
+    close();
+}
+
+void TDetectedProcForm::BitBtnClearCacheClick() {
+    services.PlaySound(wave::Click);
+    data.Cache.ClearDetectedCache();
+    ShowStatus("Cache cleared by the user");
+    for (std::string& line :
+         DetectedEventLog::NoticeLines(" PROCESS DETECTION DATA HAS BEEN CLEARED BY THE USER"))
+        data.Log.Append(std::move(line));
+    EventLogGrew(true);
+    RebuildDetectedList();
+    services.ShowMessageDialog("Process Cache is successfully cleared!");
+}
+
+void TDetectedProcForm::BitBtnMemUsageResetClick() {
+    const DetectedRow* row = SelectedRow();
+    if (!row) return;
+    if (row->Slot >= data.Cache.DetectedCount()) {
+        services.ShowMessageDialog("Could not reset mem stat for this process!");
+        return;
+    }
+    data.Cache.ResetMemStats(row->Slot);
+    const std::string name = data.Cache.Record(row->Slot).Name;
+    ShowStatus("Reset mem stat for " + name + " Ok!");
+    for (std::string& line :
+         DetectedEventLog::NoticeLines(" RESET MEM STAT FOR " + name + " PROCESS BY THE USER"))
+        data.Log.Append(std::move(line));
+    EventLogGrew(false);
+    services.ShowMessageDialog("Reset mem stat for this process is successfull!");
+}
+
+void TDetectedProcForm::ExportDetectedList(bool silent) {
+    if (!silent) services.PlaySound(wave::Click);
+    const Status written =
+        korvane::ExportDetectedList(data.Cache, data.OS, data.ProgramFolder, data.Time.Now());
+    if (!written) {
+        if (!silent) services.ShowMessageDialog("Export Failed!");
+        return;
+    }
+    if (silent) return;
+    services.ShowMessageDialog("Detected process list is successfully exported!");
+    if (!services.ShellOpen((data.ProgramFolder / "csv").string()))
+        services.ShowMessageDialog(FolderOpenErrorText);
+}
+
+void TDetectedProcForm::SetSearchLabel(const char* text, bool paintNow) {
+    ui->LabelSearch->setText(text);
+    if (paintNow && isVisible()) ui->LabelSearch->repaint();
+}
+
+bool TDetectedProcForm::SearchLog(int from) {
+    const auto found = SearchEventLog(data.Log.Lines(), ui->SuperEditSearch->text().toStdString(), from);
+    if (!found) return false;
+    const QModelIndex index = logModel->index(*found);
+    ui->LB1->setCurrentIndex(index);
+    ui->LB1->scrollTo(index, QAbstractItemView::PositionAtTop);
+    return true;
+}
+
+void TDetectedProcForm::SuperEditSearchKeyUp(int key) {
+    const bool ignored = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_End ||
+                         key == Qt::Key_Home || key == Qt::Key_Left || key == Qt::Key_Up ||
+                         key == Qt::Key_Right || key == Qt::Key_Down;
+    if (ignored) return;
+    if (ui->SuperEditSearch->text().trimmed().isEmpty()) {
+        SetSearchLabel("Type something!");
+        return;
+    }
+    SetSearchLabel("Searching ...", true);
+    SetSearchLabel(SearchLog(0) ? "Found!" : "Not found!");
+}
+
+void TDetectedProcForm::BitBtnFindNextClick() {
+    services.PlaySound(wave::Function);
+    if (ui->SuperEditSearch->text().trimmed().isEmpty()) {
+        SetSearchLabel("Type something!");
+        return;
+    }
+    int from = ui->LB1->currentIndex().isValid() ? ui->LB1->currentIndex().row() + 1 : 0;
+    if (from >= logModel->rowCount()) {
+        from = 0;
+        SetSearchLabel("Searching from beginning...", true);
+    } else {
+        SetSearchLabel("Searching next item...", true);
+    }
+    if (SearchLog(from)) {
+        SetSearchLabel("Next Item Found!");
+        return;
+    }
+    SetSearchLabel("Searching from beginning...", true);
+    SetSearchLabel(SearchLog(0) ? "Next Item Found from beginning!" : "Next Item Not Found!");
+}
 
 }  // namespace korvane

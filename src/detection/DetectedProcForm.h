@@ -1,7 +1,19 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <string>
+
+#include "common/Clock.h"
+#include "common/PictureFormat.h"
+#include "detection/DetectedCache.h"
+#include "detection/DetectedEventLog.h"
+#include "detection/DetectedList.h"
+#include "platform/Platform.h"
+#include "ui/Pictures.h"
 
 namespace Ui {
 class TDetectedProcForm;
@@ -9,17 +21,95 @@ class TDetectedProcForm;
 
 namespace korvane {
 
+class DetectedListModel;
+class EventLogModel;
+class WindowServices;
+
+// What the window reads and changes: the cache, its event log, the files of the executables.
+struct DetectedWindowData {
+    DetectedCache& Cache;
+    DetectedEventLog& Log;
+    Platform& OS;
+    Clock& Time;
+    NumberSeparators Separators;
+    std::filesystem::path ProgramFolder;
+};
+
 // Every executable ever detected, with its details, the event log and the network monitor.
 // Resizable, because its first showing fills the monitor of the main window.
 class TDetectedProcForm : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TDetectedProcForm(QWidget* parent = nullptr);
+    TDetectedProcForm(const DetectedWindowData& data, WindowServices& services, QWidget* parent = nullptr);
     ~TDetectedProcForm() override;
 
+    // The detection pass: the status text (painted at once while the window is shown), lines added
+    // to the event log, and the details that must reload at the next selection.
+    void ShowStatus(const std::string& text);
+    void EventLogGrew(bool selectLast);
+    void DetailsOutdated() { ShownRow = 0; }
+    // The event log was read at start: its lines, and the selected one.
+    void EventLogLoaded();
+
+    // The monitoring cycle keeps a refreshed list in place around every process snapshot. Both act
+    // only while the window is visible and Auto refresh is checked.
+    void SaveListState();
+    void RestoreListState();
+
+    void RebuildDetectedList();
+    void SortDetectedList();
+    // Writes the day's DetectedList file; not silent: with its sounds and messages.
+    void ExportDetectedList(bool silent);
+
+    // The handlers of the window's controls.
+    void RBClick(DetectedView view);
+    void vListColumnClick(int column);
+    void vListSelectItem();
+    void BitBtnClearCacheClick();
+    void BitBtnExportClick() { ExportDetectedList(false); }
+    void BitBtnOpenClick();
+    void BitBtnInfoClick();
+    void BitBtnCloseClick();
+    void BitBtnMemUsageResetClick();
+    void SuperEditSearchKeyUp(int key);
+    void BitBtnFindNextClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void FormCreate();
+    void FormShow();
+    void ShowSortPicture();
+    void ShowFileDescription(const DetectedDetails& details);
+    int SelectedIndex() const;
+    const DetectedRow* SelectedRow() const;
+    void SelectRow(int index);
+    void SelectLastLogLine();
+    bool SearchLog(int from);
+    void SetSearchLabel(const char* text, bool paintNow = false);
+    bool TakesPartInRefresh() const;
+    std::array<int, DetectedListColumns> ColumnWidths() const;
+
+    DetectedWindowData data;
+    WindowServices& services;
     std::unique_ptr<Ui::TDetectedProcForm> ui;
+    TPictureCache pictures;
+    DetectedListModel* model = nullptr;
+    EventLogModel* logModel = nullptr;
+    bool placed = false;
+
+    // The window's state as the list and its details need it.
+    int SortColumn = 0;
+    std::array<int, DetectedListColumns> Tags{};
+    int ShownRow = 0;
+    std::int32_t MaxActivityIndex = 0;
+
+    int savedIndex = 0;
+    int savedHorizontal = 0;
+    int savedVertical = 0;
 };
 
 }  // namespace korvane

@@ -8,6 +8,7 @@
 #include "cpu/CpuLog.h"
 #include "cpu/CpuSampler.h"
 #include "cpu/CpuStatistics.h"
+#include "detection/DetectedCache.h"
 #include "detection/DetectedEventLog.h"
 #include "monitor/MemoryStatistics.h"
 #include "monitor/MonitorCycle.h"
@@ -56,6 +57,7 @@ struct KorvaneContext {
     MemoryStatistics Memory;
     CpuLog CPULog;
     MonitorTable Monitors;
+    DetectedCache Detected;
     DetectedEventLog EventLog;
     ProcessBarTable Bars;
     ProcessList ProcList;

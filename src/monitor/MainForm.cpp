@@ -12,6 +12,7 @@
 #include "antivirus/AntivirusMark.h"
 #include "common/TextFile.h"
 #include "cpu/CPUForm.h"
+#include "detection/DetectedProcForm.h"
 #include "monitor/WorkingFolders.h"
 #include "settings/SettingsForm.h"
 #include "settings/SoundEffects.h"
@@ -189,6 +190,7 @@ void TMainForm::FormShow() {
     }
     ApplySettings(view);
     LoadStartPictures();
+    if (side.Detected) side.Detected->EventLogLoaded();
     // Without waiting: the first showing goes on, and the cycle starts, under the message.
     for (const std::string& message : view.Messages) services.ShowMessageWithoutWaiting(message);
     if (cpuForm) cpuForm->ShowOptions();
@@ -446,6 +448,7 @@ void TMainForm::ShowProcessIndicators(const ProcessIndicatorsView& view) {
 void TMainForm::SaveListWindows() {
     if (side.ProcList) side.ProcList->SaveListState();
     if (side.TopProc) side.TopProc->SaveListState();
+    if (side.Detected) side.Detected->SaveListState();
 }
 
 void TMainForm::ProcessSnapshotTaken() {
@@ -470,6 +473,12 @@ void TMainForm::ImageAntivirClick() {
 void TMainForm::RestoreListWindows() {
     if (side.ProcList) side.ProcList->RestoreListState();
     if (side.TopProc) side.TopProc->RestoreListState();
+    if (side.Detected) side.Detected->RestoreListState();
+}
+
+void TMainForm::ShowRecentlyDetected(const std::string& label, const std::string& hint) {
+    ui->LabelDetected->setText(Q(label));
+    ui->LabelDetected->setToolTip(HintText(hint));
 }
 
 void TMainForm::ShowRuntime(const std::string& text) { ui->LabelRuntime->setText(Q(text)); }

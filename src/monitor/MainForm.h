@@ -27,6 +27,7 @@ namespace korvane {
 
 class TAntivirInfoForm;
 class TCPUForm;
+class TDetectedProcForm;
 class TMatrixForm;
 class TProcessListForm;
 class TSettingsForm;
@@ -72,13 +73,15 @@ public:
         TTopProcForm* TopProc = nullptr;
         TProcessListForm* ProcList = nullptr;
         TMatrixForm* Matrix = nullptr;
-        QWidget* Detected = nullptr;
+        TDetectedProcForm* Detected = nullptr;
         TSettingsForm* Settings = nullptr;
         QDialog* About = nullptr;
         QDialog* Terms = nullptr;
         TAntivirInfoForm* AntivirInfo = nullptr;
     };
     void SetSideWindows(const SideWindows& windows);
+    // The newest detected process and its hint.
+    void ShowRecentlyDetected(const std::string& label, const std::string& hint);
     void StartRandomAnimation() override;
 
     // The menu and its buttons.

@@ -27,7 +27,8 @@ SessionStartView MonitorSession::Start(const std::vector<MonitorInfo>& monitors)
 
     CreateWorkingFolders(ctx_.ProgramFolder);
     ctx_.Seams.LoadAVCheckList(ctx_.ProgramFolder);
-    ctx_.Seams.LoadDetectedCache(ctx_.ProgramFolder);
+    if (auto message = ctx_.Seams.LoadDetectedCache(ctx_.ProgramFolder))
+        view.Messages.push_back(std::move(*message));
     ctx_.EventLog.StartEventLog(ctx_.ProgramFolder);
     LoadSettings(view);
     // The options record holds the defaults or what the settings files gave: the windows follow it.

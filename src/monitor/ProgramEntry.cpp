@@ -6,6 +6,7 @@
 
 #include "common/Clock.h"
 #include "common/RandomSource.h"
+#include "detection/DetectionDisplay.h"
 #include "monitor/ProgramServices.h"
 #include "monitor/ProgramWarnings.h"
 #include "monitor/StartForm.h"
@@ -67,7 +68,11 @@ KorvaneWindows::KorvaneWindows(KorvaneContext& context, Antivirus& antivirus, Pr
       MatrixForm(Create<TMatrixForm>(splash, 70, context.Bars, context.State.Processes, context.ProgramFolder,
                                      context.Time, context.Separators, services)),
       SelectForm(Stepped(splash, 60, &MatrixForm->SelectForm())),
-      DetectedProcForm(Create<TDetectedProcForm>(splash, 100)),
+      DetectedProcForm(Create<TDetectedProcForm>(
+          splash, 100,
+          DetectedWindowData{context.Detected, context.EventLog, context.OS, context.Time, context.Separators,
+                             context.ProgramFolder},
+          services)),
       FilePropertiesForm(std::make_unique<TFilePropertiesForm>(context.FileProperties)) {
     dialogs.Attach(UzenetForm1.get(), MegerositForm.get(), MainForm.get());
     services.Attach(MainForm.get(), FilePropertiesForm.get());
@@ -129,6 +134,10 @@ int RunKorvane(int argc, char** argv) {
     WarningReporter warnings(programFolder, context.Options, clock, context.Separators,
                              platform.ExecutableSuffix(), warningHost);
     subsystems.AttachWarnings(&warnings);
+    DetectionDisplay detectionDisplay(*windows.MainForm, *windows.DetectedProcForm, services);
+    ProcessDetection detection(context.Detected, context.EventLog, platform, clock, programFolder,
+                               detectionDisplay);
+    subsystems.AttachDetection(&detection);
     splash->hide();
     splash.reset();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "antivirus/AntivirInfo.h"
@@ -22,7 +23,8 @@ class SubsystemSeams : public ProcessPassSeams {
 public:
     // Start-up and close, with the program folder.
     virtual void LoadAVCheckList(const std::filesystem::path& programFolder) = 0;
-    virtual void LoadDetectedCache(const std::filesystem::path& programFolder) = 0;
+    // Gives the message to show when the cache's backup copy could not be made.
+    virtual std::optional<std::string> LoadDetectedCache(const std::filesystem::path& programFolder) = 0;
     virtual void SaveAVCheckList(const std::filesystem::path& programFolder) = 0;
     virtual void SaveDetectedCache(const std::filesystem::path& programFolder) = 0;
 
@@ -34,6 +36,8 @@ public:
     virtual void StartProcessScan(const std::string& path) = 0;
     // Starts the boot and memory scan of the detected product; true when it started.
     virtual bool StartMemoryScan() = 0;
+    // Every process of a snapshot has been through the detection pass.
+    virtual void ProcessSnapshotDone() = 0;
     // Processes found new since the last call, and forgets them.
     virtual int NewProcessCount() const = 0;
     virtual void ClearNewProcessCount() = 0;

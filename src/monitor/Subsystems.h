@@ -1,6 +1,7 @@
 #pragma once
 
 #include "antivirus/Antivirus.h"
+#include "detection/ProcessDetection.h"
 #include "monitor/SubsystemSeams.h"
 #include "monitor/UnbuiltSubsystems.h"
 
@@ -32,18 +33,27 @@ public:
     void StartProcessScan(const std::string& path) override { antivirus_.StartProcessScan(path); }
     bool StartMemoryScan() override { return antivirus_.StartMemoryScan(); }
 
+    // The detection shows on windows created after the program's tables; it joins once they
+    // exist. Until then nothing is detected, loaded or saved.
+    void AttachDetection(ProcessDetection* detection) { detection_ = detection; }
     void RunDetectionPass(ProcessId pid, const std::string& imageName, const std::string& path,
                           std::uint64_t workingSetKB) override {
-        unbuilt_.RunDetectionPass(pid, imageName, path, workingSetKB);
+        if (detection_) detection_->RunDetectionPass(pid, imageName, path, workingSetKB);
     }
-    void LoadDetectedCache(const std::filesystem::path& programFolder) override {
-        unbuilt_.LoadDetectedCache(programFolder);
+    std::optional<std::string> LoadDetectedCache(const std::filesystem::path& /*programFolder*/) override {
+        return detection_ ? detection_->LoadDetectedCache() : std::nullopt;
     }
-    void SaveDetectedCache(const std::filesystem::path& programFolder) override {
-        unbuilt_.SaveDetectedCache(programFolder);
+    // A cache that cannot be written at the end is not told: the old file stays.
+    void SaveDetectedCache(const std::filesystem::path& /*programFolder*/) override {
+        if (detection_) detection_->SaveDetectedCache();
     }
-    int NewProcessCount() const override { return unbuilt_.NewProcessCount(); }
-    void ClearNewProcessCount() override { unbuilt_.ClearNewProcessCount(); }
+    void ProcessSnapshotDone() override {
+        if (detection_) detection_->SaveIfDue();
+    }
+    int NewProcessCount() const override { return detection_ ? detection_->NewProcessSignal() : 0; }
+    void ClearNewProcessCount() override {
+        if (detection_) detection_->ClearNewProcessSignal();
+    }
     void MakeWarningReport(int& warningCountdown, WarningFlags& flags) override {
         unbuilt_.MakeWarningReport(warningCountdown, flags);
     }
@@ -53,6 +63,7 @@ public:
 private:
     Antivirus& antivirus_;
     UnbuiltSubsystems unbuilt_;
+    ProcessDetection* detection_ = nullptr;
 };
 
 }  // namespace korvane

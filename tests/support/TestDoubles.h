@@ -104,7 +104,10 @@ public:
     void DetectAntivirus(const std::string&) override {}
 
     void LoadAVCheckList(const std::filesystem::path&) override { Step("LoadAVCheckList"); }
-    void LoadDetectedCache(const std::filesystem::path&) override { Step("LoadDetectedCache"); }
+    std::optional<std::string> LoadDetectedCache(const std::filesystem::path&) override {
+        Step("LoadDetectedCache");
+        return detectedCacheMessage;
+    }
     void SaveAVCheckList(const std::filesystem::path&) override { Step("SaveAVCheckList"); }
     void SaveDetectedCache(const std::filesystem::path&) override { Step("SaveDetectedCache"); }
 
@@ -113,6 +116,7 @@ public:
         ++memoryScans;
         return memoryScanStarts;
     }
+    void ProcessSnapshotDone() override { ++snapshotsDone; }
     int NewProcessCount() const override { return newProcesses; }
     void ClearNewProcessCount() override { newProcesses = 0; }
     void MakeWarningReport(int& countdown, WarningFlags& flags) override {
@@ -124,6 +128,8 @@ public:
     TAntivirInfo antivirus;  // a product is detected once its Name is set
     int memoryScans = 0;
     bool memoryScanStarts = true;
+    std::optional<std::string> detectedCacheMessage;
+    int snapshotsDone = 0;
     std::vector<std::string> steps;
     std::function<void()> onStep;
     int newProcesses = 0;

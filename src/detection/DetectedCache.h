@@ -1,0 +1,109 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "common/DateTime.h"
+#include "common/Result.h"
+#include "processes/FileVersionData.h"
+
+namespace korvane {
+
+// One executable ever seen running, told apart by its image name and full path. The same 5184
+// bytes in the file tmp/Detected.dat as in the older program's memory.
+struct TDetectedProcData {
+    bool Free = true;  // the slot holds no record
+    std::string Name;
+    std::string Path;
+    DateTime FirstDetected = 0;
+    DateTime LastDetected = 0;
+    std::int64_t DetectedSize = 0;  // bytes at first sight, 0 when unreadable
+    bool RecentlyActive = false;
+    std::int32_t ActivityIndex = 0;
+    std::int32_t MemMaxKB = 0;
+    std::int32_t MemMinKB = 0;
+    // Runs of ports or dotted addresses, each followed by "|".
+    std::string TcpLocalPorts;
+    std::string TcpRemotePorts;
+    std::string TcpLocalIPs;
+    std::string TcpRemoteIPs;
+    std::string UdpPorts;
+    std::string UdpIPs;
+    TFileVersionData VersionInfo;
+    bool operator==(const TDetectedProcData&) const = default;
+};
+
+inline constexpr std::size_t DetectedRecordBytes = 5184;
+inline constexpr int DetectedCacheSlots = 2000;
+
+// Field by field at their offsets, little-endian; string tails and padding are written as zeros
+// and never read.
+void EncodeDetectedRecord(const TDetectedProcData& record,
+                          std::span<std::uint8_t, DetectedRecordBytes> bytes);
+TDetectedProcData DecodeDetectedRecord(std::span<const std::uint8_t, DetectedRecordBytes> bytes);
+
+// The six network lists, in the order of the record.
+inline constexpr std::array<std::string TDetectedProcData::*, 6> NetworkListOrder{
+    &TDetectedProcData::TcpLocalPorts, &TDetectedProcData::TcpRemotePorts, &TDetectedProcData::TcpLocalIPs,
+    &TDetectedProcData::TcpRemoteIPs,  &TDetectedProcData::UdpPorts,       &TDetectedProcData::UdpIPs};
+
+// The detected-process cache: 2000 slots, the records in use always slots 0 .. DetectedCount - 1
+// in detection order. Records are added one by one and only ever removed all together. The table
+// is indexed by name and path, so a look-up costs the same with 2000 records as with one.
+class DetectedCache {
+public:
+    DetectedCache();
+
+    // Every slot free, DetectedCount 0.
+    void ClearDetectedCache();
+    // Copies tmp/Detected.dat to tmp/Detected.dat.bak, then fills the cache from it (after a
+    // clear): every whole record with a name and a path, up to 2000. Gives the message to show
+    // when the backup could not be made; a missing or unreadable file leaves the cache empty.
+    std::optional<std::string> LoadDetectedCache(const std::filesystem::path& programFolder);
+    // Rewrites tmp/Detected.dat with the records in use, replacing the old file in one step.
+    Status SaveDetectedCache(const std::filesystem::path& programFolder) const;
+
+    // The first slot whose trimmed name and path equal these, ignoring the case of A to Z.
+    std::optional<int> FindDetected(std::string_view name, std::string_view path) const;
+    // Takes the record into slot DetectedCount (in use, names cut to 255 bytes) and gives that slot;
+    // none when the cache is full.
+    std::optional<int> AddDetected(TDetectedProcData record);
+    // Seen again now with this working set: the last sighting and the memory extremes.
+    void UpdateDetected(int slot, DateTime now, std::int32_t workingSetKB);
+    // Whether the record counts as recently active now (seen within 3 seconds); counts an
+    // activation when it was not before.
+    bool ApplyActivityRule(int slot, DateTime now);
+    void ResetMemStats(int slot);
+    // Empties the six network lists of every slot.
+    void ClearNetworkInfo();
+    // Appends text to one network list of a record, cut at 255 bytes.
+    void AppendNetworkList(int slot, std::string TDetectedProcData::*list, std::string_view text);
+    void SetNetworkList(int slot, std::string TDetectedProcData::*list, std::string_view text);
+
+    int DetectedCount() const { return count_; }
+    const TDetectedProcData& Record(int slot) const { return slots_[static_cast<std::size_t>(slot)]; }
+    // Moves on with every change, so a writer can tell whether the cache changed since it saved.
+    std::uint64_t Revision() const { return revision_; }
+
+    static std::filesystem::path FilePath(const std::filesystem::path& programFolder);
+    static std::filesystem::path BackupPath(const std::filesystem::path& programFolder);
+
+private:
+    static std::string Key(std::string_view name, std::string_view path);
+    void Take(TDetectedProcData record);
+
+    std::vector<TDetectedProcData> slots_;
+    int count_ = 0;
+    std::unordered_map<std::string, int> index_;
+    std::uint64_t revision_ = 0;
+};
+
+}  // namespace korvane

@@ -1,0 +1,23 @@
+#include "detection/DetectionDisplay.h"
+
+#include "detection/DetectedProcForm.h"
+#include "monitor/MainForm.h"
+#include "ui/WindowServices.h"
+
+namespace korvane {
+
+void DetectionDisplay::ShowDetectionStatus(const std::string& text) { detected_.ShowStatus(text); }
+
+void DetectionDisplay::ShowRecentlyDetected(const std::string& label, const std::string& hint) {
+    main_.ShowRecentlyDetected(label, hint);
+}
+
+void DetectionDisplay::ShowNetActivity(const std::string& text) { main_.SetInfo(text); }
+
+void DetectionDisplay::EventLogGrew(bool selectLast) { detected_.EventLogGrew(selectLast); }
+
+void DetectionDisplay::DetailsOutdated() { detected_.DetailsOutdated(); }
+
+void DetectionDisplay::PlaySound(const std::string& file) { services_.PlaySound(file); }
+
+}  // namespace korvane

@@ -1,0 +1,135 @@
+#include "detection/ProcessDetection.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "common/AsciiCase.h"
+#include "processes/ExecutableInfo.h"
+#include "settings/SoundEffects.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr DateTime SaveInterval = 60.0 / 86400.0;  // one minute in days
+
+// The first count characters of UTF-8 text; whole when it has no more.
+std::string_view FirstCharacters(std::string_view text, std::size_t count) {
+    std::size_t at = 0;
+    for (std::size_t seen = 0; at < text.size(); ++at) {
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) continue;
+        if (seen++ == count) break;
+    }
+    return text.substr(0, at);
+}
+
+std::string Shortened(std::string_view text, std::size_t keep) {
+    const std::string_view head = FirstCharacters(text, keep);
+    if (head.size() == text.size()) return std::string(text);
+    return std::string(TrimBlanks(head)) + "...";
+}
+
+}  // namespace
+
+RecentlyDetectedTexts RecentlyDetectedTextsOf(int count, const TDetectedProcData& record) {
+    const std::string_view name = TrimBlanks(record.Name);
+    const std::string_view head = FirstCharacters(name, 25);
+    return {
+        head.size() == name.size() ? std::string(name) : std::string(head) + "...",
+        "Recently detected process: [" + std::to_string(count) + "] " + std::string(TrimBlanks(record.Path))};
+}
+
+std::string NetActivityText(const std::string& name) { return "NET activity " + Shortened(name, 15); }
+
+ProcessDetection::ProcessDetection(DetectedCache& cache, DetectedEventLog& log, Platform& platform,
+                                   Clock& clock, std::filesystem::path programFolder, DetectionHost& host)
+    : cache_(cache),
+      log_(log),
+      platform_(platform),
+      clock_(clock),
+      programFolder_(std::move(programFolder)),
+      host_(host) {}
+
+std::optional<std::string> ProcessDetection::LoadDetectedCache() {
+    auto message = cache_.LoadDetectedCache(programFolder_);
+    ShowRecentlyDetected(cache_.DetectedCount());
+    return message;
+}
+
+Status ProcessDetection::SaveDetectedCache() {
+    const Status saved = cache_.SaveDetectedCache(programFolder_);
+    if (saved) savedCacheRevision_ = cache_.Revision();
+    return saved;
+}
+
+void ProcessDetection::SaveIfDue() {
+    const DateTime now = clock_.Now();
+    if (cache_.Revision() == savedCacheRevision_ && log_.Revision() == savedLogRevision_) return;
+    if (lastSave_ && now < *lastSave_ + SaveInterval) return;
+    lastSave_ = now;
+    // A failed write leaves the old files whole; the next snapshot after a minute tries again.
+    SaveDetectedCache();
+    if (log_.SaveEventLog(programFolder_)) savedLogRevision_ = log_.Revision();
+}
+
+std::string ProcessDetection::LogLine(const char* event, const std::string& name) {
+    return FormatDateTime("yyyy.mm.dd_hh:nn:ss", clock_.Now()) + " | " + event + name;
+}
+
+void ProcessDetection::ShowRecentlyDetected(int count) {
+    if (count > 0) {
+        const RecentlyDetectedTexts texts = RecentlyDetectedTextsOf(count, cache_.Record(count - 1));
+        host_.ShowRecentlyDetected(texts.Label, texts.Hint);
+    }
+    host_.PlaySound(wave::ProcessFind);
+}
+
+void ProcessDetection::RunDetectionPass(ProcessId /*pid*/, const std::string& name, const std::string& path,
+                                        std::uint64_t workingSetKB) {
+    // An error text in place of a path never names the image, so it never reaches the cache.
+    if (!EqualsIgnoreAsciiCase(TrimBlanks(std::filesystem::path(path).filename().string()), name)) return;
+    host_.DetailsOutdated();
+    const auto workingSet = static_cast<std::int32_t>(
+        std::min<std::uint64_t>(workingSetKB, std::numeric_limits<std::int32_t>::max()));
+
+    if (const std::optional<int> slot = cache_.FindDetected(name, path)) {
+        cache_.UpdateDetected(*slot, clock_.Now(), workingSet);
+        host_.ShowDetectionStatus("Query done");
+        return;
+    }
+
+    host_.ShowDetectionStatus("TCP info query ...");
+    if (cache_.DetectedCount() < DetectedCacheSlots) {
+        AddProcess(name, path, workingSet);
+        return;
+    }
+    cache_.ClearDetectedCache();
+    host_.ShowDetectionStatus("Cache auto cleared");
+    for (std::string& line : DetectedEventLog::NoticeLines(" PROCESS DETECTION DATA HAS BEEN AUTO CLEARED"))
+        log_.Append(std::move(line));
+    host_.EventLogGrew(true);
+}
+
+void ProcessDetection::AddProcess(const std::string& name, const std::string& path,
+                                  std::int32_t workingSetKB) {
+    newProcessSignal_ = cache_.DetectedCount() + 1;
+    log_.Append(LogLine("NEW PROCESS FOUND: ", name));
+
+    TDetectedProcData record;
+    record.Name = name;
+    record.Path = path;
+    record.FirstDetected = record.LastDetected = clock_.Now();
+    record.DetectedSize = static_cast<std::int64_t>(std::min<std::uint64_t>(
+        GetFileSizeNative(platform_, path), std::numeric_limits<std::int64_t>::max()));
+    record.MemMaxKB = record.MemMinKB = workingSetKB;
+    if (ArchiveFileVersion(platform_, clock_, path, record.VersionInfo))
+        log_.Append(LogLine("EXE INFO ARCHIVED: ", name));
+    cache_.AddDetected(std::move(record));
+
+    // Only a pass that also collected endpoints moves the log's selection to its end.
+    host_.EventLogGrew(TCPAvailable());
+    ShowRecentlyDetected(cache_.DetectedCount());
+    host_.ShowDetectionStatus("TCP info query done");
+}
+
+}  // namespace korvane

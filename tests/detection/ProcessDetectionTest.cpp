@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "detection/ProcessDetection.h"
+#include "platform/fake/FakePlatform.h"
+#include "support/TempFolder.h"
+#include "support/TestDoubles.h"
+
+namespace korvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RecordingDetectionHost final : public DetectionHost {
+public:
+    void ShowDetectionStatus(const std::string& text) override { statuses.push_back(text); }
+    void ShowRecentlyDetected(const std::string& l, const std::string& h) override {
+        label = l;
+        hint = h;
+    }
+    void ShowNetActivity(const std::string& text) override { info.push_back(text); }
+    void EventLogGrew(bool selectLast) override { grew.push_back(selectLast); }
+    void DetailsOutdated() override { ++outdated; }
+    void PlaySound(const std::string& file) override { sounds.push_back(file); }
+
+    std::vector<std::string> statuses, info, sounds;
+    std::vector<bool> grew;
+    std::string label, hint;
+    int outdated = 0;
+};
+
+// The detection over a fake machine whose /usr/bin/tool belongs to a package, in a fresh program folder.
+struct DetectionFixture : ::testing::Test {
+    test::TempFolder folder{"tmp"};
+    FakePlatform platform;
+    FixedClock clock;
+    DetectedCache cache;
+    DetectedEventLog log;
+    RecordingDetectionHost host;
+    ProcessDetection detection{cache, log, platform, clock, folder, host};
+
+    void SetUp() override {
+        platform.FileSizes["/usr/bin/tool"] = 4321;
+        platform.FileSizes["/opt/own/own"] = 99;
+        VersionTexts texts;
+        texts.ProductName = "tool";
+        platform.Versions["/usr/bin/tool"] = texts;
+    }
+    std::string Stamp() const { return FormatDateTime("yyyy.mm.dd_hh:nn:ss", clock.now); }
+};
+
+TEST_F(DetectionFixture, ANewProcessIsAddedArchivedLoggedAndShown) {
+    detection.RunDetectionPass(10, "tool", "/usr/bin/tool", 2048);
+    ASSERT_EQ(cache.DetectedCount(), 1);
+    const TDetectedProcData& record = cache.Record(0);
+    EXPECT_EQ(record.Name, "tool");
+    EXPECT_EQ(record.Path, "/usr/bin/tool");
+    EXPECT_EQ(record.FirstDetected, clock.now);
+    EXPECT_EQ(record.LastDetected, clock.now);
+    EXPECT_EQ(record.DetectedSize, 4321);
+    EXPECT_EQ(record.MemMinKB, 2048);
+    EXPECT_EQ(record.MemMaxKB, 2048);
+    EXPECT_EQ(record.ActivityIndex, 0);
+    EXPECT_TRUE(record.VersionInfo.Archived);
+    EXPECT_EQ(record.VersionInfo.ProductName, "tool");
+    EXPECT_EQ(record.TcpLocalPorts, "") << "no endpoints are collected";
+
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{Stamp() + " | NEW PROCESS FOUND: tool",
+                                                     Stamp() + " | EXE INFO ARCHIVED: tool"}));
+    EXPECT_EQ(host.grew, std::vector<bool>{false}) << "without endpoints the selection stays";
+    EXPECT_EQ(host.statuses, (std::vector<std::string>{"TCP info query ...", "TCP info query done"}));
+    EXPECT_EQ(host.label, "tool");
+    EXPECT_EQ(host.hint, "Recently detected process: [1] /usr/bin/tool");
+    EXPECT_EQ(host.sounds, std::vector<std::string>{"processfind.wav"});
+    EXPECT_EQ(detection.NewProcessSignal(), 1);
+
+    detection.RunDetectionPass(11, "own", "/opt/own/own", 10);
+    EXPECT_EQ(log.Lines().back(), Stamp() + " | NEW PROCESS FOUND: own") << "no version, no archive line";
+    EXPECT_FALSE(cache.Record(1).VersionInfo.Archived);
+}
+
+TEST_F(DetectionFixture, AKnownProcessIsUpdatedNotAdded) {
+    detection.RunDetectionPass(10, "tool", "/usr/bin/tool", 2048);
+    const DateTime first = clock.now;
+    clock.now += 1.0 / 24;
+    detection.ClearNewProcessSignal();
+    host = RecordingDetectionHost{};
+    detection.RunDetectionPass(12, "TOOL", "/USR/BIN/TOOL", 4096);
+    detection.RunDetectionPass(13, "tool", "/usr/bin/tool", 1024);
+    ASSERT_EQ(cache.DetectedCount(), 1);
+    EXPECT_EQ(cache.Record(0).FirstDetected, first);
+    EXPECT_EQ(cache.Record(0).LastDetected, clock.now);
+    EXPECT_EQ(cache.Record(0).MemMaxKB, 4096);
+    EXPECT_EQ(cache.Record(0).MemMinKB, 1024);
+    EXPECT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(host.statuses, (std::vector<std::string>{"Query done", "Query done"}));
+    EXPECT_EQ(host.outdated, 2);
+    EXPECT_TRUE(host.sounds.empty());
+    EXPECT_EQ(detection.NewProcessSignal(), 0);
+}
+
+// A path whose file name is not the image name (another file, an error text) does nothing at all.
+TEST_F(DetectionFixture, APathThatDoesNotNameTheImageIsIgnored) {
+    for (const char* path : {"/usr/bin/other", "Permission denied", "", "/usr/bin/tool/"}) {
+        detection.RunDetectionPass(10, "tool", path, 10);
+    }
+    EXPECT_EQ(cache.DetectedCount(), 0);
+    EXPECT_TRUE(host.statuses.empty());
+    EXPECT_EQ(host.outdated, 0);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(DetectionFixture, TheSignalHoldsTheLastCountOfASnapshot) {
+    for (const char* name : {"a", "b", "c"})
+        detection.RunDetectionPass(1, name, std::string("/bin/") + name, 1);
+    EXPECT_EQ(detection.NewProcessSignal(), 3);
+    detection.ClearNewProcessSignal();
+    EXPECT_EQ(detection.NewProcessSignal(), 0);
+}
+
+// The 2001st executable clears the cache; the rest of the same snapshot is added from slot 0 on.
+TEST_F(DetectionFixture, TheFullCacheClearsItselfAndRefills) {
+    for (int i = 0; i < DetectedCacheSlots; ++i)
+        detection.RunDetectionPass(1, "p" + std::to_string(i), "/bin/p" + std::to_string(i), 1);
+    ASSERT_EQ(cache.DetectedCount(), 2000);
+    const std::size_t linesBefore = log.Lines().size();
+    host = RecordingDetectionHost{};
+
+    detection.RunDetectionPass(1, "late", "/bin/late", 1);
+    EXPECT_EQ(cache.DetectedCount(), 0);
+    EXPECT_EQ(host.statuses, (std::vector<std::string>{"TCP info query ...", "Cache auto cleared"}));
+    const std::vector<std::string> tail(log.Lines().begin() + static_cast<long>(linesBefore),
+                                        log.Lines().end());
+    EXPECT_EQ(tail, DetectedEventLog::NoticeLines(" PROCESS DETECTION DATA HAS BEEN AUTO CLEARED"));
+    EXPECT_EQ(host.grew, std::vector<bool>{true});
+
+    detection.RunDetectionPass(1, "next", "/bin/next", 1);
+    ASSERT_EQ(cache.DetectedCount(), 1);
+    EXPECT_EQ(cache.Record(0).Name, "next");
+    EXPECT_EQ(detection.NewProcessSignal(), 1);
+    detection.RunDetectionPass(1, "late", "/bin/late", 1);
+    EXPECT_EQ(cache.Record(1).Name, "late") << "the process that found the cache full comes in later";
+}
+
+TEST(RecentlyDetectedTexts, NamesAreCutAt25Characters) {
+    const struct {
+        std::string name;
+        std::string label;
+    } cases[] = {
+        {"short.exe", "short.exe"},
+        {std::string(25, 'a'), std::string(25, 'a')},
+        {std::string(26, 'b'), std::string(25, 'b') + "..."},
+        {std::string(30, 'c'), std::string(25, 'c') + "..."},
+        {"  padded  ", "padded"},
+        {std::string(24, 'd') + "\xC3\xA9\xC3\xA9", std::string(24, 'd') + "\xC3\xA9..."},
+    };
+    for (const auto& c : cases) {
+        TDetectedProcData record;
+        record.Name = c.name;
+        record.Path = " /bin/x ";
+        const auto texts = RecentlyDetectedTextsOf(7, record);
+        EXPECT_EQ(texts.Label, c.label) << c.name;
+        EXPECT_EQ(texts.Hint, "Recently detected process: [7] /bin/x");
+    }
+    EXPECT_EQ(NetActivityText("browser"), "NET activity browser");
+    EXPECT_EQ(NetActivityText("a-very-long-process-name"), "NET activity a-very-long-pro...");
+}
+
+TEST_F(DetectionFixture, ShowingWithNoRecordOnlyPlaysTheSound) {
+    detection.ShowRecentlyDetected(0);
+    EXPECT_EQ(host.label, "");
+    EXPECT_EQ(host.sounds, std::vector<std::string>{"processfind.wav"});
+}
+
+// A process seen before the end of a run is in the file; the next run loads it and updates it.
+TEST_F(DetectionFixture, TheCacheSurvivesARunAndTheNextRunUpdatesIt) {
+    detection.RunDetectionPass(10, "tool", "/usr/bin/tool", 2048);
+    ASSERT_TRUE(detection.SaveDetectedCache());
+
+    DetectedCache nextCache;
+    DetectedEventLog nextLog;
+    RecordingDetectionHost nextHost;
+    ProcessDetection next(nextCache, nextLog, platform, clock, folder, nextHost);
+    EXPECT_EQ(next.LoadDetectedCache(), std::nullopt);
+    EXPECT_TRUE(fs::exists(folder / "tmp/Detected.dat.bak"));
+    EXPECT_EQ(nextHost.label, "tool");
+    ASSERT_EQ(nextCache.DetectedCount(), 1);
+    clock.now += 1;
+    next.RunDetectionPass(10, "tool", "/usr/bin/tool", 4000);
+    EXPECT_EQ(nextCache.DetectedCount(), 1);
+    EXPECT_EQ(nextCache.Record(0).LastDetected, clock.now);
+    EXPECT_EQ(next.NewProcessSignal(), 0);
+}
+
+// After a snapshot that changed the cache or the log both are written, at most once a minute.
+TEST_F(DetectionFixture, ChangesAreSavedAtMostOnceAMinute) {
+    const auto file = folder / "tmp/Detected.dat";
+    const auto logFile = folder / "tmp/DetectedLog.txt";
+    detection.SaveIfDue();
+    EXPECT_FALSE(fs::exists(file)) << "nothing changed, nothing written";
+
+    detection.RunDetectionPass(10, "tool", "/usr/bin/tool", 1);
+    detection.SaveIfDue();
+    EXPECT_EQ(fs::file_size(file), DetectedRecordBytes);
+    EXPECT_TRUE(fs::exists(logFile));
+
+    clock.now += 59.0 / 86400;
+    detection.RunDetectionPass(11, "own", "/opt/own/own", 1);
+    detection.SaveIfDue();
+    EXPECT_EQ(fs::file_size(file), DetectedRecordBytes) << "a minute has not passed";
+
+    clock.now += 1.0 / 86400;
+    detection.SaveIfDue();
+    EXPECT_EQ(fs::file_size(file), 2 * DetectedRecordBytes);
+}
+
+}  // namespace
+}  // namespace korvane
