@@ -53,6 +53,8 @@ TDetectedProcForm::TDetectedProcForm(const DetectedWindowData& windowData, Windo
     QFont searchFont = ui->SuperEditSearch->font();
     searchFont.setCapitalization(QFont::AllUppercase);
     ui->SuperEditSearch->setFont(searchFont);
+    ui->Splitter->setStretchFactor(0, 3);
+    ui->Splitter->setStretchFactor(1, 2);
     ui->vList->installEventFilter(this);
     ui->SuperEditSearch->installEventFilter(this);
     // Endpoint collection and the network monitor are not available: their controls stay idle.
@@ -92,7 +94,7 @@ void TDetectedProcForm::FormCreate() {
     ShownRow = 0;
     ui->PBar1->setStyleSheet(BarColour(150, 113, 0));
     ui->PBar3->setStyleSheet(BarColour(38, 179, 188));
-    ui->PBar1->setRange(0, 0);
+    ui->PBar1->setRange(0, 1);
     ui->PBar3->setRange(0, DetectedCacheSlots);
     ui->PBar3->setValue(0);
     SortColumn = 0;
@@ -154,7 +156,8 @@ void TDetectedProcForm::RebuildDetectedList() {
     ui->StatusBar1Panel0->setText(CacheFilesText);
     DetectedListFill fill = korvane::RebuildDetectedList(data.Cache, data.Time.Now(), MaxActivityIndex);
     const int rows = static_cast<int>(fill.Rows.size());
-    ui->PBar1->setRange(0, MaxActivityIndex);
+    // A bar whose maximum is 0 would show as busy: an empty one has a maximum of 1.
+    ui->PBar1->setRange(0, std::max(MaxActivityIndex, 1));
     model->SetRows(std::move(fill.Rows));
     SortDetectedList();
     // The newest record is the one to look at when the window is not in use.

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <filesystem>
+
+#include "detection/DetectedProcForm.h"
+#include "platform/fake/FakePlatform.h"
+#include "support/RecordingServices.h"
+#include "support/TempFolder.h"
+#include "support/TestDoubles.h"
+
+namespace korvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The window over a cache of three records on a fake machine where only /usr/bin/tool exists.
+struct DetectedProcFormFixture : ::testing::Test {
+    test::TempFolder folder{"csv", "ext"};
+    FakePlatform platform;
+    FixedClock clock{EncodeDateTime({2024, 3, 15, 14, 30, 5, 0})};
+    DetectedCache cache;
+    DetectedEventLog log;
+    test::RecordingServices services;
+    std::unique_ptr<TDetectedProcForm> form;
+
+    void SetUp() override {
+        const struct {
+            const char* name;
+            const char* path;
+            std::int32_t memMax;
+        } records[] = {
+            {"tool", "/usr/bin/tool", 1000}, {"gone", "/opt/gone", 900}, {"<b>x</b>", "/opt/<b>x</b>", 5}};
+        for (const auto& r : records) {
+            TDetectedProcData record;
+            record.Name = r.name;
+            record.Path = r.path;
+            record.MemMaxKB = r.memMax;
+            cache.AddDetected(record);
+        }
+        platform.FileSizes["/usr/bin/tool"] = 2048;
+        VersionTexts texts;
+        texts.CompanyName = "Tool Makers";
+        platform.Versions["/usr/bin/tool"] = texts;
+        for (const char* line : {"2024.03.15_14:30:05 | NEW PROCESS FOUND: tool",
+                                 "2024.03.15_14:30:05 | NEW PROCESS FOUND: gone",
+                                 "2024.03.15_14:30:06 | EXE INFO ARCHIVED: tool",
+                                 "2024.03.15_14:31:00 | NEW PROCESS FOUND: other"})
+            log.Append(line);
+        form = std::make_unique<TDetectedProcForm>(
+            DetectedWindowData{cache, log, platform, clock, {".", ","}, folder.Path()}, services);
+        form->EventLogLoaded();
+        form->show();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override { form.reset(); }
+
+    QTableView* List() const { return form->findChild<QTableView*>("vList"); }
+    QString Text(const char* name) const {
+        if (auto* label = form->findChild<QLabel*>(name)) return label->text();
+        return form->findChild<QLineEdit*>(name)->text();
+    }
+    QString Cell(int row, int column) const { return List()->model()->index(row, column).data().toString(); }
+    QString Header(int column) const {
+        return List()->model()->headerData(column, Qt::Horizontal).toString();
+    }
+    void Click(const char* button) {
+        QTest::mouseClick(form->findChild<QPushButton*>(button), Qt::LeftButton);
+    }
+};
+
+TEST_F(DetectedProcFormFixture, AFreshWindowListsNewestFirstAndShowsTheSelectedRecord) {
+    EXPECT_EQ(Cell(0, 0), "3");
+    EXPECT_EQ(Cell(2, 0), "1");
+    EXPECT_EQ(Header(0), "*ROW");
+    EXPECT_EQ(Text("LabelSortedBy"), "*ROW");
+    EXPECT_EQ(Text("LabelTotal"), "3");
+    EXPECT_EQ(Text("LabelMax"), "2000");
+    EXPECT_EQ(Text("StatusBar1Panel0"), "File: Detected.dat | Backup: Detected.dat.bak");
+    EXPECT_EQ(Text("SuperEditFName"), "<b>x</b>") << "names are plain text";
+
+    List()->selectRow(2);
+    EXPECT_EQ(Text("SuperEditFName"), "tool");
+    EXPECT_EQ(Text("SuperEditCompany"), "Tool Makers");
+    EXPECT_EQ(Text("SuperEditResult"), "Successfull");
+    EXPECT_EQ(Text("SuperEdit28"), "YES");
+    EXPECT_TRUE(form->findChild<QLabel*>("LabelNoIcon")->isVisible());
+    EXPECT_TRUE(List()->isColumnHidden(7)) << "the compact view hides the memory columns";
+}
+
+TEST_F(DetectedProcFormFixture, AColumnClickSortsAscendingThenDescending) {
+    form->vListColumnClick(8);
+    EXPECT_EQ(Cell(0, 8), "5");
+    EXPECT_EQ(Cell(1, 8), "900");
+    EXPECT_EQ(Cell(2, 8), "1000");
+    EXPECT_EQ(Header(8), "*MEM MAX (KB)");
+    EXPECT_EQ(Header(0), "ROW");
+    EXPECT_EQ(Text("LabelSortedBy"), "*MEM MAX (KB)");
+    form->vListColumnClick(8);
+    EXPECT_EQ(Cell(0, 8), "1000");
+}
+
+TEST_F(DetectedProcFormFixture, TheDetailsReloadOnlyAfterADetectionPass) {
+    List()->selectRow(2);
+    ASSERT_EQ(Text("SuperEditCompany"), "Tool Makers");
+    platform.Versions["/usr/bin/tool"].CompanyName = "Changed";
+    List()->clearSelection();
+    List()->selectRow(2);
+    EXPECT_EQ(Text("SuperEditCompany"), "Tool Makers");
+    form->DetailsOutdated();
+    List()->clearSelection();
+    List()->selectRow(2);
+    EXPECT_EQ(Text("SuperEditCompany"), "Changed");
+}
+
+TEST_F(DetectedProcFormFixture, ResetCacheClearsLogsAndTells) {
+    Click("BitBtnClearCache");
+    EXPECT_EQ(cache.DetectedCount(), 0);
+    EXPECT_EQ(List()->model()->rowCount(), 0);
+    EXPECT_EQ(Text("StatusBar1Panel1"), "Cache cleared by the user");
+    EXPECT_EQ(log.Lines()[5], " PROCESS DETECTION DATA HAS BEEN CLEARED BY THE USER");
+    EXPECT_EQ(form->findChild<QListView*>("LB1")->model()->rowCount(), 7);
+    EXPECT_EQ(services.Messages, std::vector<std::string>{"Process Cache is successfully cleared!"});
+}
+
+TEST_F(DetectedProcFormFixture, TheSearchFindsAndWrapsAround) {
+    auto* search = form->findChild<QLineEdit*>("SuperEditSearch");
+    QTest::keyClicks(search, "tool");
+    EXPECT_EQ(Text("LabelSearch"), "Found!");
+    auto* lines = form->findChild<QListView*>("LB1");
+    EXPECT_EQ(lines->currentIndex().row(), 0);
+    Click("BitBtnFindNext");
+    EXPECT_EQ(Text("LabelSearch"), "Next Item Found!");
+    EXPECT_EQ(lines->currentIndex().row(), 2);
+    Click("BitBtnFindNext");
+    EXPECT_EQ(Text("LabelSearch"), "Next Item Found from beginning!");
+    EXPECT_EQ(lines->currentIndex().row(), 0);
+
+    search->clear();
+    form->SuperEditSearchKeyUp(Qt::Key_A);
+    EXPECT_EQ(Text("LabelSearch"), "Type something!");
+    QTest::keyClicks(search, "NEW PROCESS");
+    EXPECT_EQ(Text("LabelSearch"), "Not found!");
+}
+
+TEST_F(DetectedProcFormFixture, ExportWritesTheDayFileAndOpensTheFolder) {
+    Click("BitBtnExport");
+    EXPECT_TRUE(fs::exists(folder / "csv/DetectedList_20240315.csv"));
+    EXPECT_EQ(services.Messages, std::vector<std::string>{"Detected process list is successfully exported!"});
+    EXPECT_EQ(services.Opened, std::vector<std::string>{(folder / "csv").string()});
+    EXPECT_EQ(services.Sounds.back(), "click.wav");
+
+    services.Messages.clear();
+    form->ExportDetectedList(true);
+    EXPECT_TRUE(services.Messages.empty()) << "a silent export tells nothing";
+}
+
+TEST_F(DetectedProcFormFixture, TheRefreshKeepsTheSelectionAndNamesTheCount) {
+    form->SaveListState();
+    TDetectedProcData record;
+    record.Name = "new";
+    record.Path = "/bin/new";
+    cache.AddDetected(record);
+    form->RestoreListState();
+    EXPECT_EQ(form->windowTitle(), "Korvane - Detected Process List History [4] records");
+    EXPECT_EQ(Cell(0, 0), "4");
+}
+
+TEST_F(DetectedProcFormFixture, MemStatResetOfTheSelectedRecord) {
+    List()->selectRow(2);
+    Click("BitBtnMemUsageReset");
+    EXPECT_EQ(cache.Record(0).MemMaxKB, 0);
+    EXPECT_EQ(Text("StatusBar1Panel1"), "Reset mem stat for tool Ok!");
+    EXPECT_EQ(log.Lines()[5], " RESET MEM STAT FOR tool PROCESS BY THE USER");
+    EXPECT_EQ(services.Messages, std::vector<std::string>{"Reset mem stat for this process is successfull!"});
+    if (const char* shot = std::getenv("KORVANE_SHOT")) form->grab().save(shot);
+}
+
+}  // namespace
+}  // namespace korvane
