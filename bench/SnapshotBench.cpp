@@ -1,7 +1,8 @@
 // One process snapshot pass against the bare cost of reading the same files, at the machine's own
 // process count and with 1000 and 3000 extra sleeping processes that the benchmark starts itself;
 // the same for a pass made while the process list is shown, which also reads each process's CPU
-// time, user and command line; and the process list's filter over 5,000 rows.
+// time, user and command line; the process list's filter over 5,000 rows;
+// and the detection pass inside it, with every process known and with every process new.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "common/Clock.h"
+#include "detection/ProcessDetection.h"
 #include "monitor/Subsystems.h"
 #include "platform/fake/FakePlatform.h"
 #include "platform/linux/LinuxPlatform.h"
@@ -141,13 +143,27 @@ void BM_EnumerateProcesses(benchmark::State& state) {
     ReportPerProcess(state, processes);
 }
 
+// The detection shows nothing and plays nothing here.
+class NullDetectionHost final : public DetectionHost {
+public:
+    void ShowDetectionStatus(const std::string&) override {}
+    void ShowRecentlyDetected(const std::string&, const std::string&) override {}
+    void ShowNetActivity(const std::string&) override {}
+    void EventLogGrew(bool) override {}
+    void DetailsOutdated() override {}
+    void PlaySound(const std::string&) override {}
+};
+
 // Runs the monitor's pass over platform until the benchmark has its figure: the process list
-// refilled, the bar table kept, the top process found; no export, so nothing is written.
-void RunPasses(benchmark::State& state, Platform& platform, int processes, bool listShown = false) {
+// refilled, the bar table kept, the top process found; no export, so nothing is written. With a
+// detection, every process also goes through the detection pass.
+void RunPasses(benchmark::State& state, Platform& platform, int processes, bool listShown = false,
+               ProcessDetection* detection = nullptr) {
     SystemClock clock;
     Settings options;
     Antivirus antivirus(platform, clock, std::filesystem::temp_directory_path());
     Subsystems seams(antivirus);
+    seams.AttachDetection(detection);
     ProcessBarTable bars;
     ProcessList list;
     list.WindowVisible = listShown;
@@ -196,6 +212,45 @@ void BM_FilterRows(benchmark::State& state) {
     }
 }
 
+// The whole pass with the detection pass over a warm cache: every process known, so each costs one
+// look-up and an update. Compared with BM_SnapshotPass of the same run.
+void BM_SnapshotPassDetectingKnown(benchmark::State& state) {
+    const SleepingProcesses extra(static_cast<int>(state.range(0)));
+    LinuxPlatform platform;
+    SystemClock clock;
+    NullDetectionHost host;
+    DetectedCache cache;
+    DetectedEventLog log;
+    ProcessDetection detection(cache, log, platform, clock, std::filesystem::temp_directory_path(), host);
+    for (const ProcessSample& process : platform.EnumerateProcesses())
+        detection.RunDetectionPass(process.PID, process.ImageName, process.Path.Text, 0);
+    state.counters["records"] = cache.DetectedCount();
+    RunPasses(state, platform, CountProcesses(), false, &detection);
+}
+
+// The first detection pass of a run: an empty cache and a platform that has not read the package
+// database yet, so every executable is new, sized and archived, the package index built on the way.
+void BM_FirstDetectionPass(benchmark::State& state) {
+    const SleepingProcesses extra(static_cast<int>(state.range(0)));
+    const std::vector<ProcessSample> processes = LinuxPlatform().EnumerateProcesses();
+    SystemClock clock;
+    NullDetectionHost host;
+    int records = 0;
+    for (auto _ : state) {
+        LinuxPlatform platform;
+        DetectedCache cache;
+        DetectedEventLog log;
+        ProcessDetection detection(cache, log, platform, clock, std::filesystem::temp_directory_path(), host);
+        for (const ProcessSample& process : processes)
+            if (process.Path.Kind == ImagePathKind::Found)
+                detection.RunDetectionPass(process.PID, process.ImageName, process.Path.Text,
+                                           process.WorkingSetBytes / 1024);
+        records = cache.DetectedCount();
+    }
+    state.counters["records"] = records;
+    ReportPerProcess(state, static_cast<int>(processes.size()));
+}
+
 // The logic of the pass alone, over samples read once: what the pass adds to the enumeration.
 void BM_SnapshotLogic(benchmark::State& state) {
     const SleepingProcesses extra(static_cast<int>(state.range(0)));
@@ -211,6 +266,8 @@ BENCHMARK(BM_SnapshotLogic)->Arg(0)->Arg(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloorWithDetails)->Arg(0)->Arg(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SnapshotPassWithDetails)->Arg(0)->Arg(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FilterRows)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SnapshotPassDetectingKnown)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstDetectionPass)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace korvane

@@ -2,7 +2,6 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QScrollBar>
 #include <algorithm>
 
 #include "common/AsciiCase.h"
@@ -13,6 +12,7 @@
 #include "settings/SoundEffects.h"
 #include "ui/CommonTexts.h"
 #include "ui/HintText.h"
+#include "ui/ListPlace.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowServices.h"
 #include "ui_DetectedProcForm.h"
@@ -200,30 +200,14 @@ void TDetectedProcForm::vListColumnClick(int column) {
 bool TDetectedProcForm::TakesPartInRefresh() const { return isVisible() && ui->CheckBoxUpdate->isChecked(); }
 
 void TDetectedProcForm::SaveListState() {
-    if (!TakesPartInRefresh()) return;
-    savedIndex = 0;
-    savedHorizontal = 0;
-    savedVertical = 0;
-    if (model->rowCount() > 0) {
-        savedIndex = std::max(SelectedIndex(), 0);
-        savedHorizontal = ui->vList->horizontalScrollBar()->value();
-        savedVertical = ui->vList->verticalScrollBar()->value();
-    }
-    ui->vList->setUpdatesEnabled(false);
+    if (TakesPartInRefresh()) saved = SaveListPlace(*ui->vList);
 }
 
 void TDetectedProcForm::RestoreListState() {
     if (!TakesPartInRefresh()) return;
     RebuildDetectedList();
-    ui->vList->setUpdatesEnabled(true);
-    if (const int rows = model->rowCount(); rows > 0) {
-        // A cache cleared meanwhile has fewer rows than the saved index: its last row stands in.
-        SelectRow(std::min(savedIndex, rows - 1));
-        ui->vList->setFocus();
-        ui->vList->doItemsLayout();
-        ui->vList->horizontalScrollBar()->setValue(savedHorizontal);
-        ui->vList->verticalScrollBar()->setValue(savedVertical);
-    }
+    // A cache cleared meanwhile has fewer rows than the saved index: its last row stands in.
+    RestoreListPlace(*ui->vList, saved);
     setWindowTitle(Q(DetectedCaption(static_cast<std::size_t>(model->rowCount()))));
 }
 

@@ -13,6 +13,7 @@
 #include "detection/DetectedEventLog.h"
 #include "detection/DetectedList.h"
 #include "platform/Platform.h"
+#include "ui/ListPlace.h"
 #include "ui/Pictures.h"
 
 namespace Ui {
@@ -107,9 +108,7 @@ private:
     int ShownRow = 0;
     std::int32_t MaxActivityIndex = 0;
 
-    int savedIndex = 0;
-    int savedHorizontal = 0;
-    int savedVertical = 0;
+    ListPlace saved;
 };
 
 }  // namespace korvane

@@ -2,7 +2,6 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QScrollBar>
 #include <algorithm>
 
 #include "common/Clock.h"
@@ -10,6 +9,7 @@
 #include "processes/PathText.h"
 #include "processes/TopList.h"
 #include "settings/SoundEffects.h"
+#include "ui/ListPlace.h"
 #include "ui/Pictures.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowServices.h"
@@ -72,30 +72,14 @@ bool TTopProcForm::LoadTopList() {
 bool TTopProcForm::TakesPartInRefresh() const { return isVisible() && ui->CheckBoxUpdate->isChecked(); }
 
 void TTopProcForm::SaveListState() {
-    if (!TakesPartInRefresh()) return;
-    savedIndex = 0;
-    savedHorizontal = 0;
-    savedVertical = 0;
-    if (model->rowCount() > 0) {
-        savedIndex = std::max(SelectedIndex(), 0);
-        savedHorizontal = ui->vList->horizontalScrollBar()->value();
-        savedVertical = ui->vList->verticalScrollBar()->value();
-    }
-    ui->vList->setUpdatesEnabled(false);
+    if (TakesPartInRefresh()) saved = SaveListPlace(*ui->vList);
 }
 
 void TTopProcForm::RestoreListState() {
     if (!TakesPartInRefresh()) return;
     LoadTopList();
-    ui->vList->setUpdatesEnabled(true);
-    if (const int rows = model->rowCount(); rows > 0) {
-        // The file of a new day may be shorter than the one of the saved index: its last row stands in.
-        SelectRow(std::min(savedIndex, rows - 1));
-        ui->vList->setFocus();
-        ui->vList->doItemsLayout();
-        ui->vList->horizontalScrollBar()->setValue(savedHorizontal);
-        ui->vList->verticalScrollBar()->setValue(savedVertical);
-    }
+    // The file of a new day may be shorter than the one of the saved index: its last row stands in.
+    RestoreListPlace(*ui->vList, saved);
     setWindowTitle(Q(TopProcCaption(static_cast<std::size_t>(model->rowCount()))));
 }
 

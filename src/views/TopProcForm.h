@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "ui/ListPlace.h"
 #include "views/TopListReader.h"
 
 namespace Ui {
@@ -61,9 +62,7 @@ private:
     bool placed = false;
 
     // The list's place between SaveListState and RestoreListState.
-    int savedIndex = 0;
-    int savedHorizontal = 0;
-    int savedVertical = 0;
+    ListPlace saved;
 };
 
 }  // namespace korvane
