@@ -16,21 +16,13 @@ void Write(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-TEST(DesktopEntryParser, ExecAndItsProgram) {
+TEST(DesktopEntryParser, OnlyTheMainGroupCounts) {
     const DesktopEntry entry = ParseDesktopEntry(
         "[Desktop Entry]\r\nName=Editor\r\nExec = editor --new %F\r\nIcon=editor\r\n\r\n"
         "[Desktop Action new]\nExec=other\nIcon=other\n");
     EXPECT_EQ(entry.Exec, "editor --new %F");
     EXPECT_EQ(entry.Icon, "editor");
     EXPECT_EQ(entry.TryExec, "");
-    const struct {
-        const char* exec;
-        const char* program;
-    } cases[] = {{"editor %F", "editor"},
-                 {"\"/opt/My App/app\" --x", "/opt/My App/app"},
-                 {"env LANG=C GDK_BACKEND=x11 /usr/bin/tool %u", "/usr/bin/tool"},
-                 {"", ""}};
-    for (const auto& c : cases) EXPECT_EQ(ExecProgram(c.exec), c.program) << c.exec;
 }
 
 // A data folder with three entries and the hicolor theme, a search path with the programs.

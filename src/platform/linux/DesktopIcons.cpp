@@ -6,6 +6,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/linux/XdgLaunchers.h"
+
 namespace korvane {
 
 namespace fs = std::filesystem;
@@ -64,29 +66,6 @@ DesktopEntry ParseDesktopEntry(std::string_view text) {
     return entry;
 }
 
-std::string ExecProgram(std::string_view exec) {
-    std::vector<std::string> words;
-    std::string word;
-    bool quoted = false;
-    for (const char c : exec) {
-        if (c == '"') {
-            quoted = !quoted;
-        } else if ((c == ' ' || c == '\t') && !quoted) {
-            if (!word.empty()) words.push_back(std::move(word));
-            word.clear();
-        } else {
-            word.push_back(c);
-        }
-    }
-    if (!word.empty()) words.push_back(std::move(word));
-    std::size_t first = 0;
-    if (!words.empty() && fs::path(words[0]).filename() == "env") {
-        first = 1;
-        while (first < words.size() && words[first].find('=') != std::string::npos) ++first;
-    }
-    return first < words.size() ? words[first] : std::string();
-}
-
 DesktopIcons::DesktopIcons(std::vector<fs::path> dataFolders, std::vector<fs::path> searchPath)
     : dataFolders_(std::move(dataFolders)), searchPath_(std::move(searchPath)) {}
 
@@ -126,9 +105,11 @@ void DesktopIcons::Build() {
         for (const fs::path& file : entries) {
             const DesktopEntry entry = ParseDesktopEntry(ReadSmall(file));
             if (entry.Icon.empty()) continue;
-            for (const std::string& program : {entry.TryExec, ExecProgram(entry.Exec)}) {
+            const std::string started = ExecProgram(entry.Exec).value_or(fs::path()).string();
+            for (const std::string& program : {entry.TryExec, started}) {
                 // The first entry of the most important folder keeps the program.
-                if (const std::string real = Resolve(program); !real.empty()) iconByProgram_.emplace(real, entry.Icon);
+                if (const std::string real = Resolve(program); !real.empty())
+                    iconByProgram_.emplace(real, entry.Icon);
             }
         }
     }
@@ -136,15 +117,19 @@ void DesktopIcons::Build() {
 
 std::string DesktopIcons::FindPng(const std::string& icon) const {
     std::error_code error;
-    if (fs::path(icon).is_absolute()) return fs::path(icon).extension() == ".png" && fs::exists(icon, error) ? icon : "";
+    if (fs::path(icon).is_absolute())
+        return fs::path(icon).extension() == ".png" && fs::exists(icon, error) ? icon : "";
     const std::string name = fs::path(icon).extension() == ".png" ? fs::path(icon).stem().string() : icon;
-    static constexpr const char* Sizes[] = {"48x48", "32x32", "64x64", "128x128", "256x256", "24x24", "22x22", "16x16"};
+    static constexpr const char* Sizes[] = {"48x48",   "32x32", "64x64", "128x128",
+                                            "256x256", "24x24", "22x22", "16x16"};
     for (const fs::path& folder : dataFolders_)
         for (const char* size : Sizes)
-            if (const fs::path png = folder / "icons/hicolor" / size / "apps" / (name + ".png"); fs::exists(png, error))
+            if (const fs::path png = folder / "icons/hicolor" / size / "apps" / (name + ".png");
+                fs::exists(png, error))
                 return png.string();
     for (const fs::path& folder : dataFolders_)
-        if (const fs::path png = folder / "pixmaps" / (name + ".png"); fs::exists(png, error)) return png.string();
+        if (const fs::path png = folder / "pixmaps" / (name + ".png"); fs::exists(png, error))
+            return png.string();
     return {};
 }
 
@@ -153,7 +138,8 @@ Result<std::string> DesktopIcons::IconOf(const fs::path& executable) {
     std::error_code error;
     const fs::path real = fs::canonical(executable, error);
     const auto found = iconByProgram_.find(error ? executable.string() : real.string());
-    if (found == iconByProgram_.end()) return Result<std::string>::Failure("No desktop entry starts this executable");
+    if (found == iconByProgram_.end())
+        return Result<std::string>::Failure("No desktop entry starts this executable");
     const std::string png = FindPng(found->second);
     if (png.empty()) return Result<std::string>::Failure("The icon of the desktop entry has no PNG picture");
     std::ifstream in(png, std::ios::binary);

@@ -20,8 +20,6 @@ struct DesktopEntry {
 
 // The [Desktop Entry] group of a .desktop file; other groups (actions) are left out.
 DesktopEntry ParseDesktopEntry(std::string_view text);
-// The program an Exec line starts: its first word without quotes, past an "env" and its settings.
-std::string ExecProgram(std::string_view exec);
 
 // The icons of installed programs: the desktop entry whose TryExec or first word of Exec is the
 // executable (a bare name found on the search path), and its icon as a PNG file of the hicolor
@@ -30,7 +28,8 @@ class DesktopIcons {
 public:
     // dataFolders: the XDG data folders, most important first (applications/, icons/ and pixmaps/
     // are looked for in each); searchPath: the folders a bare program name is looked for in.
-    DesktopIcons(std::vector<std::filesystem::path> dataFolders, std::vector<std::filesystem::path> searchPath);
+    DesktopIcons(std::vector<std::filesystem::path> dataFolders,
+                 std::vector<std::filesystem::path> searchPath);
     // The folders of the environment (XDG_DATA_HOME, XDG_DATA_DIRS, PATH) with their defaults.
     static DesktopIcons FromEnvironment();
 

@@ -71,8 +71,8 @@ Result<VersionTexts> LinuxPlatform::ReadVersionInfo(const std::filesystem::path&
     return Result<VersionTexts>::Failure("No version information: the file belongs to no installed package");
 }
 
-Result<std::string> LinuxPlatform::ExtractFirstIcon(const std::filesystem::path& /*path*/) {
-    return Result<std::string>::Failure("No desktop entry starts this executable");
+Result<std::string> LinuxPlatform::ExtractFirstIcon(const std::filesystem::path& path) {
+    return icons_.IconOf(path);
 }
 
 }  // namespace korvane

@@ -10,6 +10,7 @@
 
 #include "platform/Platform.h"
 #include "platform/linux/ChildPrograms.h"
+#include "platform/linux/DesktopIcons.h"
 #include "platform/linux/PackageIndex.h"
 
 namespace korvane {
@@ -106,6 +107,7 @@ private:
     std::mutex usersLock_;
     std::unordered_map<std::uint32_t, std::string> users_;
     std::shared_ptr<ChildPrograms> children_ = std::make_shared<ChildPrograms>();
+    DesktopIcons icons_ = DesktopIcons::FromEnvironment();
 };
 
 }  // namespace korvane
