@@ -78,6 +78,7 @@ public:
     Status TerminateProcess(const ProcessIdentity&) override { return Status::Failure("not in a benchmark"); }
     const SystemProcesses& SystemProcessIds() const override { return system_; }
     const std::string& OwnExecutableName() const override { return name_; }
+    void SendTestMessage() override {}
     bool AntivirusDetected() const override { return false; }
     void StartProcessScan(const std::string&) override {}
     bool StartMemoryScan() override { return false; }

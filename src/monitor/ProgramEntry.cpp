@@ -138,6 +138,7 @@ int RunKorvane(int argc, char** argv) {
     ProcessDetection detection(context.Detected, context.EventLog, platform, clock, programFolder,
                                detectionDisplay);
     subsystems.AttachDetection(&detection);
+    services.AttachWarnings(&warnings);
     splash->hide();
     splash.reset();
 

@@ -6,6 +6,7 @@
 #include "ui/Dialogs.h"
 #include "ui/SoundPlayer.h"
 #include "views/KillRules.h"
+#include "warnings/WarningReporter.h"
 
 namespace korvane {
 
@@ -49,10 +50,16 @@ void ProgramServices::SetStatusLine(const std::string& text) {
 
 const QWidget* ProgramServices::MainWindow() const { return main_; }
 
-Result<ProcessIdentity> ProgramServices::IdentifyProcess(ProcessId pid) { return context_.OS.IdentifyProcess(pid); }
+Result<ProcessIdentity> ProgramServices::IdentifyProcess(ProcessId pid) {
+    return context_.OS.IdentifyProcess(pid);
+}
 
 Status ProgramServices::TerminateProcess(const ProcessIdentity& process) {
     return context_.OS.TerminateProcess(process);
+}
+
+void ProgramServices::SendTestMessage() {
+    if (warnings_ && !warnings_->SendTestMessage()) ShowStandardMessage(warnings_->CannotStartText());
 }
 
 bool ProgramServices::AntivirusDetected() const { return context_.Seams.AntivirusDetected(); }

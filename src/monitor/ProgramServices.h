@@ -12,6 +12,7 @@ class TDialogs;
 class TFilePropertiesForm;
 class TMainForm;
 class TSoundPlayer;
+class WarningReporter;
 
 // The program's one implementation of the window services: the dialogs, the sound player, the
 // properties window, the main window's status line and the platform, as the program entry owns them.
@@ -22,6 +23,7 @@ public:
     // The windows that serve others, created after the services. Until then the status line
     // and the properties window are not there to show anything.
     void Attach(TMainForm* mainWindow, TFilePropertiesForm* properties);
+    void AttachWarnings(WarningReporter* warnings) { warnings_ = warnings; }
 
     void PlaySound(const std::string& file) override;
     bool SoundsEnabled() const override;
@@ -38,6 +40,7 @@ public:
     Status TerminateProcess(const ProcessIdentity& process) override;
     const SystemProcesses& SystemProcessIds() const override { return system_; }
     const std::string& OwnExecutableName() const override { return ownName_; }
+    void SendTestMessage() override;
     bool AntivirusDetected() const override;
     void StartProcessScan(const std::string& path) override;
     bool StartMemoryScan() override;
@@ -48,6 +51,7 @@ private:
     TSoundPlayer& sounds_;
     TMainForm* main_ = nullptr;
     TFilePropertiesForm* properties_ = nullptr;
+    WarningReporter* warnings_ = nullptr;
     SystemProcesses system_;
     std::string ownName_;
 };

@@ -1,5 +1,6 @@
 #include "settings/SettingsForm.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QEvent>
@@ -348,18 +349,24 @@ void TSettingsForm::BitBtnGmailSetClick() {
 
 void TSettingsForm::BitBtnConTestClick() {
     services.PlaySound(wave::Click);
-    services.ShowMessageDialog(
-        "Sending a test message needs the mailer, which this build does not have yet.");
+    // The mailer reads settings.ini, so it is saved with the graph attachment on; the box is put
+    // back afterwards, but the file keeps the attachment until the next save.
+    const bool graphAttached = ui->CheckBoxGraphAttach->isChecked();
+    if (!graphAttached) ui->CheckBoxGraphAttach->click();
+    SaveSettings();
+    QApplication::processEvents();
+    services.SendTestMessage();
+    if (!graphAttached) ui->CheckBoxGraphAttach->click();
 }
 
-void TSettingsForm::BitBtnLogClick() {
-    services.PlaySound(wave::Click);
-    services.ShowMessageDialog("The mail log is written by the mailer, which this build does not have yet.");
-}
+void TSettingsForm::BitBtnLogClick() { OpenMailerFile("EmailLog.txt"); }
 
-void TSettingsForm::BitBtnLastMailClick() {
+void TSettingsForm::BitBtnLastMailClick() { OpenMailerFile("email_sav.txt"); }
+
+void TSettingsForm::OpenMailerFile(const std::string& name) {
     services.PlaySound(wave::Click);
-    services.ShowMessageDialog("The last mail is kept by the mailer, which this build does not have yet.");
+    if (!services.ShellOpen((ctx.ProgramFolder / "tmp" / name).string()))
+        services.ShowStandardMessage("Cannot open file " + name);
 }
 
 void TSettingsForm::BitBtnCloseClick() {

@@ -77,11 +77,12 @@ private:
     void MailFieldEnter(QObject* field);
     void StoreTexts();
     void BitBtnGmailSetClick();
-    // Sending a test message and opening the mailer's log and last message belong to the mailer,
-    // which is not part of this program yet: these say so.
+    // Sends the test message with the current mail settings and the graph attached.
     void BitBtnConTestClick();
+    // The mailer's log and its copy of the last sent report, in the user's text viewer.
     void BitBtnLogClick();
     void BitBtnLastMailClick();
+    void OpenMailerFile(const std::string& name);
     void BitBtnCloseClick();
     void SetUserSelectedName(const std::string& name);
 

@@ -50,6 +50,10 @@ public:
     virtual const SystemProcesses& SystemProcessIds() const = 0;
     virtual const std::string& OwnExecutableName() const = 0;
 
+    // The mailer's test message: writes it and starts the mailer, and says so in the platform's
+    // message box when the mailer cannot be started.
+    virtual void SendTestMessage() = 0;
+
     // The antivirus product and its scans.
     virtual bool AntivirusDetected() const = 0;
     virtual void StartProcessScan(const std::string& path) = 0;

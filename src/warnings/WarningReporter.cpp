@@ -34,4 +34,11 @@ void WarningReporter::MakeWarningReport(int& warningCountdown, WarningFlags& fla
     flags = WarningFlags{};
 }
 
+bool WarningReporter::SendTestMessage() {
+    host_.SaveGraphSnapshot(85);
+    // As with a report, a body that cannot be written leaves the mailer to log it.
+    (void)WriteLinesCrlf(ReportFilePath(programFolder_), TestMessageLines(host_.CollectReportFigures()));
+    return host_.StartTavrel();
+}
+
 }  // namespace korvane

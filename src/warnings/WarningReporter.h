@@ -47,6 +47,9 @@ public:
           host_(host) {}
 
     void MakeWarningReport(int& warningCountdown, WarningFlags& flags);
+    // The settings window's test: the snapshot, the test body in tmp/email.txt and the mailer,
+    // leaving the countdown and the mail icon alone; false when the mailer could not be started.
+    bool SendTestMessage();
 
     // "Cannot start Tavrel.exe!" with this system's executable suffix.
     std::string CannotStartText() const { return "Cannot start Tavrel" + executableSuffix_ + "!"; }

@@ -159,5 +159,38 @@ TEST_F(SettingsFormFixture, CloseSavesTheFileAndGmailDefaultsFillTheFields) {
     EXPECT_TRUE(saved->CheckBoxAutoWarning);
 }
 
+TEST_F(SettingsFormFixture, TheTestMessageSavesTheSettingsWithTheGraphAttachedAndPutsTheBoxBack) {
+    Box("CheckBoxAutoWarning")->click();
+    context.State.Counters.WarningCountdown = 0;
+    services.Sounds.clear();
+    Control<QPushButton>("BitBtnConTest")->click();
+    EXPECT_EQ(services.TestMessages, 1);
+    EXPECT_EQ(services.Sounds, (std::vector<std::string>{"click.wav", "checkbox.wav", "checkbox.wav"}));
+    EXPECT_FALSE(Box("CheckBoxGraphAttach")->isChecked());
+    EXPECT_FALSE(context.Options.CheckBoxGraphAttach);
+    EXPECT_EQ(context.State.Counters.WarningCountdown, 0);
+    const std::optional<Settings> saved = ReadSettingsFile(folder / "settings.ini");
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->CheckBoxGraphAttach) << "the mailer reads the attachment on";
+
+    // A box already checked stays checked, without a click of its own.
+    Box("CheckBoxGraphAttach")->click();
+    services.Sounds.clear();
+    Control<QPushButton>("BitBtnConTest")->click();
+    EXPECT_EQ(services.Sounds, std::vector<std::string>{"click.wav"});
+    EXPECT_TRUE(context.Options.CheckBoxGraphAttach);
+}
+
+TEST_F(SettingsFormFixture, TheMailButtonsOpenTheMailerLogAndLastMailOrSayWhyNot) {
+    Box("CheckBoxAutoWarning")->click();
+    Control<QPushButton>("BitBtnLog")->click();
+    services.ShellOpenWorks = false;
+    Control<QPushButton>("BitBtnLastMail")->click();
+    EXPECT_EQ(services.Opened, (std::vector<std::string>{(folder / "tmp" / "EmailLog.txt").string(),
+                                                         (folder / "tmp" / "email_sav.txt").string()}));
+    EXPECT_EQ(services.StandardMessages, std::vector<std::string>{"Cannot open file email_sav.txt"});
+    EXPECT_EQ(services.Sounds.back(), "click.wav");
+}
+
 }  // namespace
 }  // namespace korvane

@@ -48,6 +48,8 @@ public:
     const SystemProcesses& SystemProcessIds() const override { return System; }
     const std::string& OwnExecutableName() const override { return OwnName; }
 
+    void SendTestMessage() override { ++TestMessages; }
+
     bool AntivirusDetected() const override { return Antivirus; }
     void StartProcessScan(const std::string& path) override { Scanned.push_back(path); }
     bool StartMemoryScan() override {
@@ -60,6 +62,7 @@ public:
         Properties, StatusLines, Scanned;
     std::vector<ProcessId> Terminated;  // every identity asked to terminate, refused or not
     int MemoryScans = 0;
+    int TestMessages = 0;
 
     // What is answered.
     bool SoundsOn = false;

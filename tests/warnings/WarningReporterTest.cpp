@@ -49,6 +49,17 @@ TEST_F(ReporterFixture, AMailerThatCannotStartIsToldOnTheWarningLine) {
               "Cannot start Tavrel.exe!");
 }
 
+TEST_F(ReporterFixture, TheTestMessageWritesItsBodyAndStartsTheMailerWithoutPausingOrSounds) {
+    EXPECT_TRUE(reporter.SendTestMessage());
+    EXPECT_THAT(host.calls, ElementsAre("snapshot 85", "figures", "start"));
+    const auto written = ReadLines(ReportFilePath(folder.Path()));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->front(), "This is a TEST message from the Korvane application.");
+
+    host.startable = false;
+    EXPECT_FALSE(reporter.SendTestMessage());
+}
+
 struct QuietCase {
     const char* name;
     int countdown;
