@@ -215,6 +215,7 @@ void TMainForm::ApplySettings(const SessionStartView& view) {
         if (view.Settings.Autorun) side.Settings->ShowAutorun(*view.Settings.Autorun);
         // From here on a click of the autorun box registers or removes the entry.
         side.Settings->ArmRunAtStartup();
+        side.Settings->RunAutoWarningClick();
     }
     if (view.Settings.Autorun) ShowAutorun(*view.Settings.Autorun);
     ShowMailIcon(options.CheckBoxAutoWarning);

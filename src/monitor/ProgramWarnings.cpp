@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QProcess>
 
+#include "detection/DetectedList.h"
 #include "monitor/GraphSnapshot.h"
 #include "monitor/MainForm.h"
 #include "ui/WindowServices.h"
@@ -40,10 +41,8 @@ ReportFigures ProgramWarnings::CollectReportFigures() {
         const auto usage = ctx_.Sampler.ProcessorUsage(core);
         f.CoreUsagePercent.push_back(usage ? usage.Value() * 100.0 : 0.0);
     }
-    if (detected_) {
-        f.DetectedCount = detected_->DetectedCount();
-        f.NewestDetected = detected_->NewestDetected(10);
-    }
+    f.DetectedCount = static_cast<std::size_t>(ctx_.Detected.DetectedCount());
+    f.NewestDetected = NewestDetected(ctx_.Detected, 10);
     const TAntivirInfo& antivirus = ctx_.Seams.AntivirInfo();
     f.EsetDetected = EsetDetected(antivirus);
     f.AvastDetected = AvastDetected(antivirus);
@@ -53,7 +52,9 @@ ReportFigures ProgramWarnings::CollectReportFigures() {
 }
 
 void ProgramWarnings::ExportDetectedList() {
-    if (detected_) detected_->ExportDetectedList();
+    // Without the list the report goes out with the attachments that exist; the mailer's log
+    // names them.
+    (void)korvane::ExportDetectedList(ctx_.Detected, ctx_.OS, ctx_.ProgramFolder, ctx_.Time.Now());
 }
 
 bool ProgramWarnings::StartTavrel() {

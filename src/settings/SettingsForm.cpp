@@ -125,6 +125,7 @@ void TSettingsForm::Wire() {
         ctx.Options.MCSSLMethod = index;
     });
     connect(ui->MC1, qOverload<int>(&QComboBox::activated), this, [this] { MC1Click(); });
+    connect(ui->MC1, &TModCombo::DropDown, this, [this] { MC1DropDown(); });
     connect(ui->BitBtnGmailSet, &QPushButton::clicked, this, &TSettingsForm::BitBtnGmailSetClick);
     connect(ui->BitBtnConTest, &QPushButton::clicked, this, &TSettingsForm::BitBtnConTestClick);
     connect(ui->BitBtnLog, &QPushButton::clicked, this, &TSettingsForm::BitBtnLogClick);
@@ -149,8 +150,6 @@ bool TSettingsForm::eventFilter(QObject* watched, QEvent* event) {
         if (watched == ui->ModEditPW) ModEditPWExit();
         ThresholdExit(watched);
         StoreTexts();
-    } else if (watched == ui->MC1 && event->type() == QEvent::MouseButtonPress) {
-        MC1DropDown();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -37,6 +37,8 @@ public:
     void SetPassword(const std::string& password);
     void ShowAutorun(const AutorunView& view);
     void ArmRunAtStartup() { runAtStartupArmed = true; }
+    // The end of loading runs the warning switch's click: enabling, countdown, mail icon, sound.
+    void RunAutoWarningClick() { CheckBoxAutoWarningClick(); }
     // The historical maxima, on every monitoring tick while the window is visible.
     void ShowMaxima();
     // Writes settings.ini with the main window's place; the error is shown.

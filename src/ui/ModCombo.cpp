@@ -108,6 +108,11 @@ void TModCombo::setEnhancedListWithNumbers(bool on) {
     RepaintList();
 }
 
+void TModCombo::showPopup() {
+    emit DropDown();
+    QComboBox::showPopup();
+}
+
 void TModCombo::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && moveFocus_) focusNextChild();

@@ -41,7 +41,12 @@ public:
     bool moveFocus() const { return moveFocus_; }
     void setMoveFocus(bool on) { moveFocus_ = on; }
 
+signals:
+    // The list is about to open, by the mouse or by the keyboard: the moment to refill it.
+    void DropDown();
+
 protected:
+    void showPopup() override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

@@ -1,9 +1,11 @@
 #include "warnings/WarningReport.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Version.h"
 #include "common/AsciiCase.h"
+#include "detection/DetectedCache.h"
 #include "ui/ProductPages.h"
 
 namespace korvane {
@@ -166,6 +168,19 @@ std::vector<std::string> TestMessageLines(const ReportFigures& f) {
     };
     AppendFooter(lines);
     return lines;
+}
+
+std::vector<DetectedReportRecord> NewestDetected(const DetectedCache& cache, std::size_t count) {
+    std::vector<DetectedReportRecord> newest;
+    for (int slot = cache.DetectedCount() - 1; slot >= 0 && newest.size() < count; --slot) {
+        const TDetectedProcData& r = cache.Record(slot);
+        const VersionTexts& v = r.VersionInfo;
+        newest.push_back({r.Name, r.Path, v.CompanyName, v.FileDescription, v.FileVersion, v.ProductName,
+                          static_cast<std::uint64_t>(std::max<std::int64_t>(r.DetectedSize, 0)),
+                          r.TcpLocalIPs, r.TcpLocalPorts, r.TcpRemoteIPs, r.TcpRemotePorts, r.UdpIPs,
+                          r.UdpPorts});
+    }
+    return newest;
 }
 
 }  // namespace korvane

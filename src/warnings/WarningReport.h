@@ -10,6 +10,8 @@
 
 namespace korvane {
 
+class DetectedCache;
+
 // One record of the detected-process cache as the report tells it.
 struct DetectedReportRecord {
     std::string Name, Path;
@@ -17,6 +19,9 @@ struct DetectedReportRecord {
     std::uint64_t ImageSizeBytes = 0;
     std::string TcpLocalIps, TcpLocalPorts, TcpRemoteIps, TcpRemotePorts, UdpIps, UdpPorts;
 };
+
+// The count newest records of the cache, the newest first.
+std::vector<DetectedReportRecord> NewestDetected(const DetectedCache& cache, std::size_t count);
 
 // Everything a report tells, as the main window shows it at the moment of the report.
 struct ReportFigures {

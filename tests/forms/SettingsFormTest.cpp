@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,6 +108,38 @@ TEST_F(SettingsFormFixture, TheWarningSystemEnablesTheMailControlsAndDelaysTheWa
     Leave(memory);
     EXPECT_EQ(memory->text(), "90");
     EXPECT_EQ(context.Options.SuperEditValue, "90");
+}
+
+TEST_F(SettingsFormFixture, TheProcessNameListIsRefilledWhenItOpensByKeyboardToo) {
+    context.Bars.CreateBarObjects(40, "zsh", 0);
+    context.Bars.CreateBarObjects(41, "bash", 0);
+    context.Bars.CreateBarObjects(42, "gone", 0);
+    context.Bars.Slot(3).Active = false;
+    for (const char* name : {"CheckBoxTPIndicator", "CheckBoxUserSelected"})
+        if (!Box(name)->isChecked()) Box(name)->click();
+    auto* list = Control<QComboBox>("MC1");
+    ASSERT_TRUE(list->isEnabled());
+    form->show();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->itemText(0), "bash");
+    EXPECT_EQ(list->itemText(1), "zsh");
+    list->hidePopup();
+}
+
+TEST_F(SettingsFormFixture, TheEndOfLoadingRunsTheWarningSwitchWithItsSound) {
+    context.Options.CheckBoxAutoWarning = true;
+    context.State.Counters.WarningCountdown = 180;
+    form->ShowOptions();
+    EXPECT_TRUE(services.Sounds.empty()) << "setting the controls is silent";
+    QSignalSpy armed(form.get(), &TSettingsForm::MailArmed);
+    form->RunAutoWarningClick();
+    EXPECT_EQ(context.State.Counters.WarningCountdown, 20);
+    EXPECT_TRUE(Control<QLineEdit>("ModEditRecipient")->isEnabled());
+    ASSERT_EQ(armed.count(), 1);
+    EXPECT_TRUE(armed.front().front().toBool());
+    EXPECT_EQ(services.Sounds, std::vector<std::string>{"checkbox.wav"});
 }
 
 TEST_F(SettingsFormFixture, LeavingThePasswordFieldWritesTheFileOrSaysWhyNot) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Version.h"
+#include "detection/DetectedCache.h"
 #include "warnings/WarningReport.h"
 
 namespace korvane {
@@ -203,6 +204,33 @@ TEST(WarningReport, TenDetectedRecordsAreListedNewestFirstAndNineGiveTheLastOnly
     f.NewestDetected.clear();
     EXPECT_THAT(WarningReportLines(f, {true, false, false, false}, {}, Separators),
                 Contains("LAST DETECTED PROCESS: "));
+}
+
+TEST(WarningReport, NewestDetectedTakesTheCacheFromItsLastRecordBackwards) {
+    DetectedCache cache;
+    for (int n = 1; n <= 12; ++n) {
+        TDetectedProcData record;
+        record.Name = "proc" + std::to_string(n);
+        record.Path = "/usr/bin/proc" + std::to_string(n);
+        record.DetectedSize = n * 1000;
+        record.VersionInfo.CompanyName = "Maker " + std::to_string(n);
+        record.VersionInfo.ProductName = "Product " + std::to_string(n);
+        record.TcpLocalPorts = std::to_string(n) + "|";
+        record.UdpIPs = "10.0.0." + std::to_string(n) + "|";
+        ASSERT_TRUE(cache.AddDetected(record));
+    }
+    const auto newest = NewestDetected(cache, 10);
+    ASSERT_EQ(newest.size(), 10u);
+    EXPECT_EQ(newest.front().Name, "proc12");
+    EXPECT_EQ(newest.back().Name, "proc3");
+    EXPECT_EQ(newest.front().Company, "Maker 12");
+    EXPECT_EQ(newest.front().ProductName, "Product 12");
+    EXPECT_EQ(newest.front().ImageSizeBytes, 12000u);
+    EXPECT_EQ(newest.front().TcpLocalPorts, "12|");
+    EXPECT_EQ(newest.front().UdpIps, "10.0.0.12|");
+
+    EXPECT_EQ(NewestDetected(cache, 20).size(), 12u);
+    EXPECT_TRUE(NewestDetected(DetectedCache(), 10).empty());
 }
 
 TEST(WarningReport, CoreLinesOnlyForSeveralProcessorsWithUsagesKeptBetween0And100) {
