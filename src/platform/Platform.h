@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,30 @@ struct SystemProcesses {
     std::string IdleDescription;
     ProcessId SystemPID = 4;
     std::string SystemDescription;
+};
+
+// One TCP endpoint of a process, IPv4 or IPv6. Addresses are texts: dotted IPv4 (an IPv4-mapped
+// IPv6 address too) or the standard short IPv6 text; a port is a number, 0 when there is none.
+struct TcpEndpoint {
+    std::uint32_t State = 0;  // 1 closed, 2 listen ... 12 delete TCB; anything else is unknown
+    std::string LocalAddress;
+    std::uint16_t LocalPort = 0;
+    std::string RemoteAddress;
+    std::uint16_t RemotePort = 0;
+    ProcessId OwningPID = 0;
+};
+
+// One UDP endpoint of a process, its addresses written as a TCP endpoint's are.
+struct UdpEndpoint {
+    std::string LocalAddress;
+    std::uint16_t LocalPort = 0;
+    ProcessId OwningPID = 0;
+};
+
+// The endpoints of the processes asked for, each table in the system's order.
+struct EndpointTables {
+    std::vector<TcpEndpoint> Tcp;
+    std::vector<UdpEndpoint> Udp;
 };
 
 // What kind of file a path names; a link is described, not followed.
@@ -243,6 +268,12 @@ public:
     virtual Result<std::uint64_t> GetFileSize64(const std::filesystem::path& path) = 0;
     // The identity of the running process pid; a failure when there is none.
     virtual Result<ProcessIdentity> IdentifyProcess(ProcessId pid) = 0;
+    // The TCP and UDP endpoints that the processes pids hold, IPv4 and IPv6. One call reads each
+    // table once and looks only at the open files of pids, so a pass asks once for all the
+    // processes it serves. A failure when the tables cannot be read (with no pids the call only
+    // tells that); a process that ended meanwhile simply has no endpoints. A socket that several of
+    // pids hold is listed for each of them.
+    virtual Result<EndpointTables> ReadEndpoints(std::span<const ProcessId> pids) = 0;
     // Ends the process at once, as unconditionally as the system allows, but only while it is still
     // the process identified: otherwise fails with ProcessNoLongerRunningText. Other errors carry
     // the system's text.

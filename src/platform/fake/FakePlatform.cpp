@@ -1,5 +1,6 @@
 #include "platform/fake/FakePlatform.h"
 
+#include <algorithm>
 #include <fstream>
 #include <utility>
 
@@ -109,6 +110,19 @@ Result<ProcessIdentity> FakePlatform::IdentifyProcess(ProcessId pid) {
     const auto found = StartTimes.find(pid);
     if (found == StartTimes.end()) return Result<ProcessIdentity>::Failure(ProcessNoLongerRunningText);
     return ProcessIdentity{pid, found->second};
+}
+
+Result<EndpointTables> FakePlatform::ReadEndpoints(std::span<const ProcessId> pids) {
+    ++EndpointCalls;
+    EndpointRequests.emplace_back(pids.begin(), pids.end());
+    if (!EndpointError.empty()) return Result<EndpointTables>::Failure(EndpointError);
+    const auto asked = [&](ProcessId pid) { return std::find(pids.begin(), pids.end(), pid) != pids.end(); };
+    EndpointTables tables;
+    for (const TcpEndpoint& row : Endpoints.Tcp)
+        if (asked(row.OwningPID)) tables.Tcp.push_back(row);
+    for (const UdpEndpoint& row : Endpoints.Udp)
+        if (asked(row.OwningPID)) tables.Udp.push_back(row);
+    return tables;
 }
 
 Status FakePlatform::TerminateProcess(const ProcessIdentity& process) {

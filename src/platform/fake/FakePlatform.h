@@ -51,6 +51,9 @@ public:
     Result<std::uint64_t> GetFileSize64(const std::filesystem::path& path) override;
     // The pid with its scripted start time from StartTimes; a failure for a pid not listed there.
     Result<ProcessIdentity> IdentifyProcess(ProcessId pid) override;
+    // The rows of Endpoints whose owner is among pids, or EndpointError when that is set; the call
+    // is counted and its pids recorded either way.
+    Result<EndpointTables> ReadEndpoints(std::span<const ProcessId> pids) override;
     // Records the pid; fails with TerminateError when that is set, and with
     // ProcessNoLongerRunningText when StartTimes no longer gives the identity's start time.
     Status TerminateProcess(const ProcessIdentity& process) override;
@@ -93,6 +96,10 @@ public:
     std::string NoVersionText = "No version information: the file belongs to no installed package";
     std::map<std::string, std::string> Icons;  // PNG bytes by path
     std::string TerminateError;
+    EndpointTables Endpoints;
+    std::string EndpointError;
+    int EndpointCalls = 0;
+    std::vector<std::vector<ProcessId>> EndpointRequests;  // the pids of each call, in order
     std::vector<ProcessId> Terminated;
     AntivirusSupport Antivirus = WindowsAntivirusSupport();
     struct ProgramStart {

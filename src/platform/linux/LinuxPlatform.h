@@ -67,6 +67,9 @@ public:
     // SIGKILL through a pidfd opened before the start time is compared, so a PID taken over by
     // another process in between is never signalled.
     Status TerminateProcess(const ProcessIdentity& process) override;
+    // procRoot/net/tcp and udp, and tcp6 and udp6 where they exist; the sockets of pids from the
+    // links in procRoot/PID/fd.
+    Result<EndpointTables> ReadEndpoints(std::span<const ProcessId> pids) override;
 
     // The desktop's autostart entry and a launcher on the desktop, in the folders the user's
     // environment names at the time of the call. There is no second kind of login entry here.

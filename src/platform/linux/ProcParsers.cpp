@@ -53,20 +53,6 @@ std::optional<std::uint64_t> LeadingUnsigned(std::string_view text) {
     return value;
 }
 
-// A whitespace separated token taken off the front of rest; empty at the end of the line.
-std::string_view NextToken(std::string_view& rest) {
-    const auto start = rest.find_first_not_of(" \t\r");
-    if (start == std::string_view::npos) {
-        rest = {};
-        return {};
-    }
-    rest = rest.substr(start);
-    const auto end = rest.find_first_of(" \t\r");
-    std::string_view token = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end);
-    return token;
-}
-
 bool IsAllDigits(std::string_view text) {
     if (text.empty()) {
         return false;
@@ -137,6 +123,19 @@ std::optional<std::uint64_t> StatField(std::string_view text, int field) {
 }
 
 }  // namespace
+
+std::string_view NextToken(std::string_view& rest) {
+    const auto start = rest.find_first_not_of(" \t\r");
+    if (start == std::string_view::npos) {
+        rest = {};
+        return {};
+    }
+    rest = rest.substr(start);
+    const auto end = rest.find_first_of(" \t\r");
+    std::string_view token = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end);
+    return token;
+}
 
 std::optional<MemoryStatus> ParseMeminfo(std::string_view text) {
     enum Field { MemTotal, MemAvailable, MemFree, Buffers, Cached, SwapTotal, SwapFree, FieldCount };

@@ -11,6 +11,9 @@ namespace korvane {
 // Readers of the text the Linux kernel publishes under /proc and /sys. They take the text itself,
 // so they run on fixtures as well as on the live files, and they never throw.
 
+// A whitespace separated token taken off the front of rest; empty at the end of the line.
+std::string_view NextToken(std::string_view& rest);
+
 // /proc/meminfo. Empty when MemTotal is missing or 0.
 std::optional<MemoryStatus> ParseMeminfo(std::string_view text);
 

@@ -1,0 +1,108 @@
+// The endpoint tables of the Linux backend: the kernel's socket tables, tied to processes through
+// the socket links among their open files.
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/linux/FileDescriptor.h"
+#include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/SocketTables.h"
+
+namespace korvane {
+namespace {
+
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+// Pairs of socket inode and a process asked for that holds it open, sorted, so a socket shared by
+// several of them (a server and the children it forked) belongs to each, in the order of their PIDs.
+using SocketOwners = std::vector<std::pair<std::uint64_t, ProcessId>>;
+
+// Adds the inode of every socket pid holds open. A process that ended, or whose files this user
+// may not see, adds nothing.
+void AddSocketInodes(int procFd, ProcessId pid, SocketOwners& owners) {
+    std::array<char, 32> path{};
+    char* end = std::to_chars(path.data(), path.data() + 16, pid).ptr;
+    std::copy_n("/fd", 4, end);
+    const int fdFolder = ::openat(procFd, path.data(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fdFolder < 0) return;
+    const std::unique_ptr<DIR, DirCloser> dir(::fdopendir(fdFolder));
+    if (!dir) {
+        ::close(fdFolder);
+        return;
+    }
+    std::array<char, 64> link;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        if (entry->d_name[0] == '.') continue;
+        const ssize_t length = ::readlinkat(fdFolder, entry->d_name, link.data(), link.size());
+        if (length <= 0) continue;
+        if (const auto inode = ParseSocketLink({link.data(), static_cast<std::size_t>(length)}))
+            owners.emplace_back(*inode, pid);
+    }
+}
+
+}  // namespace
+
+Result<EndpointTables> LinuxPlatform::ReadEndpoints(std::span<const ProcessId> pids) {
+    std::vector<ProcessId> wanted(pids.begin(), pids.end());
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+
+    SocketOwners owners;
+    {
+        const FileDescriptor proc(::open(procRoot_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (proc.Get() >= 0)
+            for (const ProcessId pid : wanted) AddSocketInodes(proc.Get(), pid, owners);
+    }
+    std::sort(owners.begin(), owners.end());
+    const auto ownersOf = [&](std::uint64_t inode) {
+        return std::equal_range(owners.begin(), owners.end(), std::pair{inode, ProcessId{0}},
+                                [](const auto& a, const auto& b) { return a.first < b.first; });
+    };
+
+    // The IPv6 tables are missing where IPv6 is switched off, which leaves the IPv4 endpoints.
+    struct Table {
+        const char* Name;
+        bool Tcp;
+        bool Required;
+    };
+    constexpr std::array<Table, 4> tables{
+        {{"tcp", true, true}, {"tcp6", true, false}, {"udp", false, true}, {"udp6", false, false}}};
+    EndpointTables endpoints;
+    std::array<char, 16 * 1024> buffer;
+    for (const Table& table : tables) {
+        std::string overflow;
+        const auto text = ReadSmallFile((procRoot_ / "net" / table.Name).string(), buffer, overflow);
+        if (!text) {
+            if (table.Required) return Result<EndpointTables>::Failure(text.Error());
+            continue;
+        }
+        // Nobody asked or nobody holds a socket: the tables only had to be readable.
+        if (owners.empty()) continue;
+        const auto held = [&](std::uint64_t inode) {
+            const auto [first, last] = ownersOf(inode);
+            return first != last;
+        };
+        for (const SocketRow& row : ParseSocketTable(text.Value(), held)) {
+            const auto [first, last] = ownersOf(row.Inode);
+            for (auto owner = first; owner != last; ++owner) {
+                if (table.Tcp)
+                    endpoints.Tcp.push_back({TcpStateValue(row.KernelState), row.LocalAddress, row.LocalPort,
+                                             row.RemoteAddress, row.RemotePort, owner->second});
+                else
+                    endpoints.Udp.push_back({row.LocalAddress, row.LocalPort, owner->second});
+            }
+        }
+    }
+    return endpoints;
+}
+
+}  // namespace korvane
