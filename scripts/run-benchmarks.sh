@@ -5,7 +5,8 @@
 #   scripts/run-benchmarks.sh [BUILD_DIR]     (make bench calls it with the build folder)
 #
 # MEASURE_SECONDS (default 60) is the length of the idle window, SETTLE_SECONDS (default 5) the
-# start-up time left out before it.
+# start-up time left out before it. SETTINGS_FILE, when set, is copied into the measured program
+# folder as its settings.ini (for example one with the warning system on).
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
@@ -105,6 +106,10 @@ export QT_QPA_PLATFORM=xcb
 
 # The run creates tmp/ csv/ log/ ext/ beside the executable: a copy keeps the build folder clean.
 cp -a "$program_folder" "$work/korvane"
+if [[ -n ${SETTINGS_FILE:-} ]]; then
+  cp "$SETTINGS_FILE" "$work/korvane/settings.ini"
+  echo "settings from $SETTINGS_FILE"
+fi
 
 "$work/korvane/KorvaneFree" >"$work/korvane.log" 2>&1 &
 korvane_pid=$!

@@ -142,7 +142,7 @@ int RunKorvane(int argc, char** argv) {
     splash->hide();
     splash.reset();
 
-    TerminationSignals termination([&windows] { windows.MainForm->close(); });
+    TerminationSignals termination([&windows] { CloseProgramWindows(*windows.MainForm); });
     windows.MainForm->show();
     return app.exec();
 }

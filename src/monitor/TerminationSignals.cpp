@@ -4,7 +4,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QSocketNotifier>
+#include <QWidget>
 #include <csignal>
 
 namespace korvane {
@@ -48,6 +50,15 @@ TerminationSignals::~TerminationSignals() {
     signalWriteFd = -1;
     for (int fd : fds_)
         if (fd >= 0) ::close(fd);
+}
+
+void CloseProgramWindows(QWidget& mainWindow) {
+    // A window that refuses to close stays; the bound keeps such a window from holding us here.
+    for (int closed = 0; closed < 16; ++closed) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == &mainWindow || !modal->close()) break;
+    }
+    mainWindow.close();
 }
 
 }  // namespace korvane

@@ -4,6 +4,7 @@
 #include <functional>
 
 class QSocketNotifier;
+class QWidget;
 
 namespace korvane {
 
@@ -22,5 +23,10 @@ private:
     QSocketNotifier* notifier_ = nullptr;
     int fds_[2] = {-1, -1};
 };
+
+// What a termination signal does: closes the open modal windows first (a message or the terms
+// window each runs a loop of its own, which would keep the program alive after the panel has
+// closed), then the main window, which runs the close sequence.
+void CloseProgramWindows(QWidget& mainWindow);
 
 }  // namespace korvane

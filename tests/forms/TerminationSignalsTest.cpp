@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <csignal>
 
 #include "monitor/TerminationSignals.h"
@@ -22,6 +25,23 @@ TEST(TerminationSignalsTest, TermIntAndHupEachCallOnce) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         EXPECT_EQ(calls, 1) << "signal " << signal;
     }
+}
+
+// A signal that arrives while a modal window waits for the user (the terms, a message) ends that
+// window's loop too, or the program would outlive its closed panel.
+TEST(TerminationSignalsTest, ClosingForASignalEndsTheOpenModalWindowsAndThenTheMainWindow) {
+    QWidget mainWindow;
+    mainWindow.show();
+    QDialog outer(&mainWindow);
+    QDialog inner(&outer);
+    QTimer::singleShot(0, &outer, [&] {
+        QTimer::singleShot(0, &inner, [&] { CloseProgramWindows(mainWindow); });
+        inner.exec();
+    });
+    outer.exec();
+    EXPECT_FALSE(inner.isVisible());
+    EXPECT_FALSE(outer.isVisible());
+    EXPECT_FALSE(mainWindow.isVisible());
 }
 
 }  // namespace
