@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 #include <algorithm>
 
 #include "common/AsciiCase.h"
@@ -57,8 +58,6 @@ TDetectedProcForm::TDetectedProcForm(const DetectedWindowData& windowData, Windo
     ui->Splitter->setStretchFactor(1, 2);
     ui->vList->installEventFilter(this);
     ui->SuperEditSearch->installEventFilter(this);
-    // Endpoint collection and the network monitor are not available: their controls stay idle.
-    ui->BitBtnTCPRefresh->setEnabled(false);
 
     connect(ui->RB1, &QRadioButton::clicked, this, [this] { RBClick(DetectedView::Full); });
     connect(ui->RB2, &QRadioButton::clicked, this, [this] { RBClick(DetectedView::Compact); });
@@ -84,6 +83,7 @@ TDetectedProcForm::TDetectedProcForm(const DetectedWindowData& windowData, Windo
     connect(ui->BitBtnClose, &QPushButton::clicked, this, [this] { BitBtnCloseClick(); });
     connect(ui->BitBtnMemUsageReset, &QPushButton::clicked, this, [this] { BitBtnMemUsageResetClick(); });
     connect(ui->BitBtnFindNext, &QPushButton::clicked, this, [this] { BitBtnFindNextClick(); });
+    connect(ui->BitBtnTCPRefresh, &QPushButton::clicked, this, [this] { BitBtnTCPRefreshClick(); });
     FormCreate();
 }
 
@@ -317,12 +317,26 @@ bool TDetectedProcForm::eventFilter(QObject* watched, QEvent* event) {
             BitBtnOpenClick();
             return true;
         }
-        // F4 refreshes the endpoints, which are not collected here: the key is taken and does nothing.
-        if (key == Qt::Key_F4) return true;
+        if (key == Qt::Key_F4) {
+            BitBtnTCPRefreshClick();
+            return true;
+        }
     }
     if (watched == ui->SuperEditSearch && event->type() == QEvent::KeyRelease)
         SuperEditSearchKeyUp(static_cast<QKeyEvent*>(event)->key());
     return QWidget::eventFilter(watched, event);
+}
+
+void TDetectedProcForm::BitBtnTCPRefreshClick() {
+    services.PlaySound(wave::Click);
+    emit TcpRefreshRequested();
+    {
+        // The log's tab chosen for the user plays no tab sound; it takes the focus as always.
+        const QSignalBlocker quiet(ui->PageControlInfo);
+        ui->PageControlInfo->setCurrentWidget(ui->TabSheeLog);
+    }
+    if (ui->SuperEditSearch->isEnabled()) ui->SuperEditSearch->setFocus();
+    services.ShowMessageDialog("TCP info of all currently running processes will be updated!");
 }
 
 void TDetectedProcForm::BitBtnOpenClick() {

@@ -75,6 +75,12 @@ public:
     void BitBtnMemUsageResetClick();
     void SuperEditSearchKeyUp(int key);
     void BitBtnFindNextClick();
+    // "Refresh TCP" and F4 of the list.
+    void BitBtnTCPRefreshClick();
+
+signals:
+    // The endpoint lists of every record are to be emptied and refilled at the next snapshot.
+    void TcpRefreshRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "common/AsciiCase.h"
+#include "detection/EndpointLists.h"
 #include "processes/ExecutableInfo.h"
 #include "settings/SoundEffects.h"
 
@@ -31,6 +32,10 @@ std::string Shortened(std::string_view text, std::size_t keep) {
 
 }  // namespace
 
+bool NamesItsImage(std::string_view name, std::string_view path) {
+    return EqualsIgnoreAsciiCase(TrimBlanks(std::filesystem::path(path).filename().string()), name);
+}
+
 RecentlyDetectedTexts RecentlyDetectedTextsOf(int count, const TDetectedProcData& record) {
     const std::string_view name = TrimBlanks(record.Name);
     const std::string_view head = FirstCharacters(name, 25);
@@ -48,7 +53,8 @@ ProcessDetection::ProcessDetection(DetectedCache& cache, DetectedEventLog& log, 
       platform_(platform),
       clock_(clock),
       programFolder_(std::move(programFolder)),
-      host_(host) {}
+      host_(host),
+      tcpAvailable_(platform.ReadEndpoints({}).Ok()) {}
 
 std::optional<std::string> ProcessDetection::LoadDetectedCache() {
     auto message = cache_.LoadDetectedCache(programFolder_);
@@ -72,6 +78,95 @@ void ProcessDetection::SaveIfDue() {
     if (log_.SaveEventLog(programFolder_)) savedLogRevision_ = log_.Revision();
 }
 
+void ProcessDetection::SnapshotDone() {
+    tcpRefreshRequested_ = false;
+    endpoints_ = {};
+    served_.clear();
+    SaveIfDue();
+}
+
+void ProcessDetection::RequestTcpRefresh() {
+    cache_.ClearNetworkInfo();
+    tcpRefreshRequested_ = true;
+}
+
+void ProcessDetection::PrepareDetectionPass(const std::vector<ProcessSample>& processes) {
+    endpoints_ = {};
+    served_.clear();
+    if (!tcpAvailable_) return;
+    std::vector<ProcessId> every;
+    int unknown = 0;
+    for (const ProcessSample& process : processes) {
+        // The same test as the pass's own: only a process whose path names its image is served.
+        if (process.Path.Kind == ImagePathKind::Gone) continue;
+        const std::string_view name = TrimBlanks(process.ImageName);
+        const std::string_view path = TrimBlanks(process.Path.Text);
+        if (name.empty() || !NamesItsImage(name, path)) continue;
+        every.push_back(process.PID);
+        if (cache_.FindDetected(name, path)) {
+            if (tcpRefreshRequested_) served_.push_back(process.PID);
+        } else {
+            served_.push_back(process.PID);
+            ++unknown;
+        }
+    }
+    if (cache_.DetectedCount() + unknown > DetectedCacheSlots) served_ = std::move(every);
+    std::sort(served_.begin(), served_.end());
+    if (served_.empty()) return;
+    Result<EndpointTables> tables = platform_.ReadEndpoints(served_);
+    if (!tables) {
+        tcpAvailable_ = false;
+        served_.clear();
+        return;
+    }
+    endpoints_ = std::move(tables.Value());
+}
+
+bool ProcessDetection::StoreEndpoints(ProcessId pid, int slot, bool append) {
+    // A process the snapshot did not announce is read on its own, leaving the snapshot's tables.
+    EndpointTables own;
+    const bool announced = std::binary_search(served_.begin(), served_.end(), pid);
+    if (!announced) {
+        const ProcessId one[] = {pid};
+        Result<EndpointTables> tables = platform_.ReadEndpoints(one);
+        if (!tables) {
+            tcpAvailable_ = false;
+            return false;
+        }
+        own = std::move(tables.Value());
+    }
+    const EndpointTables& source = announced ? endpoints_ : own;
+    const TcpEndpointLists tcp = CollectTcpEndpoints(source, pid);
+    const UdpEndpointLists udp = CollectUdpEndpoints(source, pid);
+    const auto store = [&](std::string TDetectedProcData::*list, const std::string& text) {
+        if (append)
+            cache_.AppendNetworkList(slot, list, text);
+        else
+            cache_.SetNetworkList(slot, list, text);
+    };
+    if (!append || !tcp.Empty()) {
+        store(&TDetectedProcData::TcpLocalPorts, tcp.LocalPorts);
+        store(&TDetectedProcData::TcpRemotePorts, tcp.RemotePorts);
+        store(&TDetectedProcData::TcpLocalIPs, tcp.LocalAddresses);
+        store(&TDetectedProcData::TcpRemoteIPs, tcp.RemoteAddresses);
+    }
+    if (!append || !udp.Empty()) {
+        store(&TDetectedProcData::UdpPorts, udp.Ports);
+        store(&TDetectedProcData::UdpIPs, udp.Addresses);
+    }
+    return !tcp.Empty() || !udp.Empty();
+}
+
+void ProcessDetection::RefreshEndpoints(ProcessId pid, int slot, const std::string& name) {
+    host_.ShowDetectionStatus("TCP info updating ...");
+    if (StoreEndpoints(pid, slot, true)) {
+        log_.Append(LogLine("*NETWORK ACTIVITY: ", name));
+        host_.ShowNetActivity(NetActivityText(cache_.Record(slot).Name));
+    }
+    host_.EventLogGrew(true);
+    host_.ShowDetectionStatus("TCP info updated");
+}
+
 std::string ProcessDetection::LogLine(const char* event, const std::string& name) {
     return FormatDateTime("yyyy.mm.dd_hh:nn:ss", clock_.Now()) + " | " + event + name;
 }
@@ -84,23 +179,24 @@ void ProcessDetection::ShowRecentlyDetected(int count) {
     host_.PlaySound(wave::ProcessFind);
 }
 
-void ProcessDetection::RunDetectionPass(ProcessId /*pid*/, const std::string& name, const std::string& path,
+void ProcessDetection::RunDetectionPass(ProcessId pid, const std::string& name, const std::string& path,
                                         std::uint64_t workingSetKB) {
     // An error text in place of a path never names the image, so it never reaches the cache.
-    if (!EqualsIgnoreAsciiCase(TrimBlanks(std::filesystem::path(path).filename().string()), name)) return;
+    if (!NamesItsImage(name, path)) return;
     host_.DetailsOutdated();
     const auto workingSet = static_cast<std::int32_t>(
         std::min<std::uint64_t>(workingSetKB, std::numeric_limits<std::int32_t>::max()));
 
     if (const std::optional<int> slot = cache_.FindDetected(name, path)) {
         cache_.UpdateDetected(*slot, clock_.Now(), workingSet);
+        if (tcpAvailable_ && tcpRefreshRequested_) RefreshEndpoints(pid, *slot, name);
         host_.ShowDetectionStatus("Query done");
         return;
     }
 
     host_.ShowDetectionStatus("TCP info query ...");
     if (cache_.DetectedCount() < DetectedCacheSlots) {
-        AddProcess(name, path, workingSet);
+        AddProcess(pid, name, path, workingSet);
         return;
     }
     cache_.ClearDetectedCache();
@@ -110,7 +206,7 @@ void ProcessDetection::RunDetectionPass(ProcessId /*pid*/, const std::string& na
     host_.EventLogGrew(true);
 }
 
-void ProcessDetection::AddProcess(const std::string& name, const std::string& path,
+void ProcessDetection::AddProcess(ProcessId pid, const std::string& name, const std::string& path,
                                   std::int32_t workingSetKB) {
     newProcessSignal_ = cache_.DetectedCount() + 1;
     log_.Append(LogLine("NEW PROCESS FOUND: ", name));
@@ -124,10 +220,15 @@ void ProcessDetection::AddProcess(const std::string& name, const std::string& pa
     record.MemMaxKB = record.MemMinKB = workingSetKB;
     if (ArchiveFileVersion(platform_, clock_, path, record.VersionInfo))
         log_.Append(LogLine("EXE INFO ARCHIVED: ", name));
-    cache_.AddDetected(std::move(record));
+    const int slot = *cache_.AddDetected(std::move(record));
 
+    const bool collecting = tcpAvailable_;
+    if (collecting && StoreEndpoints(pid, slot, false)) {
+        log_.Append(LogLine("*NETWORK ACTIVITY: ", name));
+        host_.ShowNetActivity(NetActivityText(cache_.Record(slot).Name));
+    }
     // Only a pass that also collected endpoints moves the log's selection to its end.
-    host_.EventLogGrew(TCPAvailable());
+    host_.EventLogGrew(collecting);
     ShowRecentlyDetected(cache_.DetectedCount());
     host_.ShowDetectionStatus("TCP info query done");
 }

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/Clock.h"
 #include "detection/DetectedCache.h"
@@ -37,6 +39,9 @@ struct RecentlyDetectedTexts {
     std::string Hint;
 };
 RecentlyDetectedTexts RecentlyDetectedTextsOf(int count, const TDetectedProcData& record);
+// Whether the file name of path, trimmed, is name, ignoring the case of A to Z: only such a
+// process is detected, so an error text in place of a path never reaches the cache.
+bool NamesItsImage(std::string_view name, std::string_view path);
 // "NET activity " and the name, cut to 15 characters with "...".
 std::string NetActivityText(const std::string& name);
 
@@ -54,6 +59,14 @@ public:
     // After a snapshot: writes the cache and the log when they changed and the last write is a
     // minute old or more.
     void SaveIfDue();
+    // The end of a snapshot: a requested TCP refresh has been served; then SaveIfDue.
+    void SnapshotDone();
+
+    // Before the passes of a snapshot: reads in one call the endpoints of every process whose pass
+    // will collect them, the processes not in the cache and, on a requested refresh, the known
+    // ones too. When the cache may fill up and be cleared within the snapshot, every process of it
+    // is served, since the passes after the clear find them all new.
+    void PrepareDetectionPass(const std::vector<ProcessSample>& processes);
 
     // One ordinary process of a snapshot: name trimmed, path trimmed (or the error text that
     // stands for it), working set in KB.
@@ -67,13 +80,21 @@ public:
     // Shows the newest of count records on the main window and plays the new-process sound.
     void ShowRecentlyDetected(int count);
 
-    // The endpoint tables are read only where the system offers them; until they are collected
-    // here, a new record holds no network lists.
-    bool TCPAvailable() const { return false; }
+    // The endpoint tables could be read at start and have not failed since.
+    bool TCPAvailable() const { return tcpAvailable_; }
+    // "Refresh TCP": empties the network lists of every record; the next snapshot refills those of
+    // every running known process.
+    void RequestTcpRefresh();
+    bool TcpRefreshRequested() const { return tcpRefreshRequested_; }
 
 private:
     std::string LogLine(const char* event, const std::string& name);
-    void AddProcess(const std::string& name, const std::string& path, std::int32_t workingSetKB);
+    void AddProcess(ProcessId pid, const std::string& name, const std::string& path,
+                    std::int32_t workingSetKB);
+    void RefreshEndpoints(ProcessId pid, int slot, const std::string& name);
+    // The endpoint lists of pid into the record in slot, replacing them or appended to them; true
+    // when any list had a value. A table that fails turns TCPAvailable off and gives empty lists.
+    bool StoreEndpoints(ProcessId pid, int slot, bool append);
 
     DetectedCache& cache_;
     DetectedEventLog& log_;
@@ -82,6 +103,11 @@ private:
     std::filesystem::path programFolder_;
     DetectionHost& host_;
     int newProcessSignal_ = 0;
+    bool tcpAvailable_ = false;
+    bool tcpRefreshRequested_ = false;
+    // The endpoints read for the snapshot's passes and the processes they were read for, sorted.
+    EndpointTables endpoints_;
+    std::vector<ProcessId> served_;
     std::optional<DateTime> lastSave_;
     std::uint64_t savedCacheRevision_ = 0;
     std::uint64_t savedLogRevision_ = 0;

@@ -139,6 +139,8 @@ int RunKorvane(int argc, char** argv) {
                                detectionDisplay);
     subsystems.AttachDetection(&detection);
     services.AttachWarnings(&warnings);
+    QObject::connect(windows.DetectedProcForm.get(), &TDetectedProcForm::TcpRefreshRequested,
+                     [&detection] { detection.RequestTcpRefresh(); });
     splash->hide();
     splash.reset();
 

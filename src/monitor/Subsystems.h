@@ -36,6 +36,9 @@ public:
     // The detection shows on windows created after the program's tables; it joins once they
     // exist. Until then nothing is detected, loaded or saved.
     void AttachDetection(ProcessDetection* detection) { detection_ = detection; }
+    void PrepareDetectionPass(const std::vector<ProcessSample>& processes) override {
+        if (detection_) detection_->PrepareDetectionPass(processes);
+    }
     void RunDetectionPass(ProcessId pid, const std::string& imageName, const std::string& path,
                           std::uint64_t workingSetKB) override {
         if (detection_) detection_->RunDetectionPass(pid, imageName, path, workingSetKB);
@@ -48,7 +51,7 @@ public:
         if (detection_) detection_->SaveDetectedCache();
     }
     void ProcessSnapshotDone() override {
-        if (detection_) detection_->SaveIfDue();
+        if (detection_) detection_->SnapshotDone();
     }
     int NewProcessCount() const override { return detection_ ? detection_->NewProcessSignal() : 0; }
     void ClearNewProcessCount() override {

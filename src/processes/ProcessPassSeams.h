@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 
@@ -23,6 +24,9 @@ public:
     // The checked list learns a path it has not listed yet.
     virtual void RegisterAVCheck(const std::string& pathText) = 0;
     virtual AVCheckLookup LookUpAVCheck(const std::string& pathText) const = 0;
+    // Before the passes of one snapshot, with the whole snapshot: the detection reads the
+    // endpoints of every process its passes will need at once.
+    virtual void PrepareDetectionPass(const std::vector<ProcessSample>& /*processes*/) {}
     // The detection pass gets the process with its unaltered image path and working set.
     virtual void RunDetectionPass(ProcessId pid, const std::string& imageName, const std::string& path,
                                   std::uint64_t workingSetKB) = 0;

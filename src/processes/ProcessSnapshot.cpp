@@ -91,6 +91,7 @@ SnapshotOutcome ProcessSnapshot::RefreshProcessSnapshot(bool autoExport, const S
         bars_.MarkAllInactive();
         f.MaxSumKB = 0;
     }
+    seams_.PrepareDetectionPass(processes);
     int row = 0;
     for (std::size_t index = 0; index < processes.size(); ++index) {
         const ProcessSample& process = processes[index];

@@ -2,53 +2,12 @@
 
 #include <filesystem>
 
-#include "detection/ProcessDetection.h"
-#include "platform/fake/FakePlatform.h"
-#include "support/TempFolder.h"
-#include "support/TestDoubles.h"
+#include "detection/DetectionFixture.h"
 
 namespace korvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-class RecordingDetectionHost final : public DetectionHost {
-public:
-    void ShowDetectionStatus(const std::string& text) override { statuses.push_back(text); }
-    void ShowRecentlyDetected(const std::string& l, const std::string& h) override {
-        label = l;
-        hint = h;
-    }
-    void ShowNetActivity(const std::string& text) override { info.push_back(text); }
-    void EventLogGrew(bool selectLast) override { grew.push_back(selectLast); }
-    void DetailsOutdated() override { ++outdated; }
-    void PlaySound(const std::string& file) override { sounds.push_back(file); }
-
-    std::vector<std::string> statuses, info, sounds;
-    std::vector<bool> grew;
-    std::string label, hint;
-    int outdated = 0;
-};
-
-// The detection over a fake machine whose /usr/bin/tool belongs to a package, in a fresh program folder.
-struct DetectionFixture : ::testing::Test {
-    test::TempFolder folder{"tmp"};
-    FakePlatform platform;
-    FixedClock clock;
-    DetectedCache cache;
-    DetectedEventLog log;
-    RecordingDetectionHost host;
-    ProcessDetection detection{cache, log, platform, clock, folder, host};
-
-    void SetUp() override {
-        platform.FileSizes["/usr/bin/tool"] = 4321;
-        platform.FileSizes["/opt/own/own"] = 99;
-        VersionTexts texts;
-        texts.ProductName = "tool";
-        platform.Versions["/usr/bin/tool"] = texts;
-    }
-    std::string Stamp() const { return FormatDateTime("yyyy.mm.dd_hh:nn:ss", clock.now); }
-};
 
 TEST_F(DetectionFixture, ANewProcessIsAddedArchivedLoggedAndShown) {
     detection.RunDetectionPass(10, "tool", "/usr/bin/tool", 2048);
@@ -64,11 +23,12 @@ TEST_F(DetectionFixture, ANewProcessIsAddedArchivedLoggedAndShown) {
     EXPECT_EQ(record.ActivityIndex, 0);
     EXPECT_TRUE(record.VersionInfo.Archived);
     EXPECT_EQ(record.VersionInfo.ProductName, "tool");
-    EXPECT_EQ(record.TcpLocalPorts, "") << "no endpoints are collected";
+    EXPECT_EQ(record.TcpLocalPorts, "") << "the process holds no sockets";
 
     EXPECT_EQ(log.Lines(), (std::vector<std::string>{Stamp() + " | NEW PROCESS FOUND: tool",
                                                      Stamp() + " | EXE INFO ARCHIVED: tool"}));
-    EXPECT_EQ(host.grew, std::vector<bool>{false}) << "without endpoints the selection stays";
+    EXPECT_EQ(host.grew, std::vector<bool>{true}) << "endpoints were collected, if none found";
+    EXPECT_TRUE(host.info.empty());
     EXPECT_EQ(host.statuses, (std::vector<std::string>{"TCP info query ...", "TCP info query done"}));
     EXPECT_EQ(host.label, "tool");
     EXPECT_EQ(host.hint, "Recently detected process: [1] /usr/bin/tool");

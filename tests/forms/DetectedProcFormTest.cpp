@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <filesystem>
@@ -128,6 +129,29 @@ TEST_F(DetectedProcFormFixture, ResetCacheClearsLogsAndTells) {
     EXPECT_EQ(log.Lines()[5], " PROCESS DETECTION DATA HAS BEEN CLEARED BY THE USER");
     EXPECT_EQ(form->findChild<QListView*>("LB1")->model()->rowCount(), 7);
     EXPECT_EQ(services.Messages, std::vector<std::string>{"Process Cache is successfully cleared!"});
+}
+
+// "Refresh TCP" and F4 in the list: the request goes out, the log's tab shows, the user is told.
+TEST_F(DetectedProcFormFixture, RefreshTcpAsksForTheRefreshAndShowsTheLog) {
+    auto* tabs = form->findChild<QTabWidget*>("PageControlInfo");
+    int requests = 0;
+    QObject::connect(form.get(), &TDetectedProcForm::TcpRefreshRequested, [&] { ++requests; });
+    const std::string told = "TCP info of all currently running processes will be updated!";
+    services.Sounds.clear();
+
+    Click("BitBtnTCPRefresh");
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(tabs->currentWidget()->objectName(), "TabSheeLog");
+    EXPECT_EQ(services.Sounds, std::vector<std::string>{"click.wav"})
+        << "no tab sound for a switch made for the user";
+    EXPECT_EQ(services.Messages, std::vector<std::string>{told});
+
+    tabs->setCurrentIndex(0);
+    List()->setFocus();
+    QTest::keyClick(List(), Qt::Key_F4);
+    EXPECT_EQ(requests, 2);
+    EXPECT_EQ(tabs->currentWidget()->objectName(), "TabSheeLog");
+    EXPECT_EQ(services.Messages, (std::vector<std::string>{told, told}));
 }
 
 TEST_F(DetectedProcFormFixture, TheSearchFindsAndWrapsAround) {

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/Platform.h"
+
+namespace korvane {
+
+// The distinct TCP ports and addresses of one process, each list a run of values each followed
+// by "|", in the order the tables gave them.
+struct TcpEndpointLists {
+    std::string LocalPorts;
+    std::string RemotePorts;
+    std::string LocalAddresses;
+    std::string RemoteAddresses;
+    bool Empty() const {
+        return LocalPorts.empty() && RemotePorts.empty() && LocalAddresses.empty() && RemoteAddresses.empty();
+    }
+};
+
+struct UdpEndpointLists {
+    std::string Ports;
+    std::string Addresses;
+    bool Empty() const { return Ports.empty() && Addresses.empty(); }
+};
+
+// Whether an address counts as absent: none at all, any IPv4 address whose first two octets are
+// 0 (0.0.0.0 in practice), or the IPv6 "any" address.
+bool IsAbsentAddress(std::string_view address);
+
+// The lists of pid from tables that hold its rows (and perhaps other processes' rows). A present
+// value is added unless its text with its "|" already occurs anywhere in the list: with 8080| in
+// a list, port 80 is not added. The stored lists rely on that plain substring test.
+TcpEndpointLists CollectTcpEndpoints(const EndpointTables& tables, ProcessId pid);
+UdpEndpointLists CollectUdpEndpoints(const EndpointTables& tables, ProcessId pid);
+
+}  // namespace korvane
