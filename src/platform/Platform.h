@@ -236,6 +236,10 @@ public:
 
     virtual std::string ComputerName() = 0;
     virtual std::string UserName() = 0;
+    // The name the system's resolver gives for an IPv4 or IPv6 address text; nothing when it has
+    // none or the text is no address. It may wait on the network for as long as the resolver
+    // does, so windows ask it off their own thread; it is safe to call from any thread.
+    virtual std::optional<std::string> HostNameOf(const std::string& address) = 0;
 
     // The running executable, and the suffix executables carry here ("" on Linux).
     virtual std::filesystem::path ExecutablePath() = 0;

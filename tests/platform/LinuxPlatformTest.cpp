@@ -232,5 +232,16 @@ TEST(LinuxPlatformLiveTest, WorkingSetOfAbsentProcessIsZero) {
     EXPECT_EQ(platform.ReadWorkingSetSize(std::numeric_limits<ProcessId>::max()), 0u);
 }
 
+// The loopback address has its name in the hosts file, so the look-up needs no network.
+TEST(LinuxPlatformLiveTest, HostNameOfAnAddressTheResolverKnows) {
+    LinuxPlatform platform;
+    const auto name = platform.HostNameOf("127.0.0.1");
+    ASSERT_TRUE(name);
+    EXPECT_FALSE(name->empty());
+    EXPECT_NE(*name, "127.0.0.1") << "a name is required, never the address itself";
+    for (const char* notAnAddress : {"", "localhost", "1.2.3.4.5", "127.0.0.1; rm", "::g"})
+        EXPECT_FALSE(platform.HostNameOf(notAnAddress)) << notAnAddress;
+}
+
 }  // namespace
 }  // namespace korvane

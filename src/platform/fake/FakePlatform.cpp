@@ -35,6 +35,12 @@ std::string FakePlatform::ComputerName() { return Computer; }
 
 std::string FakePlatform::UserName() { return User; }
 
+std::optional<std::string> FakePlatform::HostNameOf(const std::string& address) {
+    const auto found = HostNames.find(address);
+    if (found == HostNames.end()) return std::nullopt;
+    return found->second;
+}
+
 std::filesystem::path FakePlatform::ExecutablePath() { return Executable; }
 
 std::string FakePlatform::ExecutableSuffix() { return Suffix; }

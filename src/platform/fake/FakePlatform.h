@@ -26,6 +26,8 @@ public:
     ProcessorDescription ReadProcessorDescription() override;
     std::string ComputerName() override;
     std::string UserName() override;
+    // The name of the address in HostNames; safe from any thread while the test leaves it alone.
+    std::optional<std::string> HostNameOf(const std::string& address) override;
     std::filesystem::path ExecutablePath() override;
     std::string ExecutableSuffix() override;
     // The scripted file, "No such file or directory" for a path not in Files.
@@ -79,6 +81,7 @@ public:
     ProcessorDescription Processor;
     std::string Computer = "TESTHOST";
     std::string User = "tester";
+    std::map<std::string, std::string> HostNames;
     std::filesystem::path Executable = "/opt/korvane/korvane";
     std::string Suffix;
     std::map<ProcessId, std::uint64_t> WorkingSets;

@@ -35,6 +35,8 @@ public:
 
     std::string ComputerName() override;
     std::string UserName() override;
+    // getnameinfo with a name required, so an address without one gives nothing, not its text.
+    std::optional<std::string> HostNameOf(const std::string& address) override;
 
     std::filesystem::path ExecutablePath() override;
     std::string ExecutableSuffix() override;
