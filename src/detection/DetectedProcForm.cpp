@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSignalBlocker>
+#include <QThreadPool>
 #include <algorithm>
 
 #include "common/AsciiCase.h"
@@ -85,6 +86,7 @@ TDetectedProcForm::TDetectedProcForm(const DetectedWindowData& windowData, Windo
     connect(ui->BitBtnFindNext, &QPushButton::clicked, this, [this] { BitBtnFindNextClick(); });
     connect(ui->BitBtnTCPRefresh, &QPushButton::clicked, this, [this] { BitBtnTCPRefreshClick(); });
     FormCreate();
+    MonitorCreate();
 }
 
 TDetectedProcForm::~TDetectedProcForm() = default;
@@ -359,6 +361,12 @@ void TDetectedProcForm::BitBtnInfoClick() {
 
 void TDetectedProcForm::BitBtnCloseClick() {
     services.PlaySound(wave::Click);
+    if (MonitorRunning())
+        services.ShowMessageDialog(
+            "TCP/UDP monitoring for selected process is still running in the background. You can check the "
+            "activity "
+            "anytime by opening this Window! If the process will Exit Monitoring will be automatically "
+            "stopped.");
     close();
 }
 

@@ -2,9 +2,12 @@
 
 #include <QWidget>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/Clock.h"
@@ -12,6 +15,8 @@
 #include "detection/DetectedCache.h"
 #include "detection/DetectedEventLog.h"
 #include "detection/DetectedList.h"
+#include "detection/NetworkMonitor.h"
+#include "detection/ReverseLookup.h"
 #include "platform/Platform.h"
 #include "ui/ListPlace.h"
 #include "ui/Pictures.h"
@@ -19,6 +24,9 @@
 namespace Ui {
 class TDetectedProcForm;
 }
+
+class QTimer;
+class QThreadPool;
 
 namespace korvane {
 
@@ -34,6 +42,8 @@ struct DetectedWindowData {
     Clock& Time;
     NumberSeparators Separators;
     std::filesystem::path ProgramFolder;
+    // The running processes the network monitor chooses from and watches.
+    const ProcessBarTable& Bars;
 };
 
 // Every executable ever detected, with its details, the event log and the network monitor.
@@ -78,6 +88,22 @@ public:
     // "Refresh TCP" and F4 of the list.
     void BitBtnTCPRefreshClick();
 
+    // Whether the endpoint tables can be read; until told, they cannot, and Start does nothing.
+    void SetTcpAvailability(std::function<bool()> available) { tcpAvailable = std::move(available); }
+
+    // The network monitor tab. Its timer goes on while the window is hidden.
+    void MC1DropDown();
+    void MC1Click();
+    void BitBtnStartClick();
+    void BitBtnStopClick();
+    void TimerMonitorTimer();
+    void BitBtnOpenLogClick();
+    void LB2Click();
+    void CBResolveClick();
+    void BitBtnIPLocationClick();
+    void ResolveHostName(const std::string& ip, bool allowed);
+    bool MonitorRunning() const { return monitor.Monitoring(); }
+
 signals:
     // The endpoint lists of every record are to be emptied and refilled at the next snapshot.
     void TcpRefreshRequested();
@@ -99,6 +125,11 @@ private:
     void SetSearchLabel(const char* text, bool paintNow = false);
     bool TakesPartInRefresh() const;
     std::array<int, DetectedListColumns> ColumnWidths() const;
+    void MonitorCreate();
+    void ClearConnectionDetails();
+    void ShowTrafficLight(bool on);
+    void DropLookup();
+    void ShowLookup(std::uint64_t ticket, const std::optional<std::string>& name, std::int64_t elapsedMs);
 
     DetectedWindowData data;
     WindowServices& services;
@@ -115,6 +146,17 @@ private:
     std::int32_t MaxActivityIndex = 0;
 
     ListPlace saved;
+
+    // The network monitor and its reverse look-ups, which run on a thread of their own so a slow
+    // resolver never stops the window.
+    std::function<bool()> tcpAvailable = [] { return false; };
+    NetworkMonitor monitor;
+    QTimer* TimerMonitor = nullptr;
+    std::filesystem::path monitorLogPath;
+    std::optional<bool> trafficLightOn;
+    LookupTickets lookups;
+    std::chrono::steady_clock::time_point lookupStart;
+    std::unique_ptr<QThreadPool> lookupThreads;
 };
 
 }  // namespace korvane

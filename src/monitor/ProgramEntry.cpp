@@ -71,7 +71,7 @@ KorvaneWindows::KorvaneWindows(KorvaneContext& context, Antivirus& antivirus, Pr
       DetectedProcForm(Create<TDetectedProcForm>(
           splash, 100,
           DetectedWindowData{context.Detected, context.EventLog, context.OS, context.Time, context.Separators,
-                             context.ProgramFolder},
+                             context.ProgramFolder, context.Bars},
           services)),
       FilePropertiesForm(std::make_unique<TFilePropertiesForm>(context.FileProperties)) {
     dialogs.Attach(UzenetForm1.get(), MegerositForm.get(), MainForm.get());
@@ -141,6 +141,7 @@ int RunKorvane(int argc, char** argv) {
     services.AttachWarnings(&warnings);
     QObject::connect(windows.DetectedProcForm.get(), &TDetectedProcForm::TcpRefreshRequested,
                      [&detection] { detection.RequestTcpRefresh(); });
+    windows.DetectedProcForm->SetTcpAvailability([&detection] { return detection.TCPAvailable(); });
     splash->hide();
     splash.reset();
 

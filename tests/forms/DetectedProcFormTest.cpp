@@ -11,11 +11,7 @@
 #include <QTest>
 #include <filesystem>
 
-#include "detection/DetectedProcForm.h"
-#include "platform/fake/FakePlatform.h"
-#include "support/RecordingServices.h"
-#include "support/TempFolder.h"
-#include "support/TestDoubles.h"
+#include "DetectedWindowParts.h"
 
 namespace korvane {
 namespace {
@@ -23,13 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The window over a cache of three records on a fake machine where only /usr/bin/tool exists.
-struct DetectedProcFormFixture : ::testing::Test {
-    test::TempFolder folder{"csv", "ext"};
-    FakePlatform platform;
-    FixedClock clock{EncodeDateTime({2024, 3, 15, 14, 30, 5, 0})};
-    DetectedCache cache;
-    DetectedEventLog log;
-    test::RecordingServices services;
+struct DetectedProcFormFixture : ::testing::Test, test::DetectedWindowParts {
     std::unique_ptr<TDetectedProcForm> form;
 
     void SetUp() override {
@@ -55,8 +45,7 @@ struct DetectedProcFormFixture : ::testing::Test {
                                  "2024.03.15_14:30:06 | EXE INFO ARCHIVED: tool",
                                  "2024.03.15_14:31:00 | NEW PROCESS FOUND: other"})
             log.Append(line);
-        form = std::make_unique<TDetectedProcForm>(
-            DetectedWindowData{cache, log, platform, clock, {".", ","}, folder.Path()}, services);
+        form = std::make_unique<TDetectedProcForm>(Data(), services);
         form->EventLogLoaded();
         form->show();
         QCoreApplication::processEvents();

@@ -369,7 +369,8 @@ TEST_F(MainFormFixture, PanelAndSideWindowsShowHintsWhileInactive) {
     TProcessListForm processes(list, services, folder);
     TTopProcForm top(folder, clock, services);
     TDetectedProcForm detected(
-        {context->Detected, context->EventLog, platform, clock, {".", ","}, folder.Path()}, services);
+        {context->Detected, context->EventLog, platform, clock, {".", ","}, folder.Path(), context->Bars},
+        services);
     TCPUForm cpu(context->Cpu, context->CPULog, context->Options, services);
     for (const QWidget* window :
          std::initializer_list<const QWidget*>{form.get(), &processes, &top, &detected, &cpu})
