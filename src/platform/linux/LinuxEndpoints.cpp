@@ -8,6 +8,7 @@
 #include <array>
 #include <charconv>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,7 @@ void AddSocketInodes(int procFd, ProcessId pid, SocketOwners& owners) {
 }  // namespace
 
 Result<EndpointTables> LinuxPlatform::ReadEndpoints(std::span<const ProcessId> pids) {
+    const std::lock_guard lock(endpointsLock_);
     std::vector<ProcessId> wanted(pids.begin(), pids.end());
     std::sort(wanted.begin(), wanted.end());
     wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
@@ -77,10 +79,11 @@ Result<EndpointTables> LinuxPlatform::ReadEndpoints(std::span<const ProcessId> p
     constexpr std::array<Table, 4> tables{
         {{"tcp", true, true}, {"tcp6", true, false}, {"udp", false, true}, {"udp6", false, false}}};
     EndpointTables endpoints;
-    std::array<char, 16 * 1024> buffer;
     for (const Table& table : tables) {
         std::string overflow;
-        const auto text = ReadSmallFile((procRoot_ / "net" / table.Name).string(), buffer, overflow);
+        const auto text = ReadSmallFile((procRoot_ / "net" / table.Name).string(), tableBuffer_, overflow);
+        // A table that did not fit is in overflow this time; the next read of it fits.
+        if (overflow.size() >= tableBuffer_.size()) tableBuffer_.resize(overflow.size() * 2);
         if (!text) {
             if (table.Required) return Result<EndpointTables>::Failure(text.Error());
             continue;
