@@ -37,5 +37,17 @@ bench: CMAKE_OPTIONS += -DKORVANE_BENCH=ON
 bench: build
 	@scripts/run-benchmarks.sh $(BUILD)
 
+# The program folder in $(BUILD)/korvane also holds what the user's runs wrote (the detection
+# history, the settings and the password): clean keeps the build trees when it finds any of it,
+# unless told with KEEP_USER_FILES=no.
+KEEP_USER_FILES ?= yes
+USER_FILES = settings.ini settings.dat selected.ini antivir.ini tmp csv log ext
+
 clean:
+	@found=$$(cd $(BUILD)/korvane 2>/dev/null && ls -d $(USER_FILES) 2>/dev/null | tr '\n' ' '); \
+	if [ -n "$$found" ] && [ "$(KEEP_USER_FILES)" != no ]; then \
+	  echo "$(BUILD)/korvane holds files of your runs: $$found"; \
+	  echo "Copy what you want to keep, then run: make clean KEEP_USER_FILES=no"; \
+	  exit 1; \
+	fi
 	rm -rf $(BUILD) $(ASAN_BUILD)
