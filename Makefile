@@ -2,14 +2,18 @@
 # make test: install what is missing, build with warnings as errors and without the benchmarks,
 #            run every test, then the logic tests again under AddressSanitizer and
 #            UndefinedBehaviorSanitizer.
+# make fuzz: run every fuzzer of the readers for FUZZ_SECONDS each (make test runs them briefly).
 # make bench: build with the benchmarks and run them.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+# How long make fuzz runs each fuzzer, in seconds (make test runs each for a few).
+FUZZ_SECONDS ?= 600
 JOBS ?= $(shell nproc)
 # Options the targets below add to the configuration of $(BUILD); a plain build keeps what is set.
 CMAKE_OPTIONS ?=
 
-.PHONY: all deps build run test test-asan bench clean
+.PHONY: all deps build run test test-asan test-fuzz fuzz fuzz-build bench clean
 
 all: build
 
@@ -27,11 +31,23 @@ test: CMAKE_OPTIONS += -DKORVANE_WERROR=ON -DKORVANE_BENCH=OFF
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-asan
+	@$(MAKE) --no-print-directory test-fuzz
 
 test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVANE_WITH_QT=OFF -DKORVANE_BENCH=OFF -DKORVANE_SANITIZE=ON -DKORVANE_WERROR=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The readers of outside bytes under libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer.
+fuzz-build: deps
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DKORVANE_FUZZ=ON -DKORVANE_WERROR=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+test-fuzz: fuzz-build
+	@ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j $(JOBS) --timeout 120
+
+fuzz: fuzz-build
+	@KORVANE_FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j $(JOBS) --timeout $$(( $(FUZZ_SECONDS) + 120 ))
 
 bench: CMAKE_OPTIONS += -DKORVANE_BENCH=ON
 bench: build
@@ -50,4 +66,4 @@ clean:
 	  echo "Copy what you want to keep, then run: make clean KEEP_USER_FILES=no"; \
 	  exit 1; \
 	fi
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

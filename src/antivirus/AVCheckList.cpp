@@ -86,8 +86,10 @@ void AVCheckList::LoadAVCheck(const std::filesystem::path& programFolder) {
     while (slots_.size() < AVCheckSlotCount &&
            file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
         TAVCheckRecord record = DecodeAVCheckRecord(bytes);
-        if (record.ImagePath.empty() || !std::isfinite(record.CheckedAt) || record.CheckedAt < 0 ||
-            record.CheckedAt >= LatestDate)
+        // The file holds marked entries only: an unmarked record is damage, and taking it would
+        // hide a marked record of the same path that follows it, which the next save then drops.
+        if (!record.Checked || record.ImagePath.empty() || !std::isfinite(record.CheckedAt) ||
+            record.CheckedAt < 0 || record.CheckedAt >= LatestDate)
             continue;
         std::string key = AsciiLower(record.ImagePath);
         if (index_.contains(key)) continue;

@@ -114,6 +114,7 @@ TEST_F(CheckListFixture, DamagedRecordsLoseOnlyThemselves) {
                   {"/b", true, notANumber, "no date"},
                   {"/c", true, 1e300, "far future"},
                   {"/A", true, MarchAtHalfPastTwo, "the same path again"},
+                  {"/D", false, MarchAtHalfPastTwo, "not marked"},
                   {"/d", true, MarchAtHalfPastTwo, "d.txt"}});
     AVCheckList list;
     list.LoadAVCheck(folder);
