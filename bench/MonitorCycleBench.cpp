@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/Subsystems.h"
 #include "common/Clock.h"
 #include "common/RandomSource.h"
 #include "cpu/CpuSampler.h"
@@ -12,7 +13,6 @@
 #include "monitor/MonitorCycle.h"
 #include "monitor/MonitorHost.h"
 #include "monitor/SubsystemSeams.h"
-#include "monitor/Subsystems.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/ProcParsers.h"
 #include "settings/Settings.h"

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "app/Subsystems.h"
 #include "common/Clock.h"
 #include "detection/ProcessDetection.h"
-#include "monitor/Subsystems.h"
 #include "platform/fake/FakePlatform.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "processes/ProcessSnapshot.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "monitor/KorvaneContext.h"
+#include "app/KorvaneContext.h"
 #include "monitor/MainMenu.h"
 #include "monitor/MonitorCycle.h"
 #include "monitor/MonitorHost.h"

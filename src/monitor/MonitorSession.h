@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "app/KorvaneContext.h"
 #include "cpu/CpuName.h"
 #include "monitor/GraphOptions.h"
-#include "monitor/KorvaneContext.h"
 #include "monitor/MonitorCycle.h"
 #include "monitor/MonitorTable.h"
 #include "monitor/StartupQuestions.h"

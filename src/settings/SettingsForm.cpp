@@ -6,10 +6,10 @@
 #include <QEvent>
 #include <QFocusEvent>
 
+#include "app/KorvaneContext.h"
 #include "common/AsciiCase.h"
 #include "common/CsvText.h"
 #include "common/PictureFormat.h"
-#include "monitor/KorvaneContext.h"
 #include "settings/PasswordFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsRules.h"

@@ -13,15 +13,15 @@
 #include <filesystem>
 
 #include "ShownText.h"
+#include "app/ProgramServices.h"
+#include "app/Subsystems.h"
+#include "app/TerminationSignals.h"
 #include "common/TextFile.h"
 #include "cpu/CPUForm.h"
 #include "detection/DetectedEventLog.h"
 #include "detection/DetectedProcForm.h"
 #include "monitor/GraphSnapshot.h"
 #include "monitor/MainForm.h"
-#include "monitor/ProgramServices.h"
-#include "monitor/Subsystems.h"
-#include "monitor/TerminationSignals.h"
 #include "platform/fake/FakePlatform.h"
 #include "support/RecordingServices.h"
 #include "support/TempFolder.h"

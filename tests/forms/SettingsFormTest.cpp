@@ -12,8 +12,8 @@
 #include <QTest>
 #include <filesystem>
 
-#include "monitor/KorvaneContext.h"
-#include "monitor/Subsystems.h"
+#include "app/KorvaneContext.h"
+#include "app/Subsystems.h"
 #include "platform/fake/FakePlatform.h"
 #include "settings/PasswordFile.h"
 #include "settings/SettingsFile.h"

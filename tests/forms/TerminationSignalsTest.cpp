@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <csignal>
 
-#include "monitor/TerminationSignals.h"
+#include "app/TerminationSignals.h"
 
 namespace korvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "monitor/ProgramWarnings.h"
+#include "app/ProgramWarnings.h"
 
 #include <QApplication>
 #include <QProcess>

@@ -1,6 +1,6 @@
-#include "monitor/ProgramServices.h"
+#include "app/ProgramServices.h"
 
-#include "monitor/KorvaneContext.h"
+#include "app/KorvaneContext.h"
 #include "monitor/MainForm.h"
 #include "processes/FilePropertiesForm.h"
 #include "ui/Dialogs.h"

@@ -1,17 +1,17 @@
-#include "monitor/ProgramEntry.h"
+#include "app/ProgramEntry.h"
 
 #include <QApplication>
 #include <QLocale>
 #include <QThread>
 
+#include "app/ProgramServices.h"
+#include "app/ProgramWarnings.h"
+#include "app/StartForm.h"
+#include "app/Subsystems.h"
+#include "app/TerminationSignals.h"
 #include "common/Clock.h"
 #include "common/RandomSource.h"
 #include "detection/DetectionDisplay.h"
-#include "monitor/ProgramServices.h"
-#include "monitor/ProgramWarnings.h"
-#include "monitor/StartForm.h"
-#include "monitor/Subsystems.h"
-#include "monitor/TerminationSignals.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "ui/CommonTexts.h"
 #include "ui/Dialogs.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "monitor/KorvaneContext.h"
+#include "app/KorvaneContext.h"
 #include "warnings/WarningReporter.h"
 
 namespace korvane {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "antivirus/Antivirus.h"
+#include "app/UnbuiltSubsystems.h"
 #include "detection/ProcessDetection.h"
 #include "monitor/SubsystemSeams.h"
-#include "monitor/UnbuiltSubsystems.h"
 
 namespace korvane {
 

@@ -1,3 +1,3 @@
-#include "monitor/ProgramEntry.h"
+#include "app/ProgramEntry.h"
 
 int main(int argc, char** argv) { return korvane::RunKorvane(argc, argv); }

@@ -1,4 +1,4 @@
-#include "monitor/StartForm.h"
+#include "app/StartForm.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

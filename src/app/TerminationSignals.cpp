@@ -1,4 +1,4 @@
-#include "monitor/TerminationSignals.h"
+#include "app/TerminationSignals.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>
