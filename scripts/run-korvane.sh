@@ -15,6 +15,7 @@ while [[ -e /tmp/.X${display}-lock || -e /tmp/.X11-unix/X${display} ]]; do
 done
 workdir=$(mktemp -d "${TMPDIR:-/tmp}/korvane-display.XXXXXX")
 authority="$workdir/Xauthority"
+: >"$authority"
 xauth -f "$authority" add ":$display" . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')" >/dev/null
 
 Xvfb ":$display" -screen 0 1280x1024x24 -auth "$authority" -nolisten tcp >"$workdir/Xvfb.log" 2>&1 &
