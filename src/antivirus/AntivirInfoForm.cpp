@@ -1,7 +1,8 @@
 #include "antivirus/AntivirInfoForm.h"
 
 #include "settings/SoundEffects.h"
-#include "ui/HintText.h"
+#include "ui/ElidedText.h"
+#include "ui/WindowPlacement.h"
 #include "ui/WindowServices.h"
 #include "ui_AntivirInfoForm.h"
 
@@ -25,13 +26,8 @@ void TAntivirInfoForm::ShowInfo(const TAntivirInfo& info, const std::filesystem:
         {ui->LabelProg, info.Program},        {ui->LabelMem, info.MemScanParams},
         {ui->LabelFile, info.FileScanParams}, {ui->LabelSet, (programFolder / "antivir.ini").string()},
     };
-    // A long value is cut by its label; its hint shows it whole.
-    for (const auto& [label, text] : values) {
-        label->setText(QString::fromStdString(text));
-        label->setToolTip(HintText(text));
-    }
-    if (const QWidget* main = services.MainWindow())
-        move(main->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+    for (const auto& [label, text] : values) SetElidedText(*label, QString::fromStdString(text));
+    CentreOn(*this, services.MainWindow());
     show();
     raise();
 }

@@ -5,7 +5,8 @@
 #include <QStyledItemDelegate>
 
 #include "settings/SoundEffects.h"
-#include "ui/HintText.h"
+#include "ui/ElidedText.h"
+#include "ui/WindowPlacement.h"
 #include "ui/WindowServices.h"
 #include "ui_ScanForm.h"
 
@@ -67,9 +68,10 @@ void TScanForm::ShowScan(ScanStart start) {
     scanner = std::move(start.Scanner);
     productName = start.ProductName;
     itemsPath = start.ItemsHint;
-    ui->LabelItems->setText(QString::fromStdString(start.Items));
-    ui->LabelItems->setToolTip(start.ItemsHint.empty() ? QString() : HintText(start.ItemsHint));
-    ui->LabelLogFile->setText(QString::fromStdString(start.LogFile));
+    logFileName = start.LogFile;
+    SetElidedHint(*ui->LabelItems, QString::fromStdString(start.ItemsHint));
+    SetElidedText(*ui->LabelItems, QString::fromStdString(start.Items));
+    SetElidedText(*ui->LabelLogFile, QString::fromStdString(start.LogFile));
     log.ScanIsProcessScan = start.IsProcessScan;
     if (isVisible()) {
         PrepareScanLog();
@@ -77,8 +79,7 @@ void TScanForm::ShowScan(ScanStart start) {
         raise();
         return;
     }
-    if (const QWidget* main = services.MainWindow())
-        move(main->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+    CentreOn(*this, services.MainWindow());
     show();
 }
 
@@ -100,7 +101,7 @@ void TScanForm::PrepareScanLog() {
 
 void TScanForm::TimerUpdateTimer() {
     const bool ended = !scanner || scanner->HasEnded();
-    const auto logFile = antivirus.ProgramFolder() / "log" / ui->LabelLogFile->text().toStdString();
+    const auto logFile = antivirus.ProgramFolder() / "log" / logFileName;
     ui->ListBoxLog->setUpdatesEnabled(false);
     AddLines(log.TimerUpdateTimer(ended, logFile));
     ui->ListBoxLog->setUpdatesEnabled(true);
@@ -128,7 +129,7 @@ void TScanForm::BitBtnOkClick() {
 
 void TScanForm::BitBtnMarkClick() {
     services.PlaySound(wave::Function);
-    antivirus.MarkAVCheck(itemsPath, ui->LabelLogFile->text().toStdString());
+    antivirus.MarkAVCheck(itemsPath, logFileName);
     close();
 }
 

@@ -52,6 +52,8 @@ private:
     std::string productName;
     // The full path of the executable scanned, which a mark records.
     std::string itemsPath;
+    // The scan log's file name in the log folder; its label may show it cut.
+    std::string logFileName;
 };
 
 }  // namespace korvane

@@ -1,14 +1,13 @@
 #include "app/StartForm.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QPixmap>
-#include <QScreen>
 #include <QShowEvent>
 #include <algorithm>
 
 #include "Version.h"
 #include "ui/FormColours.h"
+#include "ui/WindowPlacement.h"
 #include "ui_StartForm.h"
 
 namespace korvane {
@@ -27,9 +26,7 @@ TStartForm::TStartForm(const std::filesystem::path& programFolder, QWidget* pare
         ui->ImageLogo->setPixmap(logo);
     }
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->geometry().center() - rect().center());
-    }
+    CentreOn(*this, nullptr);
 }
 
 TStartForm::~TStartForm() = default;

@@ -1,13 +1,12 @@
 #include "cpu/CPUForm.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <algorithm>
 
 #include "settings/SoundEffects.h"
 #include "ui/CommonTexts.h"
 #include "ui/FormColours.h"
 #include "ui/Shape.h"
+#include "ui/WindowPlacement.h"
 #include "ui/WindowServices.h"
 #include "ui_CPUForm.h"
 
@@ -94,8 +93,7 @@ void TCPUForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!placed) {
         placed = true;
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
+        CentreOn(*this, nullptr);
     }
     FormShow();
 }

@@ -13,6 +13,7 @@
 #include "processes/PathText.h"
 #include "settings/SoundEffects.h"
 #include "ui/CommonTexts.h"
+#include "ui/ElidedText.h"
 #include "ui/HintText.h"
 #include "ui/ListPlace.h"
 #include "ui/WindowPlacement.h"
@@ -106,6 +107,9 @@ void TDetectedProcForm::FormCreate() {
     ui->LabelSortedBy->setText(model->SortCaption());
     ui->PageControlInfo->setCurrentIndex(0);
     ui->LabelNoIcon->setVisible(true);
+    // The panels share the window's width; a text its panel cuts is whole in the panel's hint.
+    for (QLabel* panel : {ui->StatusBar1Panel2, ui->StatusBar1Panel3, ui->StatusBar1Panel4})
+        SetElidedText(*panel, panel->text());
 }
 
 void TDetectedProcForm::ShowSortPicture() {
@@ -155,7 +159,7 @@ void TDetectedProcForm::RBClick(DetectedView view) {
 
 void TDetectedProcForm::RebuildDetectedList() {
     ui->vList->setUpdatesEnabled(false);
-    ui->StatusBar1Panel0->setText(CacheFilesText);
+    SetElidedText(*ui->StatusBar1Panel0, QString(CacheFilesText));
     DetectedListFill fill = korvane::RebuildDetectedList(data.Cache, data.Time.Now(), MaxActivityIndex);
     const int rows = static_cast<int>(fill.Rows.size());
     // A bar whose maximum is 0 would show as busy: an empty one has a maximum of 1.
@@ -261,6 +265,8 @@ void TDetectedProcForm::vListSelectItem() {
         }
     }
     ShowFileDescription(details);
+    // A long text shows its beginning, the telling part, rather than its end.
+    for (QLineEdit* field : ui->TabSheetDetails->findChildren<QLineEdit*>()) field->setCursorPosition(0);
 }
 
 void TDetectedProcForm::ShowFileDescription(const DetectedDetails& details) {
@@ -283,7 +289,7 @@ void TDetectedProcForm::ShowFileDescription(const DetectedDetails& details) {
 }
 
 void TDetectedProcForm::ShowStatus(const std::string& text) {
-    ui->StatusBar1Panel1->setText(Q(text));
+    SetElidedText(*ui->StatusBar1Panel1, Q(text));
     if (isVisible()) ui->StatusBar1->repaint();
 }
 

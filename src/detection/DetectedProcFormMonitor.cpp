@@ -12,7 +12,7 @@
 #include "detection/NetworkMonitorLines.h"
 #include "detection/ProcessDetection.h"
 #include "settings/SoundEffects.h"
-#include "ui/HintText.h"
+#include "ui/ElidedText.h"
 #include "ui/WindowServices.h"
 #include "ui_DetectedProcForm.h"
 
@@ -122,11 +122,10 @@ void TDetectedProcForm::BitBtnStartClick() {
     ClearConnectionDetails();
     ui->LabelDNSWarning->setVisible(false);
     ui->LabelDNSTime->setText(NoLookupTimeText);
-    ui->LabelStatus->setText("PLEASE WAIT...");
+    SetElidedText(*ui->LabelStatus, QStringLiteral("PLEASE WAIT..."));
     monitorLogPath = MonitorLogPath(
         data.ProgramFolder, MonitorLogFileName(data.Time.Now(), ui->LabelImage->text().toStdString()));
-    ui->LabelLogFile->setText(Q(monitorLogPath.string()));
-    ui->LabelLogFile->setToolTip(HintText(monitorLogPath.string()));
+    SetElidedText(*ui->LabelLogFile, Q(monitorLogPath.string()));
     monitor.Start(*pid);
 }
 
@@ -145,7 +144,7 @@ void TDetectedProcForm::TimerMonitorTimer() {
             services.PlaySound(wave::TcpActivity);
             services.SetStatusLine(NetActivityText(image));
         }
-        ui->LabelStatus->setText(Q(tick.Status()));
+        SetElidedText(*ui->LabelStatus, Q(tick.Status()));
         ShowTrafficLight(tick.Active());
     }
     if (!MonitoredProcessRunning(data.Bars, pidText, image)) {
@@ -167,11 +166,11 @@ void TDetectedProcForm::BitBtnStopClick() {
     ui->MC1->setEnabled(true);
     monitor.Stop();
     if (monitor.Log().empty()) {
-        ui->LabelStatus->setText("MONITORING STOPPED, LOG EMPTY, NOT SAVED");
+        SetElidedText(*ui->LabelStatus, QStringLiteral("MONITORING STOPPED, LOG EMPTY, NOT SAVED"));
     } else {
         // A log that cannot be written here is not reported; "Open Log" says so.
         (void)WriteLinesCrlf(monitorLogPath, monitor.Log());
-        ui->LabelStatus->setText("MONITORING STOPPED, LOG SAVED");
+        SetElidedText(*ui->LabelStatus, QStringLiteral("MONITORING STOPPED, LOG SAVED"));
     }
     ShowTrafficLight(false);
 }

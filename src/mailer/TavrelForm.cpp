@@ -6,6 +6,7 @@
 #include <QStatusBar>
 
 #include "mailer/TavrelRun.h"
+#include "ui/ElidedText.h"
 #include "ui/FormColours.h"
 #include "ui_TavrelForm.h"
 
@@ -75,8 +76,8 @@ void TTavrelForm::AddLogLine(const std::string& line) {
     ui->ListBoxLog->scrollToBottom();
 }
 
-void TTavrelForm::SetSourcePanel(const std::string& text) { panelSource_->setText(Q(text)); }
-void TTavrelForm::SetLogPanel(const std::string& text) { panelLog_->setText(Q(text)); }
+void TTavrelForm::SetSourcePanel(const std::string& text) { SetElidedText(*panelSource_, Q(text)); }
+void TTavrelForm::SetLogPanel(const std::string& text) { SetElidedText(*panelLog_, Q(text)); }
 
 void TTavrelForm::ShowMailSettings(const MailSettings& settings) {
     ui->ModEditSender->setText(Q(settings.Sender));

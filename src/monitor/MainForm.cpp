@@ -17,6 +17,7 @@
 #include "settings/SettingsForm.h"
 #include "settings/SoundEffects.h"
 #include "ui/CommonTexts.h"
+#include "ui/ElidedText.h"
 #include "ui/FormColours.h"
 #include "ui/HintText.h"
 #include "ui/Pictures.h"
@@ -345,12 +346,10 @@ void TMainForm::SelectCoreFromCpuWindow(int index) {
     MCCPUSelectClick();
 }
 
-void TMainForm::SetInfo(const std::string& text) { ui->LabelInfo->setText(Q(text)); }
+void TMainForm::SetInfo(const std::string& text) { SetElidedText(*ui->LabelInfo, Q(text)); }
 
 void TMainForm::SetWarning(const std::string& text) {
-    ui->LabelWarning->setText(Q(text));
-    // A long warning runs past the panel's edge; its hint shows it whole.
-    ui->LabelWarning->setToolTip(HintText(text));
+    SetElidedText(*ui->LabelWarning, Q(text));
     ui->LabelWarning->setVisible(!text.empty());
     ui->ImageWarning->setVisible(!text.empty());
 }
@@ -478,8 +477,8 @@ void TMainForm::RestoreListWindows() {
 }
 
 void TMainForm::ShowRecentlyDetected(const std::string& label, const std::string& hint) {
-    ui->LabelDetected->setText(Q(label));
-    ui->LabelDetected->setToolTip(HintText(hint));
+    SetElidedHint(*ui->LabelDetected, Q(hint));
+    SetElidedText(*ui->LabelDetected, Q(label));
 }
 
 void TMainForm::ShowRuntime(const std::string& text) { ui->LabelRuntime->setText(Q(text)); }

@@ -1,6 +1,7 @@
 #include "settings/SettingsForm.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QEvent>
@@ -14,7 +15,9 @@
 #include "settings/SettingsFile.h"
 #include "settings/SettingsRules.h"
 #include "settings/SoundEffects.h"
+#include "ui/ElidedText.h"
 #include "ui/FormColours.h"
+#include "ui/WindowPlacement.h"
 #include "ui/WindowServices.h"
 #include "ui_SettingsForm.h"
 #include "views/ProcessSelection.h"
@@ -42,6 +45,8 @@ TSettingsForm::TSettingsForm(KorvaneContext& context, WindowServices& services, 
     const AutorunTexts texts = ctx.OS.AutorunWording();
     ui->CheckBoxRunAtStartup->setToolTip(Q(texts.RunAtStartupHint));
     ui->CheckBoxLink->setToolTip(Q(texts.LinkHint));
+    // A caption longer than its place shows its beginning, and its hint shows it whole.
+    for (QCheckBox* box : findChildren<QCheckBox*>()) SetElidedText(*box, box->text());
     Wire();
     ShowOptions();
 }
@@ -404,8 +409,7 @@ void TSettingsForm::FormShow() {
     }
     ui->ModEditVal->setText(QString::number(ui->TrackBarVal->value()));
     ui->LabelSep->setText(Q(std::string(CsvSeparator)));
-    if (const QWidget* main = services.MainWindow())
-        move(main->geometry().center() - QPoint(width() / 2, height() / 2));
+    CentreOn(*this, services.MainWindow());
     ShowMaxima();
 }
 

@@ -6,6 +6,7 @@
 #include "settings/SoundEffects.h"
 #include "ui/CommonTexts.h"
 #include "ui/FormColours.h"
+#include "ui/WindowPlacement.h"
 #include "ui/WindowServices.h"
 #include "ui_SoundsForm.h"
 
@@ -33,6 +34,11 @@ TSoundsForm::TSoundsForm(SoundEffects& sounds, WindowServices& services,
 }
 
 TSoundsForm::~TSoundsForm() = default;
+
+void TSoundsForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    CentreOn(*this, services.MainWindow());
+}
 
 // The radio buttons' captions are the file names, so the label always names a file to play.
 void TSoundsForm::RBClick(QAbstractButton* radio) { ui->LabelSel->setText(radio->text()); }

@@ -27,6 +27,9 @@ public:
                 QWidget* parent = nullptr);
     ~TSoundsForm() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void RBClick(QAbstractButton* radio);
     void BitBtnTestClick();

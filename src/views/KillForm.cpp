@@ -1,9 +1,7 @@
 #include "views/KillForm.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
 #include "settings/SoundEffects.h"
+#include "ui/WindowPlacement.h"
 #include "ui/WindowServices.h"
 #include "ui_KillForm.h"
 #include "views/KillRules.h"
@@ -36,8 +34,7 @@ void TKillForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!placed) {
         placed = true;
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
+        CentreOn(*this, nullptr);
     }
     FormShow();
 }

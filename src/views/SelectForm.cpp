@@ -4,6 +4,7 @@
 
 #include "settings/SoundEffects.h"
 #include "ui/FormColours.h"
+#include "ui/WindowPlacement.h"
 #include "ui/WindowServices.h"
 #include "ui_SelectForm.h"
 #include "views/ProcessSelection.h"
@@ -36,7 +37,7 @@ TSelectForm::~TSelectForm() = default;
 void TSelectForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous()) return;
-    if (const QWidget* owner = parentWidget()) move(owner->frameGeometry().center() - rect().center());
+    CentreOn(*this, parentWidget());
     FormShow();
 }
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "DetectedWindowParts.h"
+#include "ShownText.h"
 
 namespace korvane {
 namespace {
@@ -73,7 +74,8 @@ TEST_F(DetectedProcFormFixture, AFreshWindowListsNewestFirstAndShowsTheSelectedR
     EXPECT_EQ(Text("LabelSortedBy"), "*ROW");
     EXPECT_EQ(Text("LabelTotal"), "3");
     EXPECT_EQ(Text("LabelMax"), "2000");
-    EXPECT_EQ(Text("StatusBar1Panel0"), "File: Detected.dat | Backup: Detected.dat.bak");
+    EXPECT_EQ(test::WholeText(*form->findChild<QLabel*>("StatusBar1Panel0")),
+              "File: Detected.dat | Backup: Detected.dat.bak");
     EXPECT_EQ(Text("SuperEditFName"), "<b>x</b>") << "names are plain text";
 
     List()->selectRow(2);

@@ -308,7 +308,8 @@ TEST_F(MainFormFixture, MissingPicturesAreNamedOnceAndTheProgramRunsOn) {
     Open();
     auto* warning = form->findChild<QLabel*>("LabelWarning");
     EXPECT_TRUE(warning->isVisible());
-    EXPECT_TRUE(warning->text().startsWith("Missing pictures in the pic folder: gauge.bmp, potion_red.bmp"));
+    EXPECT_TRUE(test::WholeText(*warning).startsWith(
+        "Missing pictures in the pic folder: gauge.bmp, potion_red.bmp"));
     form->TimerDrawTimer();
     EXPECT_EQ(Text("LabelLoad"), "37");
 }

@@ -19,6 +19,12 @@ inline QString ShownText(const QString& text, Qt::TextFormat format) {
 inline QString ShownText(const QLabel& label) { return ShownText(label.text(), label.textFormat()); }
 // Hints have no format of their own: they are always read automatically.
 inline QString ShownHint(const QWidget& widget) { return ShownText(widget.toolTip(), Qt::AutoText); }
+// The whole text of a label too narrow for it, which shows its beginning and "…": its hint starts
+// with the whole text.
+inline QString WholeText(const QLabel& label) {
+    const QString shown = ShownText(label);
+    return shown.endsWith(QChar(0x2026)) ? ShownHint(label).section('\n', 0, 0) : shown;
+}
 
 // Process names as hostile as a process can choose them.
 inline const QStringList HostileNames = {
