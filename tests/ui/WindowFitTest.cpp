@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTimer>
 #include <functional>
 #include <ostream>
@@ -83,9 +84,10 @@ const QStringList Decorations = {
 
 // What is cut in a window: every label, check box, radio button and button that is shown shows its
 // whole text, or its beginning and "…" with the whole text in its hint.
-std::vector<std::string> CutTexts(const QWidget& window) {
+std::vector<std::string> CutTexts(const QWidget& area) {
+    const QWidget& window = *area.window();
     std::vector<std::string> cut;
-    for (const QWidget* control : window.findChildren<QWidget*>()) {
+    for (const QWidget* control : area.findChildren<QWidget*>()) {
         if (!qobject_cast<const QLabel*>(control) && !qobject_cast<const QAbstractButton*>(control)) continue;
         if (!control->isVisibleTo(&window)) continue;
         if (Decorations.contains(control->objectName())) continue;
@@ -282,12 +284,29 @@ TEST_P(WindowFit, TheWindowLiesOnTheScreenAndShowsEveryTextWholeOrElidedWithItsH
     GetParam().Open(program, [&](QWidget& window) {
         inspected = true;
         QCoreApplication::processEvents();
-        const QRect area = window.screen()->availableGeometry();
-        EXPECT_TRUE(area.contains(window.frameGeometry()))
-            << "the window at " << Where(window.frameGeometry()) << " leaves the screen area " << Where(area);
-        for (const std::string& cut : CutTexts(window)) ADD_FAILURE() << "cut: " << cut;
-        if (const QByteArray shots = qgetenv("KORVANE_WINDOW_SHOTS"); !shots.isEmpty())
-            window.grab().save(QString::fromUtf8(shots) + "/" + GetParam().Name + ".png");
+        const QByteArray shots = qgetenv("KORVANE_WINDOW_SHOTS");
+        const auto look = [&](const QWidget& area, const QString& where) {
+            const QRect screen = window.screen()->availableGeometry();
+            EXPECT_TRUE(screen.contains(window.frameGeometry()))
+                << "the window" << where.toStdString() << " at " << Where(window.frameGeometry())
+                << " leaves the screen area " << Where(screen);
+            for (const std::string& cut : CutTexts(area))
+                ADD_FAILURE() << "cut" << where.toStdString() << ": " << cut;
+            if (!shots.isEmpty())
+                window.grab().save(QString::fromUtf8(shots) + "/" + GetParam().Name + where + ".png");
+        };
+        look(window, "");
+        // The pages a tab hides are looked at in turn.
+        for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
+            const int current = tabs->currentIndex();
+            for (int page = 0; page < tabs->count(); ++page) {
+                if (page == current) continue;
+                tabs->setCurrentIndex(page);
+                QCoreApplication::processEvents();
+                look(*tabs->widget(page), " on " + tabs->tabText(page));
+            }
+            tabs->setCurrentIndex(current);
+        }
     });
     EXPECT_TRUE(inspected);
 }
