@@ -2,6 +2,7 @@
 
 #include "ui/FormColours.h"
 #include "ui/SoundPlayer.h"
+#include "ui/WindowPlacement.h"
 #include "ui_MegerositForm.h"
 
 namespace korvane {
@@ -23,6 +24,7 @@ void TMegerositForm::SetMessage(const std::string& text) { ui->LabelMsg->setText
 
 void TMegerositForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    CentreOn(*this, nullptr);
     sounds.PlaySoundFile(wave::Notification);
     ui->BitBtn1->setFocus();
     answer = false;

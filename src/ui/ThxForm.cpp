@@ -7,6 +7,7 @@
 #include "ui/CommonTexts.h"
 #include "ui/FormColours.h"
 #include "ui/ProductPages.h"
+#include "ui/WindowPlacement.h"
 #include "ui/WindowServices.h"
 #include "ui_ThxForm.h"
 
@@ -37,6 +38,11 @@ TThxForm::TThxForm(WindowServices& services, const std::filesystem::path& progra
 }
 
 TThxForm::~TThxForm() = default;
+
+void TThxForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    CentreOn(*this, nullptr);
+}
 
 bool TThxForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::MouseButtonRelease ||

@@ -2,6 +2,7 @@
 
 #include "ui/FormColours.h"
 #include "ui/SoundPlayer.h"
+#include "ui/WindowPlacement.h"
 #include "ui_UzenetForm1.h"
 
 namespace korvane {
@@ -25,6 +26,7 @@ std::string TUzenetForm1::Message() const { return ui->LabelMsg->text().toStdStr
 
 void TUzenetForm1::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    CentreOn(*this, nullptr);
     sounds.PlaySoundFile(wave::Notification);
     ui->BitBtn1->setFocus();
 }
