@@ -80,6 +80,8 @@ TEST_F(DetectedProcFormFixture, AFreshWindowListsNewestFirstAndShowsTheSelectedR
 
     List()->selectRow(2);
     EXPECT_EQ(Text("SuperEditFName"), "tool");
+    for (const char* field : {"SuperEditFolder", "SuperEditCompany"})
+        EXPECT_EQ(form->findChild<QLineEdit*>(field)->cursorPosition(), 0) << field << " shows its beginning";
     EXPECT_EQ(Text("SuperEditCompany"), "Tool Makers");
     EXPECT_EQ(Text("SuperEditResult"), "Successfull");
     EXPECT_EQ(Text("SuperEdit28"), "YES");
