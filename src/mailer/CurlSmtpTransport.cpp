@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -73,16 +74,40 @@ int SeekAttachment(void* data, curl_off_t offset, int origin) {
 }
 
 struct Progress {
-    const std::function<void()>* OnConnected;
-    bool Connected = false;
+    const std::function<void()>* OnConnected = nullptr;
+    bool Answered = false;
+    std::string LastReply;
 };
 
 // Runs once the greeting, TLS and login are done and before MAIL FROM.
 int PrerequestReached(void* data, char*, char*, int, int) {
     auto* progress = static_cast<Progress*>(data);
-    progress->Connected = true;
     if (*progress->OnConnected) (*progress->OnConnected)();
     return CURL_PREREQFUNC_OK;
+}
+
+// Watches what the server says: any reply or TLS record means the connection was made, and the
+// last reply line is what a refusal is explained by (libcurl names only some refusals itself).
+int WatchServer(CURL*, curl_infotype type, char* bytes, std::size_t size, void* data) {
+    auto* progress = static_cast<Progress*>(data);
+    if (type == CURLINFO_SSL_DATA_IN) progress->Answered = true;
+    if (type != CURLINFO_HEADER_IN) return 0;
+    progress->Answered = true;
+    std::string line(bytes, size);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    for (char& c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) c = ' ';
+    }
+    progress->LastReply = std::move(line);
+    return 0;
+}
+
+// A reply that refuses (4xx or 5xx), which the error text then quotes.
+bool IsRefusal(const std::string& reply) {
+    return reply.size() >= 3 && (reply[0] == '4' || reply[0] == '5') &&
+           std::isdigit(static_cast<unsigned char>(reply[1])) &&
+           std::isdigit(static_cast<unsigned char>(reply[2]));
 }
 
 std::string UrlOf(const SmtpEndpoint& endpoint) {
@@ -137,9 +162,10 @@ SendOutcome CurlSmtpTransport::Send(const SmtpEndpoint& endpoint, const MailMess
         o.Set(CURLOPT_PASSWORD, endpoint.Password.c_str());
         o.Set(CURLOPT_LOGIN_OPTIONS, "AUTH=LOGIN");
     }
-    o.Set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(endpoint.ConnectTimeoutSeconds));
-    o.Set(CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(endpoint.ReplyTimeoutSeconds));
-    o.Set(CURLOPT_TIMEOUT, static_cast<long>(endpoint.TotalTimeoutSeconds));
+    o.Set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(endpoint.Waits.ConnectSeconds));
+    o.Set(CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(endpoint.Waits.ReplySeconds));
+    o.Set(CURLOPT_LOW_SPEED_LIMIT, 1L);
+    o.Set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(endpoint.Waits.StalledSeconds));
 
     const std::string from = "<" + message.FromAddress + ">";
     o.Set(CURLOPT_MAIL_FROM, from.c_str());
@@ -147,9 +173,14 @@ SendOutcome CurlSmtpTransport::Send(const SmtpEndpoint& endpoint, const MailMess
     for (const std::string& recipient : message.Recipients) Append(recipients, "<" + recipient + ">");
     o.Set(CURLOPT_MAIL_RCPT, recipients.get());
 
-    Progress progress{&onConnected};
+    Progress progress;
+    progress.OnConnected = &onConnected;
     o.Set(CURLOPT_PREREQFUNCTION, PrerequestReached);
     o.Set(CURLOPT_PREREQDATA, &progress);
+    // Verbose only feeds the watcher; nothing is printed.
+    o.Set(CURLOPT_DEBUGFUNCTION, WatchServer);
+    o.Set(CURLOPT_DEBUGDATA, &progress);
+    o.Set(CURLOPT_VERBOSE, 1L);
 
     std::string plainText;
     UploadText upload{&plainText};
@@ -191,9 +222,12 @@ SendOutcome CurlSmtpTransport::Send(const SmtpEndpoint& endpoint, const MailMess
     }
 
     const CURLcode code = curl_easy_perform(curl.get());
-    outcome.Connected = progress.Connected;
-    if (code != CURLE_OK)
-        outcome.Result = Status::Failure(errorText[0] ? std::string(errorText) : curl_easy_strerror(code));
+    outcome.Connected = progress.Answered;
+    if (code != CURLE_OK) {
+        std::string error = errorText[0] ? std::string(errorText) : curl_easy_strerror(code);
+        if (IsRefusal(progress.LastReply)) error += ": the server answered " + progress.LastReply;
+        outcome.Result = Status::Failure(error);
+    }
     return outcome;
 }
 

@@ -10,8 +10,11 @@ namespace korvane {
 
 // Where the exchange stands when it ends.
 struct SendOutcome {
-    bool Connected = false;  // the server greeted and the session (TLS, login) was set up
-    Status Result;           // the message was accepted, or why not
+    // The server answered: it greeted, or began TLS on a port that speaks TLS first. A failure
+    // after that (STARTTLS, certificate, login, a refused message) is a send error, not a
+    // connection error.
+    bool Connected = false;
+    Status Result;  // the message was accepted, or why not, with the server's refusal when it gave one
 };
 
 // The SMTP exchange: connect, set up the session, send one message, quit.

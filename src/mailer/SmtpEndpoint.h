@@ -8,6 +8,14 @@
 
 namespace korvane {
 
+// How long the exchange waits. Each bound is on a lack of progress, never on the whole exchange, so
+// a large attachment to a slow server goes through as long as the server keeps taking it.
+struct SmtpWaits {
+    int ConnectSeconds = 15;  // the greeting counts as connecting
+    int ReplySeconds = 30;    // each server reply
+    int StalledSeconds = 60;  // the message moving at less than a byte a second
+};
+
 // How one SMTP exchange is made. Certificates and host names are always verified; only the set
 // of trusted roots can change.
 struct SmtpEndpoint {
@@ -20,9 +28,7 @@ struct SmtpEndpoint {
     std::string Password;
     // Trusted roots in place of the system's; empty for the system's.
     std::string CaFile;
-    int ConnectTimeoutSeconds = 15;  // the greeting counts as connecting
-    int ReplyTimeoutSeconds = 30;    // each server reply
-    int TotalTimeoutSeconds = 120;   // the whole exchange
+    SmtpWaits Waits;
 };
 
 // What the mail settings make of the exchange, with a log line for each choice the settings ask

@@ -91,10 +91,14 @@ void TTavrelForm::ShowMailSettings(const MailSettings& settings) {
     ui->CheckBoxGraph->setChecked(settings.GraphAttach);
 }
 
-void TTavrelForm::ShowStandardMessage(const std::string& text) {
-    QMessageBox box(QMessageBox::Warning, windowTitle(), Q(text), QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+void TTavrelForm::ShowMessageWithoutWaiting(const std::string& text) {
+    // A child of the window: it never keeps the program alive once the window has closed.
+    auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), Q(text), QMessageBox::Ok, this);
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+    box->repaint();
 }
 
 void TTavrelForm::ProcessEvents() { QApplication::processEvents(); }

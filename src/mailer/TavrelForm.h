@@ -34,7 +34,7 @@ public:
     void SetSourcePanel(const std::string& text) override;
     void SetLogPanel(const std::string& text) override;
     void ShowMailSettings(const MailSettings& settings) override;
-    void ShowStandardMessage(const std::string& text) override;
+    void ShowMessageWithoutWaiting(const std::string& text) override;
     void ProcessEvents() override;
     void ShowMailImage(bool visible) override;
     void ShowConnected() override;

@@ -19,8 +19,8 @@ public:
     virtual void SetSourcePanel(const std::string& text) = 0;
     virtual void SetLogPanel(const std::string& text) = 0;
     virtual void ShowMailSettings(const MailSettings& settings) = 0;
-    // The system's modal message box; returns when it was acknowledged.
-    virtual void ShowStandardMessage(const std::string& text) = 0;
+    // The system's message box, left open while the run goes on; it closes with the window.
+    virtual void ShowMessageWithoutWaiting(const std::string& text) = 0;
     virtual void ProcessEvents() = 0;
 
     virtual void ShowMailImage(bool visible) = 0;

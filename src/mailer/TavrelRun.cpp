@@ -88,6 +88,7 @@ bool TavrelRun::PrepareMessage(const MailSettings& settings, const std::string& 
     for (const std::string& note : choice.Notes) Log(note);
     endpoint = std::move(choice.Endpoint);
     endpoint.CaFile = options_.CaFile;
+    endpoint.Waits = options_.Waits;
 
     Log("Attaching files...");
     const auto graph = TmpFile(programFolder_, "korvane_graph.jpg");
@@ -130,7 +131,12 @@ void TavrelRun::SendReport() {
         settings = *read;
         host_.ShowMailSettings(settings);
         PasswordRead stored = sources_.ReadPassword();
-        if (!stored.CheckPassed) host_.ShowStandardMessage(PasswordErrorText);
+        if (!stored.CheckPassed) {
+            // The send goes on under the box: an unattended report must not wait for a click. The
+            // log keeps the text, since the box closes with the program.
+            Log(PasswordErrorText);
+            host_.ShowMessageWithoutWaiting(PasswordErrorText);
+        }
         password = std::move(stored.Password);
     } else {
         Log("Cannot open settings file!");
@@ -174,6 +180,7 @@ void TavrelRun::SendReport() {
         }
     }
 
+    succeeded_ = ok;
     if (ok) {
         host_.ShowResult(true);
         Log("Sending finished succesfully!");

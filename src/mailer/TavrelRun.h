@@ -12,10 +12,12 @@
 
 namespace korvane {
 
-// What only the tests change: the port the server listens on and the roots it is trusted by.
+// What only the tests change: the port the server listens on, the roots it is trusted by and how
+// long the exchange waits. The shipped program always runs with the defaults.
 struct TavrelOptions {
     std::optional<int> PortOverride;
     std::string CaFile;
+    SmtpWaits Waits;
 };
 
 // One run of the mailer: the start, then, from the timer, the send of tmp/email.txt with its
@@ -31,6 +33,8 @@ public:
     void SendReport();
 
     const std::vector<std::string>& LogLines() const { return log_; }
+    // The report was accepted by the server; false until a send succeeded.
+    bool Succeeded() const { return succeeded_; }
 
 private:
     void Log(const std::string& text);
@@ -49,6 +53,7 @@ private:
     Clock& clock_;
     TavrelOptions options_;
     std::vector<std::string> log_;
+    bool succeeded_ = false;
 };
 
 }  // namespace korvane

@@ -51,8 +51,8 @@ TEST_P(Endpoints, FollowThePortAndTlsChoiceSafely) {
     EXPECT_EQ(choice.Endpoint.RequireStartTls, c.startTls);
     EXPECT_EQ(choice.Endpoint.SendCredentials, c.credentials);
     EXPECT_EQ(choice.Endpoint.User, "me@example.com");
-    EXPECT_EQ(choice.Endpoint.ConnectTimeoutSeconds, 15);
-    EXPECT_EQ(choice.Endpoint.ReplyTimeoutSeconds, 30);
+    EXPECT_EQ(choice.Endpoint.Waits.ConnectSeconds, 15);
+    EXPECT_EQ(choice.Endpoint.Waits.ReplySeconds, 30);
     EXPECT_EQ(choice.Notes, c.notes);
 }
 

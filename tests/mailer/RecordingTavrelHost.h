@@ -16,7 +16,7 @@ public:
     void SetSourcePanel(const std::string& text) override { sourcePanel = text; }
     void SetLogPanel(const std::string& text) override { logPanel = text; }
     void ShowMailSettings(const MailSettings& settings) override { shown = settings; }
-    void ShowStandardMessage(const std::string& text) override { messages.push_back(text); }
+    void ShowMessageWithoutWaiting(const std::string& text) override { messages.push_back(text); }
     void ProcessEvents() override {}
     void ShowMailImage(bool visible) override { steps.push_back(visible ? "mail shown" : "mail hidden"); }
     void ShowConnected() override { steps.push_back("connected"); }

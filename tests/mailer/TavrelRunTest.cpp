@@ -42,6 +42,7 @@ struct TavrelFixture : ::testing::Test {
         TavrelRun run(folder.Path(), host, sources, transport, clock);
         run.Start();
         run.SendReport();
+        succeeded = run.Succeeded();
     }
     void WriteFile(const fs::path& relative, const std::string& bytes) {
         ASSERT_TRUE(WriteFileAtomic(folder / relative, bytes));
@@ -52,6 +53,7 @@ struct TavrelFixture : ::testing::Test {
     test::FixedMailSources sources{"boss@example.com", "smtp.example.com"};
     ScriptedTransport transport;
     FixedClock clock;  // 2024-03-15
+    bool succeeded = false;
 };
 
 TEST_F(TavrelFixture, SendsTheReportWithItsAttachmentsLogsEveryStepAndCleansUp) {
@@ -70,6 +72,7 @@ TEST_F(TavrelFixture, SendsTheReportWithItsAttachmentsLogsEveryStepAndCleansUp) 
                     "Application now quit in 5 secs after cleaning up...", " "));
     EXPECT_THAT(host.steps, ElementsAre("mail shown", "connected", "wait 2000", "bits", "green", "ok",
                                         "wait 5000", "closed"));
+    EXPECT_TRUE(succeeded);
     EXPECT_THAT(transport.attached,
                 ElementsAre("korvane_graph.jpg", "TopList_20240315.csv", "DetectedList_20240315.csv"));
     const MailMessage& m = transport.message;
@@ -122,6 +125,7 @@ TEST_P(TavrelFailures, KeepTheReportLogWhyAndEnd) {
                 IsSupersetOf({"Email sending failed! Please see the logfile.",
                               "Application now quit in 5 secs after cleaning up..."}));
     EXPECT_EQ(transport.calls > 0, GetParam().transportCalled);
+    EXPECT_FALSE(succeeded);
     EXPECT_THAT(host.steps, IsSupersetOf({"failed", "wait 8000", "wait 5000", "closed"}));
     EXPECT_EQ(fs::exists(folder / "tmp/email.txt"), GetParam().name != std::string("no report"));
     EXPECT_TRUE(fs::exists(folder / "tmp/korvane_graph.jpg"));
@@ -168,13 +172,17 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// The box stays open while the send goes on (the host's box never waits), and the log keeps its
+// text for when the box has closed with the program.
 TEST_F(TavrelFixture, APasswordFileThatFailsItsCheckIsToldThenTheSendGoesOnWithWhatItGave) {
     sources.password = {false, "garbled"};
     Run();
-    EXPECT_THAT(host.messages,
-                ElementsAre("E-mail PW CRC error! Please set an e-mail password in program Settings."));
+    const std::string told = "E-mail PW CRC error! Please set an e-mail password in program Settings.";
+    EXPECT_THAT(host.messages, ElementsAre(told));
     EXPECT_EQ(transport.endpoint.Password, "garbled");
-    EXPECT_THAT(test::LogTexts(host.log), IsSupersetOf({"Sending finished succesfully!"}));
+    EXPECT_THAT(test::LogTexts(host.log),
+                IsSupersetOf(std::vector<std::string>{told, "Sending finished succesfully!"}));
+    EXPECT_TRUE(succeeded);
 }
 
 TEST_F(TavrelFixture, AnEmptyGraphIsNotAttachedAndTheRestIsSent) {

@@ -12,8 +12,13 @@ Modes:
   implicit       TLS from the first byte, AUTH LOGIN required
   plain          no TLS offered, AUTH LOGIN required
   silent         accepts connections and never greets
+  open           no TLS, no AUTH offered: a local relay that takes mail without a login
   drop-data      as starttls, but drops the connection once the message data arrived
+  refuse-451     as starttls, but answers the message data with a temporary refusal
+  refuse-554     as starttls, but answers the message data with a permanent refusal
   wrong-host     as implicit, with a certificate for another host name
+  slow-data      as plain, but takes the message data in small pauses
+  stall-data     as plain, but stops reading once it asked for the message data
 """
 
 import asyncio
@@ -55,11 +60,17 @@ def write_atomic(name, data):
     os.rename(path + ".part", path)
 
 
+REFUSALS = {"refuse-451": "451 4.3.0 Mail server temporarily rejected message",
+            "refuse-554": "554 5.7.1 Message rejected as spam"}
+
+
 class Handler:
     async def handle_DATA(self, server, session, envelope):
         if mode == "drop-data":
             server.transport.abort()
             return "451 dropped"
+        if mode in REFUSALS:
+            return REFUSALS[mode]
         message = email.message_from_bytes(envelope.original_content, policy=email.policy.default)
         lines = ["envelope-from: " + envelope.mail_from,
                  "envelope-to: " + ",".join(envelope.rcpt_tos)]
@@ -85,6 +96,27 @@ async def silent_client(reader, writer):
     await asyncio.sleep(3600)
 
 
+class PacedSMTP(SMTP):
+    """The slow and the stalling server: the pace at which the message data is taken."""
+
+    def data_received(self, data):
+        super().data_received(data)
+        if mode == "slow-data" and self.transport is not None:
+            # A pause after every chunk: the client keeps making progress, slowly.
+            self.transport.pause_reading()
+            asyncio.get_running_loop().call_later(0.05, self.resume)
+
+    def resume(self):
+        if self.transport is not None and not self.transport.is_closing():
+            self.transport.resume_reading()
+
+    async def smtp_DATA(self, arg):
+        if mode != "stall-data":
+            return await super().smtp_DATA(arg)
+        await self.push("354 End data with <CR><LF>.<CR><LF>")
+        await asyncio.sleep(3600)
+
+
 async def main():
     loop = asyncio.get_running_loop()
     san = "DNS:other.example,IP:192.0.2.1" if mode == "wrong-host" else "IP:127.0.0.1,DNS:localhost"
@@ -93,12 +125,15 @@ async def main():
         server = await asyncio.start_server(silent_client, "127.0.0.1", 0)
     else:
         implicit = mode in ("implicit", "wrong-host")
-        starttls = mode in ("starttls", "drop-data")
+        starttls = mode in ("starttls", "drop-data") or mode in REFUSALS
+        login = mode != "open"
 
         def factory():
-            return SMTP(Handler(), hostname="korvane-test",
-                        tls_context=context if starttls else None, require_starttls=starttls,
-                        authenticator=authenticate, auth_required=True, auth_require_tls=starttls)
+            # Without a login the server offers no AUTH at all (it is offered only under TLS).
+            return PacedSMTP(Handler(), hostname="korvane-test",
+                             tls_context=context if starttls else None, require_starttls=starttls,
+                             authenticator=authenticate if login else None, auth_required=login,
+                             auth_require_tls=starttls or not login)
 
         server = await loop.create_server(factory, "127.0.0.1", 0, ssl=context if implicit else None)
     write_atomic("port", str(server.sockets[0].getsockname()[1]).encode())
