@@ -130,7 +130,7 @@ int RunKorvane(int argc, char** argv) {
     splash->show();
     splash->repaint();
     KorvaneWindows windows(context, antivirus, services, dialogs, sounds, splash.get());
-    ProgramWarnings warningHost(context, *windows.MainForm, services);
+    ProgramWarnings warningHost(context, *windows.MainForm, *windows.DetectedProcForm, services);
     WarningReporter warnings(programFolder, context.Options, clock, context.Separators,
                              platform.ExecutableSuffix(), warningHost);
     subsystems.AttachWarnings(&warnings);

@@ -59,7 +59,8 @@ Status ProgramServices::TerminateProcess(const ProcessIdentity& process) {
 }
 
 void ProgramServices::SendTestMessage() {
-    if (warnings_ && !warnings_->SendTestMessage()) ShowStandardMessage(warnings_->CannotStartText());
+    if (!warnings_) return;
+    if (const auto failure = warnings_->SendTestMessage()) ShowStandardMessage(*failure);
 }
 
 bool ProgramServices::AntivirusDetected() const { return context_.Seams.AntivirusDetected(); }

@@ -1,9 +1,9 @@
 #include "app/ProgramWarnings.h"
 
 #include <QApplication>
-#include <QProcess>
 
 #include "detection/DetectedList.h"
+#include "detection/DetectedProcForm.h"
 #include "monitor/GraphSnapshot.h"
 #include "monitor/MainForm.h"
 #include "ui/WindowServices.h"
@@ -57,14 +57,19 @@ void ProgramWarnings::ExportDetectedList() {
     (void)korvane::ExportDetectedList(ctx_.Detected, ctx_.OS, ctx_.ProgramFolder, ctx_.Time.Now());
 }
 
-bool ProgramWarnings::StartTavrel() {
+Result<std::unique_ptr<StartedProgram>> ProgramWarnings::StartTavrel(
+    const std::filesystem::path& outputFile) {
     const auto program = ctx_.ProgramFolder / ("Tavrel" + ctx_.OS.ExecutableSuffix());
-    return QProcess::startDetached(QString::fromStdString(program.string()), {},
-                                   QString::fromStdString(ctx_.ProgramFolder.string()));
+    return ctx_.OS.StartProgram({program.string()}, outputFile);
 }
 
 void ProgramWarnings::SetInfo(const std::string& text) { mainForm_.SetInfo(text); }
 void ProgramWarnings::SetWarning(const std::string& text) { mainForm_.SetWarning(text); }
 void ProgramWarnings::PlaySound(const std::string& file) { services_.PlaySound(file); }
+
+void ProgramWarnings::AddEventLogLine(const std::string& line) {
+    ctx_.EventLog.Append(line);
+    detectedForm_.EventLogGrew(false);
+}
 
 }  // namespace korvane

@@ -5,28 +5,32 @@
 
 namespace korvane {
 
+class TDetectedProcForm;
 class TMainForm;
 class WindowServices;
 
 // The report step's view of the running program: the main window, the run's figures, the
-// detected processes and the mailer beside the executable.
+// detected processes with their event log and the mailer beside the executable.
 class ProgramWarnings final : public WarningReportHost {
 public:
-    ProgramWarnings(KorvaneContext& context, TMainForm& mainForm, WindowServices& services)
-        : ctx_(context), mainForm_(mainForm), services_(services) {}
+    ProgramWarnings(KorvaneContext& context, TMainForm& mainForm, TDetectedProcForm& detectedForm,
+                    WindowServices& services)
+        : ctx_(context), mainForm_(mainForm), detectedForm_(detectedForm), services_(services) {}
 
     void ShowMailPausing() override;
     void SaveGraphSnapshot(int quality) override;
     ReportFigures CollectReportFigures() override;
     void ExportDetectedList() override;
-    bool StartTavrel() override;
+    Result<std::unique_ptr<StartedProgram>> StartTavrel(const std::filesystem::path& outputFile) override;
     void SetInfo(const std::string& text) override;
     void SetWarning(const std::string& text) override;
     void PlaySound(const std::string& file) override;
+    void AddEventLogLine(const std::string& line) override;
 
 private:
     KorvaneContext& ctx_;
     TMainForm& mainForm_;
+    TDetectedProcForm& detectedForm_;
     WindowServices& services_;
 };
 

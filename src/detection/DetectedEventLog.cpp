@@ -6,6 +6,10 @@
 
 namespace korvane {
 
+std::string DetectedEventLog::EventLine(DateTime at, const std::string& event) {
+    return FormatDateTime("yyyy.mm.dd_hh:nn:ss", at) + " | " + event;
+}
+
 std::vector<std::string> DetectedEventLog::NoticeLines(const std::string& notice) {
     const std::string rule(79, '-');
     return {rule, notice, rule};

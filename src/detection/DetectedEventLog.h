@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/DateTime.h"
 #include "common/Result.h"
 
 namespace korvane {
@@ -30,6 +31,8 @@ public:
     // Moves on with every change, so a writer can tell whether the log changed since it saved.
     std::uint64_t Revision() const { return revision_; }
 
+    // One event: its time ("yyyy.mm.dd_hh:nn:ss"), " | " and its text.
+    static std::string EventLine(DateTime at, const std::string& event);
     // A notice between two rules of 79 hyphens: the header of a new log, a clear, a reset.
     static std::vector<std::string> NoticeLines(const std::string& notice);
     static std::vector<std::string> HeaderLines();

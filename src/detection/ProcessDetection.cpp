@@ -168,7 +168,7 @@ void ProcessDetection::RefreshEndpoints(ProcessId pid, int slot, const std::stri
 }
 
 std::string ProcessDetection::LogLine(const char* event, const std::string& name) {
-    return FormatDateTime("yyyy.mm.dd_hh:nn:ss", clock_.Now()) + " | " + event + name;
+    return DetectedEventLog::EventLine(clock_.Now(), event + name);
 }
 
 void ProcessDetection::ShowRecentlyDetected(int count) {

@@ -202,6 +202,9 @@ class StartedProgram {
 public:
     virtual ~StartedProgram() = default;
     virtual bool HasEnded() = 0;
+    // Once it has ended by exiting, the status it exited with; empty while it runs, and for a
+    // program that never started or was ended by a signal.
+    virtual std::optional<int> ExitStatus() = 0;
 };
 
 // The twelve texts of an executable's version information, in their fixed order.

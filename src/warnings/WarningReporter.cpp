@@ -1,16 +1,49 @@
 #include "warnings/WarningReporter.h"
 
+#include <algorithm>
+
 #include "common/TextFile.h"
 #include "common/TimeStampText.h"
+#include "detection/DetectedEventLog.h"
 #include "settings/SoundEffects.h"
 
 namespace korvane {
+namespace {
+
+constexpr const char* HandedToMailerText = "E-mail report handed to the mailer";
+
+std::string InTmp(const char* name) { return (std::filesystem::path("tmp") / name).string(); }
+
+}  // namespace
 
 std::filesystem::path ReportFilePath(const std::filesystem::path& programFolder) {
     return programFolder / "tmp" / "email.txt";
 }
 
+std::filesystem::path TavrelOutputPath(const std::filesystem::path& programFolder) {
+    return programFolder / "tmp" / "TavrelOutput.txt";
+}
+
+std::string WarningReporter::EventLine(const std::string& event) const {
+    return DetectedEventLog::EventLine(clock_.Now(), event);
+}
+
+std::optional<std::string> WarningReporter::WriteReport(const std::vector<std::string>& lines) {
+    if (const Status written = WriteLinesCrlf(ReportFilePath(programFolder_), lines); !written)
+        return "Cannot write the e-mail report: " + written.Error;
+    return std::nullopt;
+}
+
+std::optional<std::string> WarningReporter::StartTavrel() {
+    auto started = host_.StartTavrel(TavrelOutputPath(programFolder_));
+    if (!started) return CannotStartText();
+    mailers_.push_back(std::move(started.Value()));
+    host_.SetInfo(HandedToMailerText);
+    return std::nullopt;
+}
+
 void WarningReporter::MakeWarningReport(int& warningCountdown, WarningFlags& flags) {
+    WatchMailers();
     const bool anyHit =
         flags.NewProcessHit || flags.CpuUsageHit || flags.ProcessCountHit || flags.SystemLoadHit;
     if (warningCountdown >= 1 || !settings_.CheckBoxAutoWarning || !anyHit) return;
@@ -20,25 +53,42 @@ void WarningReporter::MakeWarningReport(int& warningCountdown, WarningFlags& fla
 
     const ReportOptions options{settings_.SuperEditValue, settings_.SuperEditValue2,
                                 settings_.SuperEditValue3, settings_.CheckBoxGraphAttach};
-    // A report that cannot be written is skipped; the mailer still runs and logs the missing body.
-    (void)WriteLinesCrlf(ReportFilePath(programFolder_),
-                         WarningReportLines(host_.CollectReportFigures(), flags, options, separators_));
-    if (flags.NewProcessHit) host_.ExportDetectedList();
-
-    if (host_.StartTavrel()) {
-        host_.SetInfo("E-mail has been sent: " + TimeStampText(clock_.Now()));
-        host_.PlaySound(wave::Notification);
-    } else {
-        host_.SetWarning(CannotStartText());
+    auto failure = WriteReport(WarningReportLines(host_.CollectReportFigures(), flags, options, separators_));
+    if (!failure) {
+        if (flags.NewProcessHit) host_.ExportDetectedList();
+        failure = StartTavrel();
+    }
+    if (failure) {
+        host_.SetWarning(*failure);
+        host_.AddEventLogLine(EventLine("E-MAIL NOT SENT: " + *failure));
     }
     flags = WarningFlags{};
 }
 
-bool WarningReporter::SendTestMessage() {
+std::optional<std::string> WarningReporter::SendTestMessage() {
     host_.SaveGraphSnapshot(85);
-    // As with a report, a body that cannot be written leaves the mailer to log it.
-    (void)WriteLinesCrlf(ReportFilePath(programFolder_), TestMessageLines(host_.CollectReportFigures()));
-    return host_.StartTavrel();
+    const auto failure = WriteReport(TestMessageLines(host_.CollectReportFigures()));
+    return failure ? failure : StartTavrel();
+}
+
+void WarningReporter::WatchMailers() {
+    std::erase_if(mailers_, [this](const std::unique_ptr<StartedProgram>& mailer) {
+        if (!mailer->HasEnded()) return false;
+        const std::string time = TimeStampText(clock_.Now());
+        const std::optional<int> status = mailer->ExitStatus();
+        if (status == 0) {
+            host_.SetInfo("E-mail has been sent: " + time);
+            host_.PlaySound(wave::Notification);
+            return true;
+        }
+        host_.SetWarning("E-mail sending failed: " + time + " (see the mail log)");
+        host_.AddEventLogLine(EventLine(status
+                                            ? "E-MAIL SENDING FAILED: Tavrel ended with status " +
+                                                  std::to_string(*status) + ", see " + InTmp("EmailLog.txt")
+                                            : "E-MAIL SENDING FAILED: Tavrel did not run to its end, see " +
+                                                  InTmp("TavrelOutput.txt")));
+        return true;
+    });
 }
 
 }  // namespace korvane

@@ -1,11 +1,16 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/Clock.h"
 #include "common/PictureFormat.h"
+#include "common/Result.h"
 #include "monitor/SubsystemSeams.h"
+#include "platform/Platform.h"
 #include "settings/Settings.h"
 #include "warnings/WarningReport.h"
 
@@ -23,18 +28,22 @@ public:
     // csv/DetectedList_yyyymmdd.csv of today, without sound.
     virtual void ExportDetectedList() = 0;
     // Starts the mailer from the program folder as a program, without arguments and without
-    // waiting for it; false when it could not be started.
-    virtual bool StartTavrel() = 0;
+    // waiting for it, its output in outputFile; fails when it could not be started.
+    virtual Result<std::unique_ptr<StartedProgram>> StartTavrel(const std::filesystem::path& outputFile) = 0;
     virtual void SetInfo(const std::string& text) = 0;
     virtual void SetWarning(const std::string& text) = 0;
     virtual void PlaySound(const std::string& file) = 0;
+    // One line added to the event log of process detection, where the run's events are kept.
+    virtual void AddEventLogLine(const std::string& line) = 0;
 };
 
 // Six minutes of 500 ms cycles between two reports.
 inline constexpr int ReportPauseTicks = 720;
 
 // The report step: when the countdown has run out, warnings are on and a condition holds, writes
-// tmp/email.txt, saves what it attaches, starts the mailer, and pauses the warnings.
+// tmp/email.txt, saves what it attaches, starts the mailer, and pauses the warnings. The mailer
+// tells by its exit status whether the report went out; the step watches each mailer it started
+// and tells the outcome when it ends.
 class WarningReporter {
 public:
     WarningReporter(std::filesystem::path programFolder, const Settings& settings, Clock& clock,
@@ -46,24 +55,37 @@ public:
           executableSuffix_(std::move(executableSuffix)),
           host_(host) {}
 
+    // Runs every cycle: first tells the outcome of each mailer that has ended since.
     void MakeWarningReport(int& warningCountdown, WarningFlags& flags);
     // The settings window's test: the snapshot, the test body in tmp/email.txt and the mailer,
-    // leaving the countdown and the mail icon alone; false when the mailer could not be started.
-    bool SendTestMessage();
+    // leaving the countdown and the mail icon alone. Gives the message to show when the body
+    // could not be written or the mailer could not be started.
+    std::optional<std::string> SendTestMessage();
+    // Tells the outcome of each mailer that has ended; the others are watched on.
+    void WatchMailers();
 
     // "Cannot start Tavrel.exe!" with this system's executable suffix.
     std::string CannotStartText() const { return "Cannot start Tavrel" + executableSuffix_ + "!"; }
 
 private:
+    // Each gives what failed. A report that cannot be written is not sent at all: the mailer
+    // would send an older report left in its place.
+    std::optional<std::string> WriteReport(const std::vector<std::string>& lines);
+    std::optional<std::string> StartTavrel();
+    std::string EventLine(const std::string& event) const;
+
     std::filesystem::path programFolder_;
     const Settings& settings_;
     Clock& clock_;
     NumberSeparators separators_;
     std::string executableSuffix_;
     WarningReportHost& host_;
+    std::vector<std::unique_ptr<StartedProgram>> mailers_;
 };
 
 // The report file the mailer sends, under the program folder.
 std::filesystem::path ReportFilePath(const std::filesystem::path& programFolder);
+// Where the mailer's own output goes (what it prints, or why it could not start).
+std::filesystem::path TavrelOutputPath(const std::filesystem::path& programFolder);
 
 }  // namespace korvane

@@ -232,6 +232,7 @@ TEST_F(CycleFixture, CountdownStopsAtZeroAndArmsTheMailIcon) {
 // found while the reports pause is consumed and never reported.
 struct ReportingCycle : CycleFixture {
     ReportingCycle() {
+        std::filesystem::create_directories(folder / "tmp");
         settings.CheckBoxAutoWarning = true;
         seams.reporter = &reporter;
     }

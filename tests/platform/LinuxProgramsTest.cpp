@@ -52,6 +52,38 @@ TEST(LinuxPrograms, AProgramThatCannotStartLeavesItsReasonAndHasEnded) {
     EXPECT_FALSE(platform.StartProgram({"/bin/true"}, folder / "missing" / "out.txt"));
 }
 
+struct ExitCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::optional<int> status;
+};
+
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
+
+class LinuxProgramExits : public ::testing::TestWithParam<ExitCase> {};
+
+// The status is what the program exited with; a program that never ran or was killed has none.
+TEST_P(LinuxProgramExits, GiveTheStatusTheProgramEndedWith) {
+    test::TempFolder folder;
+    LinuxPlatform platform;
+    std::vector<std::string> arguments = GetParam().arguments;
+    for (auto& argument : arguments)
+        if (argument == "MISSING") argument = (folder / "no-such-program").string();
+    auto started = platform.StartProgram(arguments, folder / "out.txt");
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(EndsSoon(*started.Value()));
+    EXPECT_EQ(started.Value()->ExitStatus(), GetParam().status);
+    EXPECT_EQ(started.Value()->ExitStatus(), GetParam().status);  // asked again, the same
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LinuxProgramExits,
+                         ::testing::Values(ExitCase{"Success", {"/bin/sh", "-c", "exit 0"}, 0},
+                                           ExitCase{"Failure", {"/bin/sh", "-c", "exit 1"}, 1},
+                                           ExitCase{"OtherStatus", {"/bin/sh", "-c", "exit 42"}, 42},
+                                           ExitCase{"Killed", {"/bin/sh", "-c", "kill -9 $$"}, std::nullopt},
+                                           ExitCase{"NeverStarted", {"MISSING"}, std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(LinuxPrograms, AProgramStillRunningWhenItsHandleGoesIsLeftRunning) {
     test::TempFolder folder;
     LinuxPlatform platform;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +11,7 @@
 #include "common/RandomSource.h"
 #include "monitor/MonitorHost.h"
 #include "monitor/SubsystemSeams.h"
+#include "platform/Platform.h"
 #include "warnings/WarningReporter.h"
 
 namespace korvane {
@@ -145,7 +149,23 @@ private:
     }
 };
 
-// Records the report step's calls in order.
+// A mailer run the test ends, with the exit status it sets.
+class ScriptedMailerRun final : public StartedProgram {
+public:
+    struct Script {
+        bool Ended = false;
+        std::optional<int> Status = 0;
+    };
+    explicit ScriptedMailerRun(std::shared_ptr<Script> script) : script_(std::move(script)) {}
+    bool HasEnded() override { return script_->Ended; }
+    std::optional<int> ExitStatus() override { return script_->Ended ? script_->Status : std::nullopt; }
+
+private:
+    std::shared_ptr<Script> script_;
+};
+
+// Records the report step's calls in order. Each mailer it starts follows `mailer`, which the
+// test ends.
 class RecordingReportHost final : public WarningReportHost {
 public:
     void ShowMailPausing() override { calls.push_back("mail red"); }
@@ -157,16 +177,21 @@ public:
         return f;
     }
     void ExportDetectedList() override { calls.push_back("export"); }
-    bool StartTavrel() override {
+    Result<std::unique_ptr<StartedProgram>> StartTavrel(const std::filesystem::path& outputFile) override {
         calls.push_back("start");
-        return startable;
+        tavrelOutput = outputFile;
+        if (!startable) return Result<std::unique_ptr<StartedProgram>>::Failure("cannot start");
+        return Result<std::unique_ptr<StartedProgram>>(std::make_unique<ScriptedMailerRun>(mailer));
     }
     void SetInfo(const std::string& text) override { calls.push_back("info " + text); }
     void SetWarning(const std::string& text) override { calls.push_back("warning " + text); }
     void PlaySound(const std::string& file) override { calls.push_back("sound " + file); }
+    void AddEventLogLine(const std::string& line) override { calls.push_back("event " + line); }
 
     std::vector<std::string> calls;
     bool startable = true;
+    std::shared_ptr<ScriptedMailerRun::Script> mailer = std::make_shared<ScriptedMailerRun::Script>();
+    std::filesystem::path tavrelOutput;
 };
 
 }  // namespace korvane

@@ -29,35 +29,124 @@ TEST_F(ReporterFixture, AReportWritesTheFileStartsTheMailerPausesSixMinutesAndCl
     reporter.MakeWarningReport(countdown, flags);
     EXPECT_EQ(countdown, 720);
     EXPECT_FALSE(flags.NewProcessHit || flags.CpuUsageHit);
-    EXPECT_THAT(host.calls,
-                ElementsAre("mail red", "snapshot 85", "figures", "export", "start",
-                            "info E-mail has been sent: 2024.03.15 14:30:05", "sound notification.wav"));
+    EXPECT_THAT(host.calls, ElementsAre("mail red", "snapshot 85", "figures", "export", "start",
+                                        "info E-mail report handed to the mailer"));
+    EXPECT_EQ(host.tavrelOutput, folder / "tmp" / "TavrelOutput.txt");
     const auto written = ReadLines(ReportFilePath(folder.Path()));
     ASSERT_TRUE(written);
     EXPECT_EQ(written->front(), "[HOST] This is an Auto generated report of Korvane application.");
     EXPECT_THAT(*written, Contains("DETECTED EVENT: CPU usage is greater/equal to 85%"));
 }
 
-TEST_F(ReporterFixture, AMailerThatCannotStartIsToldOnTheWarningLine) {
+struct MailerEndCase {
+    const char* name;
+    std::optional<int> status;
+    std::vector<std::string> told;
+};
+
+void PrintTo(const MailerEndCase& c, std::ostream* os) { *os << c.name; }
+
+class MailerEnds : public ReporterFixture, public ::testing::WithParamInterface<MailerEndCase> {};
+
+// Nothing is told while the mailer runs; its exit status, once it has ended, is told once, on the
+// next cycle, and a failure is kept in the event log.
+TEST_P(MailerEnds, AreToldOnceByTheirExitStatus) {
+    int countdown = 0;
+    WarningFlags flags{false, true, false, false};
+    reporter.MakeWarningReport(countdown, flags);
+    host.calls.clear();
+    reporter.MakeWarningReport(countdown, flags);
+    EXPECT_THAT(host.calls, IsEmpty());
+
+    host.mailer->Ended = true;
+    host.mailer->Status = GetParam().status;
+    reporter.MakeWarningReport(countdown, flags);
+    reporter.MakeWarningReport(countdown, flags);
+    EXPECT_EQ(host.calls, GetParam().told);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MailerEnds,
+    ::testing::Values(
+        MailerEndCase{
+            "Sent", 0, {"info E-mail has been sent: 2024.03.15 14:30:05", "sound notification.wav"}},
+        MailerEndCase{"Failed",
+                      1,
+                      {"warning E-mail sending failed: 2024.03.15 14:30:05 (see the mail log)",
+                       "event 2024.03.15_14:30:05 | E-MAIL SENDING FAILED: Tavrel ended with status 1, see "
+                       "tmp/EmailLog.txt"}},
+        MailerEndCase{
+            "EndedWithoutStatus",
+            std::nullopt,
+            {"warning E-mail sending failed: 2024.03.15 14:30:05 (see the mail log)",
+             "event 2024.03.15_14:30:05 | E-MAIL SENDING FAILED: Tavrel did not run to its end, see "
+             "tmp/TavrelOutput.txt"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReporterFixture, TwoMailersRunningAtOnceAreEachToldWhenTheyEnd) {
+    int countdown = 0;
+    WarningFlags flags{false, true, false, false};
+    reporter.MakeWarningReport(countdown, flags);
+    const auto first = host.mailer;
+    host.mailer = std::make_shared<ScriptedMailerRun::Script>();
+    EXPECT_FALSE(reporter.SendTestMessage());
+    host.calls.clear();
+
+    host.mailer->Ended = true;
+    host.mailer->Status = 1;
+    reporter.MakeWarningReport(countdown, flags);
+    first->Ended = true;
+    reporter.MakeWarningReport(countdown, flags);
+    EXPECT_THAT(host.calls,
+                ElementsAre("warning E-mail sending failed: 2024.03.15 14:30:05 (see the mail log)",
+                            ::testing::StartsWith("event "), "info E-mail has been sent: 2024.03.15 14:30:05",
+                            "sound notification.wav"));
+}
+
+TEST_F(ReporterFixture, AMailerThatCannotStartIsToldOnTheWarningLineAndInTheEventLog) {
     host.startable = false;
     int countdown = -3;
     WarningFlags flags{false, true, false, false};
     reporter.MakeWarningReport(countdown, flags);
     EXPECT_EQ(countdown, 720);
-    EXPECT_THAT(host.calls, ElementsAre("mail red", "figures", "start", "warning Cannot start Tavrel!"));
+    EXPECT_THAT(host.calls, ElementsAre("mail red", "figures", "start", "warning Cannot start Tavrel!",
+                                        "event 2024.03.15_14:30:05 | E-MAIL NOT SENT: Cannot start Tavrel!"));
     EXPECT_EQ(WarningReporter(folder.Path(), settings, clock, {}, ".exe", host).CannotStartText(),
               "Cannot start Tavrel.exe!");
 }
 
+// The mailer would send whatever report is left in tmp, an older one: it is not started at all.
+TEST_F(ReporterFixture, AReportThatCannotBeWrittenIsToldAndTheMailerNotStarted) {
+    std::filesystem::remove_all(folder / "tmp");
+    const std::string told = "Cannot write the e-mail report: " + ReportFilePath(folder.Path()).string();
+    int countdown = 0;
+    WarningFlags flags{true, false, false, false};
+    reporter.MakeWarningReport(countdown, flags);
+    EXPECT_EQ(countdown, 720);
+    EXPECT_FALSE(flags.NewProcessHit);
+    ASSERT_EQ(host.calls.size(), 4u);
+    EXPECT_THAT(host.calls, ::testing::Not(Contains("start")));
+    EXPECT_THAT(host.calls[2], ::testing::StartsWith("warning " + told + ": "));
+    EXPECT_THAT(host.calls[3],
+                ::testing::StartsWith("event 2024.03.15_14:30:05 | E-MAIL NOT SENT: " + told + ": "));
+
+    host.calls.clear();
+    const auto failure = reporter.SendTestMessage();
+    ASSERT_TRUE(failure);
+    EXPECT_THAT(*failure, ::testing::StartsWith(told + ": "));
+    EXPECT_THAT(host.calls, ElementsAre("snapshot 85", "figures"));
+}
+
 TEST_F(ReporterFixture, TheTestMessageWritesItsBodyAndStartsTheMailerWithoutPausingOrSounds) {
-    EXPECT_TRUE(reporter.SendTestMessage());
-    EXPECT_THAT(host.calls, ElementsAre("snapshot 85", "figures", "start"));
+    EXPECT_EQ(reporter.SendTestMessage(), std::nullopt);
+    EXPECT_THAT(host.calls,
+                ElementsAre("snapshot 85", "figures", "start", "info E-mail report handed to the mailer"));
     const auto written = ReadLines(ReportFilePath(folder.Path()));
     ASSERT_TRUE(written);
     EXPECT_EQ(written->front(), "This is a TEST message from the Korvane application.");
 
     host.startable = false;
-    EXPECT_FALSE(reporter.SendTestMessage());
+    EXPECT_EQ(reporter.SendTestMessage(), "Cannot start Tavrel!");
 }
 
 struct QuietCase {

@@ -174,11 +174,14 @@ namespace {
 
 class ScriptedProgram final : public StartedProgram {
 public:
-    explicit ScriptedProgram(std::shared_ptr<bool> ended) : ended_(std::move(ended)) {}
+    ScriptedProgram(std::shared_ptr<bool> ended, std::shared_ptr<std::optional<int>> exitStatus)
+        : ended_(std::move(ended)), exitStatus_(std::move(exitStatus)) {}
     bool HasEnded() override { return *ended_; }
+    std::optional<int> ExitStatus() override { return *ended_ ? *exitStatus_ : std::nullopt; }
 
 private:
     std::shared_ptr<bool> ended_;
+    std::shared_ptr<std::optional<int>> exitStatus_;
 };
 
 }  // namespace
@@ -191,7 +194,8 @@ Result<std::unique_ptr<StartedProgram>> FakePlatform::StartProgram(const std::ve
     if (!output)
         return Result<std::unique_ptr<StartedProgram>>::Failure(outputFile.string() + ": cannot be created");
     output << ProgramOutput;
-    return Result<std::unique_ptr<StartedProgram>>(std::make_unique<ScriptedProgram>(ProgramEnded));
+    return Result<std::unique_ptr<StartedProgram>>(
+        std::make_unique<ScriptedProgram>(ProgramEnded, ProgramExitStatus));
 }
 
 }  // namespace korvane

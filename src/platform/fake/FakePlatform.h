@@ -61,7 +61,8 @@ public:
     Status TerminateProcess(const ProcessIdentity& process) override;
     AntivirusSupport SupportedAntivirus() override;
     // Records the call; writes ProgramOutput to the output file and hands out a program that has
-    // ended once ProgramEnded is set. Fails with StartError when that is set, writing nothing.
+    // ended once ProgramEnded is set, with ProgramExitStatus. Fails with StartError when that is
+    // set, writing nothing.
     Result<std::unique_ptr<StartedProgram>> StartProgram(const std::vector<std::string>& arguments,
                                                          const std::filesystem::path& outputFile) override;
 
@@ -113,6 +114,7 @@ public:
     std::string ProgramOutput;
     std::string StartError;
     std::shared_ptr<bool> ProgramEnded = std::make_shared<bool>(false);
+    std::shared_ptr<std::optional<int>> ProgramExitStatus = std::make_shared<std::optional<int>>(0);
 
     // Login entries by name, with the program each starts, and the names of the second kind.
     std::map<std::string, std::filesystem::path> AutorunEntries;

@@ -23,6 +23,7 @@ std::string ErrnoText(int error) { return std::system_category().message(error);
 class EndedProgram final : public StartedProgram {
 public:
     bool HasEnded() override { return true; }
+    std::optional<int> ExitStatus() override { return std::nullopt; }
 };
 
 class ChildProgram final : public StartedProgram {
@@ -32,14 +33,20 @@ public:
         if (!ended_) table_->Forget(pid_);
     }
     bool HasEnded() override {
-        if (!ended_) ended_ = table_->HasEnded(pid_);
+        if (!ended_) {
+            const ChildPrograms::ChildState state = table_->Poll(pid_);
+            ended_ = state.Ended;
+            exitStatus_ = state.ExitStatus;
+        }
         return ended_;
     }
+    std::optional<int> ExitStatus() override { return HasEnded() ? exitStatus_ : std::nullopt; }
 
 private:
     std::shared_ptr<ChildPrograms> table_;
     pid_t pid_;
     bool ended_ = false;
+    std::optional<int> exitStatus_;
 };
 
 // Frees the spawn attributes and file actions on every way out.
@@ -106,12 +113,16 @@ Result<std::unique_ptr<StartedProgram>> ChildPrograms::Start(const std::vector<s
     return Outcome(std::make_unique<ChildProgram>(shared_from_this(), pid));
 }
 
-bool ChildPrograms::HasEnded(pid_t pid) {
+ChildPrograms::ChildState ChildPrograms::Poll(pid_t pid) {
     std::lock_guard guard(lock_);
     ReapForgotten();
     int status = 0;
     const pid_t reaped = ::waitpid(pid, &status, WNOHANG);
-    return reaped == pid || (reaped < 0 && errno == ECHILD);
+    if (reaped == pid) {
+        if (WIFEXITED(status)) return {true, WEXITSTATUS(status)};
+        return {true, std::nullopt};
+    }
+    return {reaped < 0 && errno == ECHILD, std::nullopt};
 }
 
 void ChildPrograms::Forget(pid_t pid) {

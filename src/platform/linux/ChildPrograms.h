@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,13 @@ public:
     Result<std::unique_ptr<StartedProgram>> Start(const std::vector<std::string>& arguments,
                                                   const std::filesystem::path& outputFile);
 
-    // True once the child pid has ended (or is no child of ours, which ends the wait as well).
-    bool HasEnded(pid_t pid);
+    // How the child pid stands: ended once it has ended (or is no child of ours, which ends the
+    // wait as well), with its exit status when it ended by exiting.
+    struct ChildState {
+        bool Ended = false;
+        std::optional<int> ExitStatus;
+    };
+    ChildState Poll(pid_t pid);
     // The handle of pid is gone: reap it when it ends.
     void Forget(pid_t pid);
 
