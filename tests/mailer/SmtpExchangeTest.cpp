@@ -171,6 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "the server answered 554 5.7.1 Message rejected as spam", true},
         FaultCase{"CertificateForAnotherHost", "wrong-host", "secret", 1, true, 0, "certificate subject name",
                   true},
+        FaultCase{"StartTlsCertificateForAnotherHost", "wrong-host-starttls", "secret", 2, true, 0,
+                  "certificate subject name", true},
         FaultCase{"StalledDuringData", "stall-data", "secret", 2, false, TwentyMegabytes, "too slow", true}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -17,6 +17,7 @@ Modes:
   refuse-451     as starttls, but answers the message data with a temporary refusal
   refuse-554     as starttls, but answers the message data with a permanent refusal
   wrong-host     as implicit, with a certificate for another host name
+  wrong-host-starttls  as starttls, with a certificate for another host name
   slow-data      as plain, but takes the message data in small pauses
   stall-data     as plain, but stops reading once it asked for the message data
 """
@@ -119,13 +120,14 @@ class PacedSMTP(SMTP):
 
 async def main():
     loop = asyncio.get_running_loop()
-    san = "DNS:other.example,IP:192.0.2.1" if mode == "wrong-host" else "IP:127.0.0.1,DNS:localhost"
+    wrong_host = mode in ("wrong-host", "wrong-host-starttls")
+    san = "DNS:other.example,IP:192.0.2.1" if wrong_host else "IP:127.0.0.1,DNS:localhost"
     context = make_certificates(san)
     if mode == "silent":
         server = await asyncio.start_server(silent_client, "127.0.0.1", 0)
     else:
         implicit = mode in ("implicit", "wrong-host")
-        starttls = mode in ("starttls", "drop-data") or mode in REFUSALS
+        starttls = mode in ("starttls", "drop-data", "wrong-host-starttls") or mode in REFUSALS
         login = mode != "open"
 
         def factory():
