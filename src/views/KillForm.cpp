@@ -1,6 +1,7 @@
 #include "views/KillForm.h"
 
 #include "settings/SoundEffects.h"
+#include "ui/ElidedText.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowServices.h"
 #include "ui_KillForm.h"
@@ -25,8 +26,10 @@ TKillForm::~TKillForm() = default;
 void TKillForm::Confirm(const std::string& pid, const std::string& name,
                         std::optional<ProcessIdentity> chosen) {
     chosenProcess = chosen;
+    chosenPID = pid;
+    chosenName = name;
     ui->LabelPID->setText(QString::fromStdString(pid));
-    ui->LabelName->setText(QString::fromStdString(name));
+    SetElidedText(*ui->LabelName, QString::fromStdString(name));
     exec();
 }
 
@@ -43,10 +46,9 @@ void TKillForm::FormShow() { ui->BitBtnCancel->setFocus(); }
 
 void TKillForm::BitBtnKillProcessClick() {
     services.PlaySound(wave::Function);
-    const KillOutcome outcome =
-        KillNow(ui->LabelPID->text().toStdString(), ui->LabelName->text().toStdString(),
-                services.OwnExecutableName(), services.SystemProcessIds(), chosenProcess,
-                [this](const ProcessIdentity& process) { return services.TerminateProcess(process); });
+    const KillOutcome outcome = KillNow(
+        chosenPID, chosenName, services.OwnExecutableName(), services.SystemProcessIds(), chosenProcess,
+        [this](const ProcessIdentity& process) { return services.TerminateProcess(process); });
     for (const std::string& message : outcome.Messages) services.ShowMessageDialog(message);
     if (outcome.CloseWindow) accept();
 }

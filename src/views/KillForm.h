@@ -38,6 +38,9 @@ private:
     std::unique_ptr<Ui::TKillForm> ui;
     WindowServices& services;
     std::optional<ProcessIdentity> chosenProcess;
+    // The process as chosen; its name's label may show it cut.
+    std::string chosenPID;
+    std::string chosenName;
     bool placed = false;
 };
 

@@ -237,7 +237,8 @@ TEST_F(ProcessListFormFixture, TheConfirmationShowsTheProcessNameAsItIs) {
                             shown = test::ShownText(*killWindow->findChild<QLabel*>("LabelName"));
                             killWindow->findChild<QPushButton*>("BitBtnCancel")->click();
                         });
-        EXPECT_EQ(shown.toStdString(), name.toStdString());
+        // Markup shows as it is; a line break shows as a space, so the name keeps to its line.
+        EXPECT_EQ(shown.toStdString(), QString(name).replace('\r', ' ').replace('\n', ' ').toStdString());
     }
     for (const QLabel* label : killWindow->findChildren<QLabel*>())
         EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();

@@ -213,7 +213,9 @@ const WindowCase Cases[] = {
     {"kill process",
      [](ProgramWindows& p, const auto& inspect) {
          InspectModal(*p.windows->KillForm, inspect, [&] {
-             p.windows->KillForm->Confirm("4242", "a-process-with-a-name-much-longer-than-the-window", {});
+             p.windows->KillForm->Confirm(
+                 "4242", "a-process-with-a-name-much-longer-than-the-window-has-room-for-even-at-its-width",
+                 {});
          });
      }},
     {"top processes",
