@@ -1,7 +1,8 @@
 # make run: install what is missing, build, start Korvane (under Xvfb when there is no display).
 # make test: install what is missing, build with warnings as errors and without the benchmarks,
-#            run every test, then the logic tests again under AddressSanitizer and
-#            UndefinedBehaviorSanitizer.
+#            check that no system call is made outside the platform backends (and that the logic
+#            and the fake backend build for Windows), run every test, then the logic tests again
+#            under AddressSanitizer and UndefinedBehaviorSanitizer.
 # make fuzz: run every fuzzer of the readers for FUZZ_SECONDS each (make test runs them briefly).
 # make bench: build with the benchmarks and run them.
 BUILD ?= build
@@ -13,7 +14,7 @@ JOBS ?= $(shell nproc)
 # Options the targets below add to the configuration of $(BUILD); a plain build keeps what is set.
 CMAKE_OPTIONS ?=
 
-.PHONY: all deps build run test test-asan test-fuzz fuzz fuzz-build bench clean
+.PHONY: all deps build run test test-asan check-platform test-fuzz fuzz fuzz-build bench clean
 
 all: build
 
@@ -29,9 +30,14 @@ run: build
 
 test: CMAKE_OPTIONS += -DKORVANE_WERROR=ON -DKORVANE_BENCH=OFF
 test: build
+	@scripts/check-platform-boundary.py $(BUILD)
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-asan
 	@$(MAKE) --no-print-directory test-fuzz
+
+# Only the platform check, against the configured $(BUILD).
+check-platform:
+	@scripts/check-platform-boundary.py $(BUILD)
 
 test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVANE_WITH_QT=OFF -DKORVANE_BENCH=OFF -DKORVANE_SANITIZE=ON -DKORVANE_WERROR=ON >/dev/null

@@ -12,6 +12,7 @@ packages=(
   fontconfig fonts-dejavu-core
   xdg-utils
   clamav clamav-daemon clamdscan
+  g++-mingw-w64-x86-64-posix
 )
 
 missing=()

@@ -12,7 +12,7 @@
 #include "common/Clock.h"
 #include "common/RandomSource.h"
 #include "detection/DetectionDisplay.h"
-#include "platform/linux/LinuxPlatform.h"
+#include "platform/SystemPlatform.h"
 #include "ui/CommonTexts.h"
 #include "ui/Dialogs.h"
 #include "ui/ProgramFonts.h"
@@ -110,7 +110,8 @@ void KorvaneWindows::ConnectSettings(const Settings& options) {
 }
 
 int RunKorvane(int argc, char** argv) {
-    LinuxPlatform platform;
+    const std::unique_ptr<Platform> systemPlatform = MakeSystemPlatform();
+    Platform& platform = *systemPlatform;
     const auto programFolder = platform.ExecutablePath().parent_path();
     UseProgramFonts(programFolder);
 

@@ -2,6 +2,9 @@
 
 #include <QObject>
 #include <functional>
+#include <memory>
+
+#include "platform/TerminationSignalPipe.h"
 
 class QSocketNotifier;
 class QWidget;
@@ -20,8 +23,8 @@ public:
 
 private:
     std::function<void()> onSignal_;
+    std::unique_ptr<TerminationSignalPipe> pipe_;
     QSocketNotifier* notifier_ = nullptr;
-    int fds_[2] = {-1, -1};
 };
 
 // What a termination signal does: closes the open modal windows first (a message or the terms

@@ -1,13 +1,13 @@
 #include "common/Clock.h"
 
-#include <time.h>
+#include "platform/SystemTime.h"
 
 namespace korvane {
 
 DateTime SystemClock::Now() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    return LocalDateTimeFromUnix(now.tv_sec, static_cast<int>(now.tv_nsec / 1'000'000));
+    const UnixTime now = WallClockNow();
+    return LocalDateTimeFromUnix(static_cast<std::time_t>(now.Seconds),
+                                 static_cast<int>(now.Nanoseconds / 1'000'000));
 }
 
 }  // namespace korvane

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+
+#include "platform/SystemTime.h"
 
 namespace korvane {
 
@@ -100,18 +103,18 @@ int DayOfWeek(DateTime value) {
 
 DateTime LocalDateTimeFromUnix(std::time_t seconds, int milliseconds) {
     milliseconds = std::clamp(milliseconds, 0, 999);
-    std::tm local{};
-    if (localtime_r(&seconds, &local) == nullptr) {
+    const std::optional<LocalTimeParts> local = LocalTimeOf(static_cast<std::int64_t>(seconds));
+    if (!local) {
         return static_cast<double>(UnixEpochDay) +
                (static_cast<double>(seconds) * 1000 + milliseconds) / MillisecondsPerDay;
     }
     DateTimeParts parts;
-    parts.Year = local.tm_year + 1900;
-    parts.Month = local.tm_mon + 1;
-    parts.Day = local.tm_mday;
-    parts.Hour = local.tm_hour;
-    parts.Minute = local.tm_min;
-    parts.Second = std::min(local.tm_sec, 59);  // a leap second is shown as the one before it
+    parts.Year = local->Year;
+    parts.Month = local->Month;
+    parts.Day = local->Day;
+    parts.Hour = local->Hour;
+    parts.Minute = local->Minute;
+    parts.Second = std::min(local->Second, 59);  // a leap second is shown as the one before it
     parts.Millisecond = milliseconds;
     return EncodeDateTime(parts);
 }

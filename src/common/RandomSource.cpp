@@ -1,15 +1,15 @@
 #include "common/RandomSource.h"
 
-#include <time.h>
+#include "platform/SystemTime.h"
 
 namespace korvane {
 
 namespace {
 
-std::uint64_t Nanoseconds(clockid_t clock) {
-    timespec now{};
-    clock_gettime(clock, &now);
-    return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000u + static_cast<std::uint64_t>(now.tv_nsec);
+std::uint64_t WallClockNanoseconds() {
+    const UnixTime now = WallClockNow();
+    return static_cast<std::uint64_t>(now.Seconds) * 1'000'000'000u +
+           static_cast<std::uint64_t>(now.Nanoseconds);
 }
 
 // A 64-bit finaliser, so that every nanosecond bit reaches the 32 bits of the seed.
@@ -25,7 +25,7 @@ std::uint64_t Mix(std::uint64_t x) {
 }  // namespace
 
 void LcgRandom::Randomize() {
-    const std::uint64_t mixed = Mix(Nanoseconds(CLOCK_REALTIME) ^ Mix(Nanoseconds(CLOCK_MONOTONIC)));
+    const std::uint64_t mixed = Mix(WallClockNanoseconds() ^ Mix(MonotonicNanoseconds()));
     seed_ = static_cast<std::uint32_t>(mixed ^ (mixed >> 32));
 }
 

@@ -7,12 +7,9 @@
 #include <vector>
 
 #include "common/Result.h"
+#include "platform/FileIo.h"
 
 namespace korvane {
-
-// Who may read a file the program creates. OwnerOnly (mode 0600) is for files that hold an account
-// and its password; such a file is made owner-only even when an older copy was readable by others.
-enum class FileAccess { Default, OwnerOnly };
 
 // The whole file as bytes; empty when the file cannot be read.
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
@@ -25,11 +22,7 @@ std::vector<std::string> SplitLines(std::string_view text);
 // Number of lines of a file; 0 when it cannot be opened.
 std::size_t CountLines(const std::filesystem::path& path);
 
-// Replaces the file whole: written to a temporary file in the same folder, flushed to disk and
-// renamed over the old one, so a crash or a full disk never leaves a half-written file.
-Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
-                       FileAccess access = FileAccess::Default);
-// Every line ended by CR LF, the last one included, written with WriteFileAtomic.
+// Every line ended by CR LF, the last one included, written with WriteFileAtomic (platform/FileIo.h).
 Status WriteLinesCrlf(const std::filesystem::path& path, const std::vector<std::string>& lines,
                       FileAccess access = FileAccess::Default);
 // Appends each line with CR LF, creating the file when it is missing. A file whose last line has no

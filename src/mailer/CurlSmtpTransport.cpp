@@ -1,13 +1,15 @@
 #include "mailer/CurlSmtpTransport.h"
 
 #include <curl/curl.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cstring>
 #include <ctime>
 #include <memory>
 #include <random>
+
+#include "platform/OwnProgram.h"
+#include "platform/SystemTime.h"
 
 namespace korvane {
 namespace {
@@ -123,7 +125,7 @@ std::string NewMessageId(const std::string& fromAddress, std::time_t now) {
     std::random_device random;
     const std::size_t at = fromAddress.find('@');
     const std::string domain = at == std::string::npos ? "localhost" : fromAddress.substr(at + 1);
-    return "<" + std::to_string(now) + "." + std::to_string(::getpid()) + "." + std::to_string(random()) +
+    return "<" + std::to_string(now) + "." + std::to_string(OwnProcessId()) + "." + std::to_string(random()) +
            std::to_string(random()) + "@" + domain + ">";
 }
 
@@ -137,7 +139,7 @@ SendOutcome CurlSmtpTransport::Send(const SmtpEndpoint& endpoint, const MailMess
     SendOutcome outcome;
     // Date and Message-ID are those of the moment the message is handed over.
     MailMessage message = unstamped;
-    const std::time_t now = std::time(nullptr);
+    const auto now = static_cast<std::time_t>(WallClockNow().Seconds);
     message.Date = MailDateText(now);
     message.MessageId = NewMessageId(message.FromAddress, now);
     std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "common/AsciiCase.h"
+#include "platform/SystemTime.h"
 
 namespace korvane {
 namespace {
@@ -93,14 +94,15 @@ std::string MailDateText(std::time_t time) {
     static constexpr const char* Days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     static constexpr const char* Months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    std::tm local{};
-    localtime_r(&time, &local);
-    const long offsetMinutes = local.tm_gmtoff / 60;
+    // A moment the zone cannot express is written as the zeroed breakdown the system would give.
+    const LocalTimeParts local =
+        LocalTimeOf(static_cast<std::int64_t>(time)).value_or(LocalTimeParts{.Year = 1900, .Month = 1});
+    const long offsetMinutes = local.UtcOffsetSeconds / 60;
     const long absolute = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
     char text[64];
-    std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d %c%02ld%02ld", Days[local.tm_wday],
-                  local.tm_mday, Months[local.tm_mon], local.tm_year + 1900, local.tm_hour, local.tm_min,
-                  local.tm_sec, offsetMinutes < 0 ? '-' : '+', absolute / 60, absolute % 60);
+    std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d %c%02ld%02ld", Days[local.WeekDay],
+                  local.Day, Months[local.Month - 1], local.Year, local.Hour, local.Minute, local.Second,
+                  offsetMinutes < 0 ? '-' : '+', absolute / 60, absolute % 60);
     return text;
 }
 

@@ -1,19 +1,16 @@
 #include "mailer/SmtpEndpoint.h"
 
-#include <arpa/inet.h>
-
 #include "common/AsciiCase.h"
+#include "platform/NetworkAddress.h"
 
 namespace korvane {
 
 bool IsLoopbackHost(const std::string& host) {
     if (EqualsIgnoreAsciiCase(host, "localhost")) return true;
-    in_addr v4{};
-    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+    if (const Ipv4Reading v4 = ReadIpv4Address(host); v4.IsAddress) return v4.IsLoopback;
     std::string bare = host;
     if (bare.size() > 2 && bare.front() == '[' && bare.back() == ']') bare = bare.substr(1, bare.size() - 2);
-    in6_addr v6{};
-    return inet_pton(AF_INET6, bare.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+    return IsIpv6Loopback(bare);
 }
 
 EndpointChoice ChooseEndpoint(const MailSettings& settings, const std::string& password,

@@ -6,14 +6,13 @@
 #include "mailer/CurlSmtpTransport.h"
 #include "mailer/SettingsFileMailSources.h"
 #include "mailer/TavrelForm.h"
+#include "platform/OwnProgram.h"
 #include "ui/ProgramFonts.h"
 
 namespace korvane {
 
 int RunTavrelProgram(int argc, char** argv, const TavrelOptions& options) {
-    std::error_code error;
-    const std::filesystem::path programFolder =
-        std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+    const std::filesystem::path programFolder = OwnExecutablePath().parent_path();
     UseProgramFonts(programFolder);
     QApplication app(argc, argv);
     SystemClock clock;

@@ -1,14 +1,11 @@
 #include "mailer/TavrelRun.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
 #include <system_error>
 
 #include "common/TextFile.h"
 #include "common/TimeStampText.h"
 #include "mailer/Recipients.h"
+#include "platform/FileIo.h"
 
 namespace korvane {
 namespace {
@@ -60,17 +57,13 @@ void TavrelRun::Start() {
 
 void TavrelRun::Attach(MailMessage& message, const std::filesystem::path& path, const std::string& logText) {
     Log(logText);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    struct stat info {};
-    if (!file || fstat(fileno(file), &info) != 0) {
-        const std::string reason = std::strerror(errno);
-        if (file) std::fclose(file);
-        Log("Cannot attach file " + path.filename().string() + ": " + reason);
+    Result<ReadableFile> file = OpenFileForReading(path);
+    if (!file) {
+        Log("Cannot attach file " + path.filename().string() + ": " + file.Error());
         return;
     }
     message.Attachments.push_back({path.filename().string(), ContentTypeOf(path.filename().string()),
-                                   std::shared_ptr<std::FILE>(file, &std::fclose),
-                                   static_cast<std::uint64_t>(info.st_size)});
+                                   file.Value().Stream, file.Value().SizeBytes});
 }
 
 bool TavrelRun::PrepareMessage(const MailSettings& settings, const std::string& password,

@@ -1,12 +1,10 @@
 #include "ui/Dialogs.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QProcess>
-#include <QUrl>
 #include <memory>
 
+#include "platform/DesktopOpener.h"
 #include "ui/CommonTexts.h"
 #include "ui/MegerositForm.h"
 #include "ui/UzenetForm1.h"
@@ -75,14 +73,12 @@ void TDialogs::ShowStandardMessage(const std::string& text) {
     box.exec();
 }
 
-bool TDialogs::ShellOpen(const std::string& target, bool hidden) {
+bool TDialogs::ShellOpen(const std::string& target) {
     const QString path = QString::fromStdString(target);
-    if (hidden) return QProcess::startDetached(path, {}, QFileInfo(path).absolutePath());
-    if (path.contains("://")) return QDesktopServices::openUrl(QUrl(path));
     // The desktop opener reports success once it has started, even for a file that is not there:
     // a missing file or folder is a failure here, so the caller can say so.
-    if (!QFileInfo::exists(path)) return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!path.contains("://") && !QFileInfo::exists(path)) return false;
+    return OpenWithDesktop(target);
 }
 
 }  // namespace korvane

@@ -5,6 +5,7 @@
 #include "antivirus/Antivirus.h"
 #include "common/TextFile.h"
 #include "platform/fake/FakePlatform.h"
+#include "platform/windows/WindowsAntivirus.h"
 #include "support/TempFolder.h"
 #include "support/TestDoubles.h"
 
@@ -52,7 +53,7 @@ class DetectCases : public ::testing::TestWithParam<DetectCase> {};
 TEST_P(DetectCases, AProductIsRecognisedByItsProcessAndItsScanner) {
     const DetectCase& c = GetParam();
     FakePlatform platform;
-    if (!c.windows) platform.Antivirus = DaemonProduct();
+    platform.Antivirus = c.windows ? WindowsAntivirusSupport() : DaemonProduct();
     for (const std::string& scanner : c.scanners) platform.Files[scanner] = RegularFile();
     FixedClock clock;
     test::TempFolder folder;

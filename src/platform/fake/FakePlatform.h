@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/Platform.h"
-#include "platform/windows/WindowsAntivirus.h"
 
 namespace korvane {
 
@@ -105,7 +104,7 @@ public:
     int EndpointCalls = 0;
     std::vector<std::vector<ProcessId>> EndpointRequests;  // the pids of each call, in order
     std::vector<ProcessId> Terminated;
-    AntivirusSupport Antivirus = WindowsAntivirusSupport();
+    AntivirusSupport Antivirus;  // no products unless a test gives some
     struct ProgramStart {
         std::vector<std::string> Arguments;
         std::filesystem::path OutputFile;

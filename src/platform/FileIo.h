@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/Result.h"
+
+// The file operations of every program and test, implemented once per system by the backend the
+// build chose; the logic composes its file formats from them and never calls the system itself.
+// Every failure carries "path: the system's reason".
+namespace korvane {
+
+// Who may read a file the program creates. OwnerOnly (mode 0600) is for files that hold an account
+// and its password; such a file is made owner-only even when an older copy was readable by others.
+enum class FileAccess { Default, OwnerOnly };
+
+// Hands the file's bytes to chunk in order, piece by piece, so a file far larger than anything
+// worth holding can be streamed. A failure when the file cannot be opened or a read fails; the
+// pieces handed over until then stay handed over.
+Status ReadFileChunks(const std::filesystem::path& path, const std::function<void(std::string_view)>& chunk);
+
+// Replaces the file whole: written to a temporary file in the same folder, flushed to disk and
+// renamed over the old one, so a crash or a full disk never leaves a half-written file. A replaced
+// file keeps its permissions unless access makes it owner-only.
+Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
+                       FileAccess access = FileAccess::Default);
+
+// Appends to the file, creating it when missing. bytesAfter is given the file's last byte (none
+// when the file is empty) and answers what to append. An append that fails midway is cut back, so
+// the file ends as it was.
+Status AppendToFile(const std::filesystem::path& path,
+                    const std::function<std::string(std::optional<char> lastByte)>& bytesAfter);
+
+// Creates the file holding bytes unless it exists. It appears whole in one step, so of several
+// writers exactly one creates it and no one appends before its first bytes. True when this call
+// created it, false when the file was there already.
+Result<bool> CreateFileOnce(const std::filesystem::path& path, std::string_view bytes);
+
+// A file opened for reading from its start, with its size at the moment it was opened.
+struct ReadableFile {
+    std::shared_ptr<std::FILE> Stream;
+    std::uint64_t SizeBytes = 0;
+};
+// The failure is the system's reason alone, since the caller names the file in its own words.
+Result<ReadableFile> OpenFileForReading(const std::filesystem::path& path);
+
+}  // namespace korvane
