@@ -31,9 +31,10 @@ public:
     bool AskQuestion(const std::string& text);
     // The platform's standard message box, for the few places that use it.
     void ShowStandardMessage(const std::string& text);
-    // Opens a file, folder or web address with the desktop, not waiting for it. Never through a
-    // shell command line. A file or folder that does not exist is a failure.
-    bool ShellOpen(const std::string& target);
+    // Opens a file, folder or web address with the desktop, not waiting for it; a script run
+    // hidden is started detached without a terminal. Never through a shell command line. A file or
+    // folder that does not exist is a failure.
+    bool ShellOpen(const std::string& target, bool hidden = false);
 
 private:
     TSoundPlayer& sounds_;
