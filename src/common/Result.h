@@ -44,4 +44,11 @@ private:
     bool failed_ = false;
 };
 
+// A message followed by the reason on a line of its own, when there is one, so that a failure
+// says what failed.
+inline std::string WithReason(std::string message, const std::string& reason) {
+    if (!reason.empty()) (message += '\n') += reason;
+    return message;
+}
+
 }  // namespace korvane

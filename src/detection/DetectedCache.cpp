@@ -10,6 +10,7 @@
 #include "common/RecordBytes.h"
 #include "common/ShortString.h"
 #include "common/TextFile.h"
+#include "detection/EndpointLists.h"
 
 namespace korvane {
 
@@ -206,7 +207,9 @@ void DetectedCache::ClearNetworkInfo() {
 
 void DetectedCache::AppendNetworkList(int slot, std::string TDetectedProcData::*list, std::string_view text) {
     std::string& value = slots_[static_cast<std::size_t>(slot)].*list;
-    value = Cut255(value + std::string(text));
+    std::string merged = value;
+    AddEndpointItems(merged, text);
+    value = Cut255(merged);
     ++revision_;
 }
 

@@ -84,7 +84,9 @@ public:
     void ResetMemStats(int slot);
     // Empties the six network lists of every slot.
     void ClearNetworkInfo();
-    // Appends text to one network list of a record, cut at 255 bytes.
+    // Adds to one network list of a record the values of text it does not hold yet, by the
+    // endpoint lists' substring rule, cut at 255 bytes: the instances of one executable share
+    // the record, and each adds only what the others have not.
     void AppendNetworkList(int slot, std::string TDetectedProcData::*list, std::string_view text);
     void SetNetworkList(int slot, std::string TDetectedProcData::*list, std::string_view text);
 

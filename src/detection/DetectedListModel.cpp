@@ -46,6 +46,18 @@ void DetectedListModel::Sort(int column, int tag) {
     emit headerDataChanged(Qt::Horizontal, 0, DetectedListColumns - 1);
 }
 
+int DetectedListModel::RowOfSlot(int slot) const {
+    const auto found =
+        std::find_if(rows_.begin(), rows_.end(), [slot](const DetectedRow& row) { return row.Slot == slot; });
+    return found == rows_.end() ? -1 : static_cast<int>(found - rows_.begin());
+}
+
+int DetectedListModel::SlotOfRow(int row) const {
+    return row >= 0 && static_cast<std::size_t>(row) < rows_.size()
+               ? rows_[static_cast<std::size_t>(row)].Slot
+               : -1;
+}
+
 QString DetectedListModel::SortCaption() const { return "*" + Caption(sortColumn_); }
 
 QVariant DetectedListModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -17,6 +17,10 @@ public:
 
     void SetRows(std::vector<DetectedRow> rows);
     const std::vector<DetectedRow>& Rows() const { return rows_; }
+    // The row that shows the record in slot, -1 when none does; and the slot a row shows, -1
+    // for a row outside the list.
+    int RowOfSlot(int slot) const;
+    int SlotOfRow(int row) const;
     // Sorts by the column with the tag's direction (-1 ascending, 1 descending) and marks it.
     void Sort(int column, int tag);
     int SortColumn() const { return sortColumn_; }

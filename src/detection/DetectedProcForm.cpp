@@ -167,13 +167,10 @@ void TDetectedProcForm::RebuildDetectedList() {
     model->SetRows(std::move(fill.Rows));
     SortDetectedList();
     // The newest record is the one to look at when the window is not in use.
-    if (rows > 0 && !isActiveWindow()) {
-        const auto& shown = model->Rows();
-        const auto newest = std::find_if(shown.begin(), shown.end(),
-                                         [rows](const DetectedRow& row) { return row.Slot == rows - 1; });
-        SelectRow(static_cast<int>(newest - shown.begin()));
-    }
+    if (rows > 0 && !isActiveWindow()) SelectRow(model->RowOfSlot(rows - 1));
     ui->LabelTimeStamp->setText(Q(fill.TimeStamp));
+    // The caption and the total count the same rows, whichever rebuild filled them.
+    setWindowTitle(Q(DetectedCaption(static_cast<std::size_t>(rows))));
     ui->LabelTotal->setText(QString::number(rows));
     ui->LabelTotal->setToolTip(Q(DetectedTotalHint()));
     ui->LabelMax->setText(QString::number(DetectedCacheSlots));
@@ -183,15 +180,10 @@ void TDetectedProcForm::RebuildDetectedList() {
 }
 
 void TDetectedProcForm::SortDetectedList() {
-    const int selected = SelectedIndex();
-    const int slot = selected >= 0 ? model->Rows()[static_cast<std::size_t>(selected)].Slot : -1;
+    const int slot = model->SlotOfRow(SelectedIndex());
     model->Sort(SortColumn, Tags[static_cast<std::size_t>(SortColumn)]);
-    if (slot < 0) return;
     // The selection stays with its record.
-    const auto& rows = model->Rows();
-    const auto found =
-        std::find_if(rows.begin(), rows.end(), [slot](const DetectedRow& row) { return row.Slot == slot; });
-    if (found != rows.end()) SelectRow(static_cast<int>(found - rows.begin()));
+    if (const int row = model->RowOfSlot(slot); row >= 0) SelectRow(row);
 }
 
 void TDetectedProcForm::vListColumnClick(int column) {
@@ -206,15 +198,23 @@ void TDetectedProcForm::vListColumnClick(int column) {
 bool TDetectedProcForm::TakesPartInRefresh() const { return isVisible() && ui->CheckBoxUpdate->isChecked(); }
 
 void TDetectedProcForm::SaveListState() {
-    if (TakesPartInRefresh()) saved = SaveListPlace(*ui->vList);
+    if (!TakesPartInRefresh()) return;
+    saved = SaveListPlace(*ui->vList);
+    savedSlot = model->SlotOfRow(SelectedIndex());
+    savedTopSlot = model->SlotOfRow(ui->vList->rowAt(0));
 }
 
 void TDetectedProcForm::RestoreListState() {
     if (!TakesPartInRefresh()) return;
     RebuildDetectedList();
-    // A cache cleared meanwhile has fewer rows than the saved index: its last row stands in.
-    RestoreListPlace(*ui->vList, saved);
-    setWindowTitle(Q(DetectedCaption(static_cast<std::size_t>(model->rowCount()))));
+    // Rows move as records come in (the newest sort first): the selection and the top row follow
+    // their records. A record that is gone leaves the saved index, and a cache cleared meanwhile
+    // has fewer rows than that: its last row stands in.
+    ListPlace place = saved;
+    if (const int row = model->RowOfSlot(savedSlot); row >= 0) place.Index = row;
+    RestoreListPlace(*ui->vList, place);
+    if (const int top = model->RowOfSlot(savedTopSlot); top >= 0)
+        ui->vList->scrollTo(model->index(top, 0), QAbstractItemView::PositionAtTop);
 }
 
 int TDetectedProcForm::SelectedIndex() const {
@@ -410,7 +410,7 @@ void TDetectedProcForm::ExportDetectedList(bool silent) {
     const Status written =
         korvane::ExportDetectedList(data.Cache, data.OS, data.ProgramFolder, data.Time.Now());
     if (!written) {
-        if (!silent) services.ShowMessageDialog("Export Failed!");
+        if (!silent) services.ShowMessageDialog(WithReason("Export Failed!", written.Error));
         return;
     }
     if (silent) return;

@@ -146,6 +146,8 @@ private:
     std::int32_t MaxActivityIndex = 0;
 
     ListPlace saved;
+    int savedSlot = -1;     // the record selected before a refresh
+    int savedTopSlot = -1;  // the record at the top of the view before a refresh
 
     // The network monitor and its reverse look-ups, which run on a thread of their own so a slow
     // resolver never stops the window.

@@ -93,7 +93,9 @@ void TDetectedProcForm::ClearConnectionDetails() {
 void TDetectedProcForm::MC1DropDown() {
     const int previous = ui->MC1->currentIndex();
     ui->MC1->clear();
-    for (const std::string& item : MonitorChoiceItems(data.Bars)) ui->MC1->addItem(Q(item));
+    // Each item keeps the process it stands for, since its text may hold anything after the PID.
+    for (const MonitorChoice& item : MonitorChoiceItems(data.Bars, data.OS))
+        ui->MC1->addItem(Q(item.Text), QStringList{Q(item.PID), Q(item.Image)});
     const int count = ui->MC1->count();
     if (count > 0) ui->MC1->setCurrentIndex(previous >= 0 && previous < count ? previous : 0);
     ui->BitBtnStart->setEnabled(count > 0);
@@ -101,10 +103,10 @@ void TDetectedProcForm::MC1DropDown() {
 
 void TDetectedProcForm::MC1Click() {
     services.PlaySound(wave::CheckBox);
-    const auto choice = ParseMonitorChoice(ui->MC1->currentText().toStdString());
-    if (!choice) return;
-    ui->LabelPID->setText(Q(choice->PID));
-    ui->LabelImage->setText(Q(choice->Image));
+    const QStringList choice = ui->MC1->currentData().toStringList();
+    if (choice.size() != 2) return;
+    ui->LabelPID->setText(choice[0]);
+    ui->LabelImage->setText(choice[1]);
 }
 
 void TDetectedProcForm::BitBtnStartClick() {
@@ -165,13 +167,9 @@ void TDetectedProcForm::BitBtnStopClick() {
     TimerMonitor->stop();
     ui->MC1->setEnabled(true);
     monitor.Stop();
-    if (monitor.Log().empty()) {
-        SetElidedText(*ui->LabelStatus, QStringLiteral("MONITORING STOPPED, LOG EMPTY, NOT SAVED"));
-    } else {
-        // A log that cannot be written here is not reported; "Open Log" says so.
-        (void)WriteLinesCrlf(monitorLogPath, monitor.Log());
-        SetElidedText(*ui->LabelStatus, QStringLiteral("MONITORING STOPPED, LOG SAVED"));
-    }
+    const bool empty = monitor.Log().empty();
+    const Status saved = empty ? Status::Success() : WriteLinesCrlf(monitorLogPath, monitor.Log());
+    SetElidedText(*ui->LabelStatus, Q(MonitorStoppedText(empty, saved)));
     ShowTrafficLight(false);
 }
 
@@ -179,7 +177,8 @@ void TDetectedProcForm::BitBtnOpenLogClick() {
     services.PlaySound(wave::Function);
     const QString shown = ui->LabelLogFile->text();
     if (shown == "-" || shown.isEmpty() || monitorLogPath.empty()) return;
-    if (!WriteLinesCrlf(monitorLogPath, monitor.Log())) services.ShowStandardMessage("File Save Error!");
+    const Status saved = WriteLinesCrlf(monitorLogPath, monitor.Log());
+    if (!saved) services.ShowStandardMessage(WithReason("File Save Error!", saved.Error));
     std::error_code error;
     if (std::filesystem::exists(monitorLogPath, error) && !services.ShellOpen(monitorLogPath.string()))
         services.ShowStandardMessage("File Open Error!");

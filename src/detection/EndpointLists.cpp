@@ -4,19 +4,29 @@ namespace korvane {
 namespace {
 
 // Appends value and its "|" unless that text already occurs in list.
-void AddOnce(std::string& list, const std::string& value) {
+void AddOnce(std::string& list, std::string_view value) {
     if (value.empty()) return;
-    const std::string item = value + "|";
+    std::string item(value);
+    item += '|';
     if (list.find(item) == std::string::npos) list += item;
 }
 
-std::string PortText(std::uint16_t port) { return port == 0 ? std::string() : std::to_string(port); }
+}  // namespace
 
-std::string AddressText(const std::string& address) {
-    return IsAbsentAddress(address) ? std::string() : address;
+std::string EndpointPortText(std::uint16_t port) { return port == 0 ? std::string() : std::to_string(port); }
+
+std::string EndpointAddressText(std::string_view address) {
+    return IsAbsentAddress(address) ? std::string() : std::string(address);
 }
 
-}  // namespace
+void AddEndpointItems(std::string& list, std::string_view items) {
+    while (!items.empty()) {
+        const std::size_t end = items.find('|');
+        AddOnce(list, items.substr(0, end));
+        if (end == std::string_view::npos) break;
+        items.remove_prefix(end + 1);
+    }
+}
 
 bool IsAbsentAddress(std::string_view address) {
     return address.empty() || address.starts_with("0.0.") || address == "::";
@@ -26,10 +36,10 @@ TcpEndpointLists CollectTcpEndpoints(const EndpointTables& tables, ProcessId pid
     TcpEndpointLists lists;
     for (const TcpEndpoint& row : tables.Tcp) {
         if (row.OwningPID != pid) continue;
-        AddOnce(lists.LocalPorts, PortText(row.LocalPort));
-        AddOnce(lists.RemotePorts, PortText(row.RemotePort));
-        AddOnce(lists.LocalAddresses, AddressText(row.LocalAddress));
-        AddOnce(lists.RemoteAddresses, AddressText(row.RemoteAddress));
+        AddOnce(lists.LocalPorts, EndpointPortText(row.LocalPort));
+        AddOnce(lists.RemotePorts, EndpointPortText(row.RemotePort));
+        AddOnce(lists.LocalAddresses, EndpointAddressText(row.LocalAddress));
+        AddOnce(lists.RemoteAddresses, EndpointAddressText(row.RemoteAddress));
     }
     return lists;
 }
@@ -38,8 +48,8 @@ UdpEndpointLists CollectUdpEndpoints(const EndpointTables& tables, ProcessId pid
     UdpEndpointLists lists;
     for (const UdpEndpoint& row : tables.Udp) {
         if (row.OwningPID != pid) continue;
-        AddOnce(lists.Ports, PortText(row.LocalPort));
-        AddOnce(lists.Addresses, AddressText(row.LocalAddress));
+        AddOnce(lists.Ports, EndpointPortText(row.LocalPort));
+        AddOnce(lists.Addresses, EndpointAddressText(row.LocalAddress));
     }
     return lists;
 }

@@ -29,6 +29,15 @@ struct UdpEndpointLists {
 // 0 (0.0.0.0 in practice), or the IPv6 "any" address.
 bool IsAbsentAddress(std::string_view address);
 
+// A port and an address as the lists and the monitor's lines write them: an absent one is an
+// empty text.
+std::string EndpointPortText(std::uint16_t port);
+std::string EndpointAddressText(std::string_view address);
+
+// Adds each value of items (a run of values each followed by "|") to list by the rule above, so
+// that the several processes of one executable fill one record's list without repeats.
+void AddEndpointItems(std::string& list, std::string_view items);
+
 // The lists of pid from tables that hold its rows (and perhaps other processes' rows). A present
 // value is added unless its text with its "|" already occurs anywhere in the list: with 8080| in
 // a list, port 80 is not added. The stored lists rely on that plain substring test.

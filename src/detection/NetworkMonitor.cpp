@@ -1,15 +1,20 @@
 #include "detection/NetworkMonitor.h"
 
 #include <algorithm>
+#include <map>
 
 #include "common/AsciiCase.h"
+#include "common/TextCut.h"
 #include "detection/NetworkMonitorLines.h"
+#include "processes/CommandLineText.h"
 
 namespace korvane {
 
 namespace {
 
 constexpr std::size_t ChoiceNameWidth = 45;
+// A chooser item shows the start of a long command line; the process is known by its PID.
+constexpr std::size_t ChoiceTextMaxBytes = 300;
 // The longest file name the file systems take, in bytes.
 constexpr std::size_t FileNameLimitBytes = 255;
 
@@ -59,27 +64,44 @@ MonitorTick NetworkMonitor::Tick(const Result<EndpointTables>& tables) {
     return tick;
 }
 
-std::vector<std::string> MonitorChoiceItems(const ProcessBarTable& bars) {
-    std::vector<std::string> items;
-    for (const TProcessBar& slot : bars.UsedSlots()) {
-        if (!slot.Used || !slot.Active) continue;
-        std::string item(TrimBlanks(slot.Name));
-        if (item.size() < ChoiceNameWidth) item.append(ChoiceNameWidth - item.size(), ' ');
-        items.push_back(item + "  |" + std::to_string(slot.PID));
-    }
-    std::sort(items.begin(), items.end(), [](const std::string& a, const std::string& b) {
-        const std::string lowerA = AsciiLower(a), lowerB = AsciiLower(b);
-        return lowerA != lowerB ? lowerA < lowerB : a < b;
-    });
-    return items;
+std::string MonitorStoppedText(bool logEmpty, const Status& saved) {
+    if (logEmpty) return "MONITORING STOPPED, LOG EMPTY, NOT SAVED";
+    if (saved) return "MONITORING STOPPED, LOG SAVED";
+    return "MONITORING STOPPED, LOG NOT SAVED: " + saved.Error;
 }
 
-std::optional<MonitorChoice> ParseMonitorChoice(std::string_view item) {
-    if (TrimBlanks(item).empty()) return std::nullopt;
-    const auto bar = item.rfind('|');
-    if (bar == std::string_view::npos) return MonitorChoice{{}, std::string(TrimBlanks(item))};
-    return MonitorChoice{std::string(TrimBlanks(item.substr(bar + 1))),
-                         std::string(TrimBlanks(item.substr(0, bar)))};
+std::vector<MonitorChoice> MonitorChoiceItems(const ProcessBarTable& bars, Platform& platform) {
+    std::map<ProcessId, std::string> commandLines;
+    const DetailedProcesses table = platform.EnumerateProcessesWithDetails();
+    for (std::size_t i = 0; i < table.Processes.size() && i < table.Details.size(); ++i)
+        if (table.Details[i].Read)
+            commandLines[table.Processes[i].PID] = CommandLineText(table.Details[i].CommandLine);
+
+    struct Entry {
+        std::string LowerName;
+        ProcessId PID;
+        MonitorChoice Choice;
+    };
+    std::vector<Entry> entries;
+    for (const TProcessBar& slot : bars.UsedSlots()) {
+        if (!slot.Used || !slot.Active) continue;
+        const std::string name(TrimBlanks(slot.Name));
+        std::string text = name;
+        if (text.size() < ChoiceNameWidth) text.append(ChoiceNameWidth - text.size(), ' ');
+        text += "  |" + std::to_string(slot.PID);
+        if (const auto found = commandLines.find(slot.PID);
+            found != commandLines.end() && !found->second.empty())
+            text += "  " + found->second;
+        CutWithEllipsis(text, ChoiceTextMaxBytes);
+        entries.push_back({AsciiLower(name), slot.PID, {std::move(text), std::to_string(slot.PID), name}});
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.LowerName != b.LowerName ? a.LowerName < b.LowerName : a.PID < b.PID;
+    });
+    std::vector<MonitorChoice> items;
+    items.reserve(entries.size());
+    for (Entry& entry : entries) items.push_back(std::move(entry.Choice));
+    return items;
 }
 
 bool MonitoredProcessRunning(const ProcessBarTable& bars, std::string_view pidText, std::string_view image) {

@@ -55,16 +55,20 @@ private:
     std::vector<std::string> log_;
 };
 
-// The chooser's items: one per used and active process slot, the name padded to 45 characters,
-// "  |" and the PID; sorted.
-std::vector<std::string> MonitorChoiceItems(const ProcessBarTable& bars);
-// A chooser item read back: the PID text and the image name; nothing for an empty item. The PID
-// is taken after the last "|", since a process may have a "|" in its name.
+// The status after Stop: the log was empty, saved, or could not be written, and then why.
+std::string MonitorStoppedText(bool logEmpty, const Status& saved);
+
+// One item of the running-process chooser: its text and the process it stands for.
 struct MonitorChoice {
+    std::string Text;
     std::string PID;
     std::string Image;
 };
-std::optional<MonitorChoice> ParseMonitorChoice(std::string_view item);
+// The chooser's items: one per used and active process slot, the name padded to 45 characters,
+// "  |" and the PID, then two spaces and the process's command line (as the platform reads it
+// now), so that two processes of one name can be told apart. Sorted by name ignoring ASCII case,
+// then by PID as a number.
+std::vector<MonitorChoice> MonitorChoiceItems(const ProcessBarTable& bars, Platform& platform);
 // True while some used and active slot holds this PID (as its decimal text) and image name.
 bool MonitoredProcessRunning(const ProcessBarTable& bars, std::string_view pidText, std::string_view image);
 

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "common/AsciiCase.h"
+#include "detection/EndpointLists.h"
 
 namespace korvane {
 
@@ -79,13 +80,11 @@ std::string Padded(std::string text, std::size_t width) {
     return text;
 }
 
-std::string PortText(std::uint16_t port) { return port == 0 ? std::string() : std::to_string(port); }
-
 // The local half, shared by both line kinds.
 std::string LocalPart(const std::string& stateText, const std::string& address, std::uint16_t port) {
     return Padded(std::string(stateText), 36) + " | " +
-           Padded(std::string(LocalAddressCaption) + address, 30) + " " +
-           Padded(std::string(LocalPortCaption) + PortText(port), 22);
+           Padded(std::string(LocalAddressCaption) + EndpointAddressText(address), 30) + " " +
+           Padded(std::string(LocalPortCaption) + EndpointPortText(port), 22);
 }
 
 // The text after caption up to the next space, empty when the caption is missing.
@@ -126,8 +125,9 @@ std::string TcpStateText(std::uint32_t state) {
 std::string TcpMonitorLine(const TcpEndpoint& endpoint) {
     return LocalPart(std::string(TcpStateCaption) + TcpStateText(endpoint.State), endpoint.LocalAddress,
                      endpoint.LocalPort) +
-           " | " + Padded(std::string(RemoteAddressCaption) + endpoint.RemoteAddress, 30) + " " +
-           Padded(std::string(RemotePortCaption) + PortText(endpoint.RemotePort), 22);
+           " | " +
+           Padded(std::string(RemoteAddressCaption) + EndpointAddressText(endpoint.RemoteAddress), 30) + " " +
+           Padded(std::string(RemotePortCaption) + EndpointPortText(endpoint.RemotePort), 22);
 }
 
 std::string UdpMonitorLine(const UdpEndpoint& endpoint) {

@@ -176,7 +176,11 @@ void TMatrixForm::BitBtnSelectClick() {
 
 void TMatrixForm::BitBtnSaveCacheClick() {
     services.PlaySound(wave::Click);
-    if (!ExportProcCache(programFolder, bars, clock.Now())) return;
+    const Result<std::filesystem::path> saved = ExportProcCache(programFolder, bars, clock.Now());
+    if (!saved) {
+        services.ShowMessageDialog(WithReason("Export Failed!", saved.Error()));
+        return;
+    }
     services.ShowMessageDialog("Process Cache saved to CSV\\ folder!");
     const bool opened = services.ShellOpen((programFolder / "csv").string());
     if (!opened) services.ShowMessageDialog(FolderOpenErrorText);

@@ -70,7 +70,7 @@ TEST_F(EndpointFixture, AddedProcessesGetTheirListsFromOneReadForTheWholeSnapsho
 TEST_F(EndpointFixture, ListsAreCutAt255Characters) {
     const struct {
         int ports;      // per instance, from 10000 on, each "nnnnn|"
-        int instances;  // of the same executable, each with the same ports
+        int instances;  // of the same executable
         bool refresh;
         std::size_t length;
     } cases[] = {{42, 1, false, 252}, {43, 1, false, 255}, {60, 1, false, 255},
@@ -86,9 +86,12 @@ TEST_F(EndpointFixture, ListsAreCutAt255Characters) {
         for (int instance = 0; instance < c.instances; ++instance) {
             const auto pid = static_cast<ProcessId>(100 + instance);
             processes.push_back(Process(pid, "tool", "/usr/bin/tool"));
-            for (int port = 0; port < c.ports; ++port)
-                machine.Endpoints.Udp.push_back({"", static_cast<std::uint16_t>(10000 + port), pid});
-            for (int port = 0; port < c.ports; ++port) expected += std::to_string(10000 + port) + "|";
+            // Each instance has ports of its own: a port that one instance added is not added again.
+            for (int port = 0; port < c.ports; ++port) {
+                const int number = 10000 + 1000 * instance + port;
+                machine.Endpoints.Udp.push_back({"", static_cast<std::uint16_t>(number), pid});
+                expected += std::to_string(number) + "|";
+            }
             if (!c.refresh) break;
         }
         if (c.refresh) {
@@ -122,7 +125,8 @@ TEST_F(EndpointFixture, ARefreshRefillsTheRunningKnownProcessesAtTheNextSnapshot
     const std::size_t linesBefore = log.Lines().size();
     Snapshot({Process(10, "tool", "/usr/bin/tool"), Process(12, "tool", "/usr/bin/tool")});
     EXPECT_EQ(platform.EndpointRequests.back(), (std::vector<ProcessId>{10, 12}));
-    EXPECT_EQ(cache.Record(0).TcpLocalPorts, "8080|80|8080|") << "both instances append, values may repeat";
+    EXPECT_EQ(cache.Record(0).TcpLocalPorts, "8080|")
+        << "the substring rule holds across the instances: 80| occurs in 8080|, 8080| is there already";
     EXPECT_EQ(Lists(1), std::vector<std::string>(6)) << "a process not running stays empty";
     EXPECT_EQ(host.statuses,
               (std::vector<std::string>{"TCP info updating ...", "TCP info updated", "Query done",
@@ -135,7 +139,29 @@ TEST_F(EndpointFixture, ARefreshRefillsTheRunningKnownProcessesAtTheNextSnapshot
     const int calls = platform.EndpointCalls;
     Snapshot({Process(10, "tool", "/usr/bin/tool")});
     EXPECT_EQ(platform.EndpointCalls, calls) << "nothing added, nothing to refresh: no table is read";
-    EXPECT_EQ(cache.Record(0).TcpLocalPorts, "8080|80|8080|");
+    EXPECT_EQ(cache.Record(0).TcpLocalPorts, "8080|");
+}
+
+// An executable that runs several times fills one record on a refresh: every list holds each value
+// once, whichever instance brought it.
+TEST_F(EndpointFixture, TheInstancesOfOneRecordAddEachValueOnce) {
+    const std::vector<ProcessSample> instances = {Process(10, "tool", "/usr/bin/tool"),
+                                                  Process(11, "tool", "/usr/bin/tool"),
+                                                  Process(12, "tool", "/usr/bin/tool")};
+    Snapshot({instances[0]});
+    detection.RequestTcpRefresh();
+    platform.Endpoints.Tcp = {Tcp(10, 5, "127.0.0.1", 5000, "127.0.0.1", 6000),
+                              Tcp(11, 5, "127.0.0.1", 5001, "127.0.0.1", 6000),
+                              Tcp(12, 5, "127.0.0.1", 5000, "10.0.0.1", 443)};
+    platform.Endpoints.Udp = {{"127.0.0.1", 53, 10}, {"127.0.0.1", 53, 11}, {"::1", 53, 12}};
+    Snapshot(instances);
+    ASSERT_EQ(cache.DetectedCount(), 1);
+    EXPECT_EQ(Lists(0), (std::vector<std::string>{"5000|5001|", "6000|443|", "127.0.0.1|",
+                                                  "127.0.0.1|10.0.0.1|", "53|", "127.0.0.1|::1|"}));
+
+    detection.RequestTcpRefresh();
+    Snapshot(instances);
+    EXPECT_EQ(Lists(0)[2], "127.0.0.1|") << "a second refresh starts from empty lists again";
 }
 
 TEST_F(EndpointFixture, AFailingTableTurnsCollectionOffForTheRunWithoutAMessage) {

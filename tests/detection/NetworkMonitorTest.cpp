@@ -6,11 +6,13 @@
 #include "detection/NetworkMonitor.h"
 #include "detection/NetworkMonitorLines.h"
 #include "detection/ReverseLookup.h"
+#include "platform/fake/FakePlatform.h"
 
 namespace korvane {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_view_literals;
 
 struct LineCase {
     const char* what;
@@ -24,6 +26,9 @@ constexpr const char* EstablishedText =
     "The TCP connection is in the ESTABLISHED state that represents an open connection, data received can be "
     "delivered to the user. This is the normal state for the data transfer phase of the TCP connection.";
 constexpr const char* UdpText = "Connectionless User Datagram Protocol (UDP) listener";
+constexpr const char* ListenText =
+    "The TCP connection is in the LISTEN state waiting for a connection request from any remote TCP and "
+    "port.";
 
 const LineCase LineCases[] = {
     {"a listener on every address has no local address, no remote part",
@@ -32,10 +37,21 @@ const LineCase LineCases[] = {
      "TCP State: [2] TCP_STATE_LISTEN      | Local IP:                      Local Port: 80         | Remote "
      "IP:    "
      "                 Remote Port:          ",
-     {MonitorLineKind::Tcp,
-      "The TCP connection is in the LISTEN state waiting for a connection request from any remote TCP and "
-      "port.",
-      "TCP_STATE_LISTEN", "", "80", "", ""}},
+     {MonitorLineKind::Tcp, ListenText, "TCP_STATE_LISTEN", "", "80", "", ""}},
+    {"addresses that stand for every address are written as absent, so a click looks nothing up",
+     {2, "0.0.0.0", 22, "0.0.0.0", 0, 7},
+     {},
+     "TCP State: [2] TCP_STATE_LISTEN      | Local IP:                      Local Port: 22         | Remote "
+     "IP:    "
+     "                 Remote Port:          ",
+     {MonitorLineKind::Tcp, ListenText, "TCP_STATE_LISTEN", "", "22", "", ""}},
+    {"the IPv6 any address likewise",
+     {2, "::", 8080, "::", 0, 7},
+     {},
+     "TCP State: [2] TCP_STATE_LISTEN      | Local IP:                      Local Port: 8080       | Remote "
+     "IP:    "
+     "                 Remote Port:          ",
+     {MonitorLineKind::Tcp, ListenText, "TCP_STATE_LISTEN", "", "8080", "", ""}},
     {"an IPv4 connection",
      {5, "192.168.1.10", 50512, "93.184.216.34", 443, 7},
      {},
@@ -74,6 +90,11 @@ const LineCase LineCases[] = {
      UdpEndpoint{"", 5353, 7},
      "UDP State: LISTENING                 | Local IP:                      Local Port: 5353      ",
      {MonitorLineKind::Udp, UdpText, "LISTENER", "", "5353", "", ""}},
+    {"a UDP listener on the any address",
+     {},
+     UdpEndpoint{"0.0.0.0", 68, 7},
+     "UDP State: LISTENING                 | Local IP:                      Local Port: 68        ",
+     {MonitorLineKind::Udp, UdpText, "LISTENER", "", "68", "", ""}},
     {"a UDP listener on an IPv6 address",
      {},
      UdpEndpoint{"fe80::1ff:fe23:4567:890a", 546, 7},
@@ -156,25 +177,45 @@ TEST(NetworkMonitorRule, OnlyAChangedSetIsWrittenWholeWithItsSeparator) {
     EXPECT_EQ(monitor.Tick(tables).Written.size(), 2u) << "a new start compares with nothing";
 }
 
-TEST(NetworkMonitorChoice, RunningProcessesPaddedAndSortedAndReadBack) {
+// The chooser sorts by name and then by PID as a number, and shows each process's command line so
+// that two processes of one name can be told apart.
+TEST(NetworkMonitorChoice, RunningProcessesByNameThenPIDWithTheirCommandLines) {
     ProcessBarTable bars;
-    bars.CreateBarObjects(300, "zsh", 0);
-    bars.CreateBarObjects(20, "bash", 0);
-    bars.CreateBarObjects(21, "odd|name", 0);
+    FakePlatform platform;
+    const struct {
+        ProcessId pid;
+        const char* name;
+        std::string_view commandLine;  // raw, each argument ended by a NUL; empty: not readable
+    } processes[] = {
+        {29998, "python3", "python3\0/srv/a.py\0"sv},
+        {983, "python3", "python3\0/srv/b|c.py\0--x\0"sv},
+        {300, "Zsh", "-zsh\0"sv},
+        {20, "bash", ""},
+        {21, "odd|name", "odd\nname\0"sv},
+    };
+    for (const auto& p : processes) {
+        bars.CreateBarObjects(p.pid, p.name, 0);
+        platform.Processes.push_back({p.pid, p.name, 0, {ImagePathKind::Found, "/bin/x"}});
+        if (!p.commandLine.empty()) platform.Details[p.pid] = {true, 0, 0, "u", std::string(p.commandLine)};
+    }
     bars.CreateBarObjects(22, "gone", 0);
-    bars.Slot(4).Active = false;
+    bars.Slot(bars.Find(22, "gone")).Active = false;
 
-    const auto items = MonitorChoiceItems(bars);
-    ASSERT_EQ(items.size(), 3u);
-    EXPECT_EQ(items[0], "bash" + std::string(41, ' ') + "  |20");
-    EXPECT_EQ(items[1].substr(0, 10), "odd|name  ");
-    EXPECT_EQ(items[2].substr(0, 3), "zsh");
-
-    const auto choice = ParseMonitorChoice(items[1]);
-    ASSERT_TRUE(choice);
-    EXPECT_EQ(choice->PID, "21");
-    EXPECT_EQ(choice->Image, "odd|name") << "a bar in the name stays with the name";
-    EXPECT_FALSE(ParseMonitorChoice("   "));
+    const auto items = MonitorChoiceItems(bars, platform);
+    const auto padded = [](std::string name) { return name + std::string(45 - name.size(), ' ') + "  |"; };
+    std::vector<std::string> texts, pids, images;
+    for (const MonitorChoice& item : items) {
+        texts.push_back(item.Text);
+        pids.push_back(item.PID);
+        images.push_back(item.Image);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{padded("bash") + "20", padded("odd|name") + "21  odd name",
+                                               padded("python3") + "983  python3 /srv/b|c.py --x",
+                                               padded("python3") + "29998  python3 /srv/a.py",
+                                               padded("Zsh") + "300  -zsh"}));
+    EXPECT_EQ(pids, (std::vector<std::string>{"20", "21", "983", "29998", "300"}));
+    EXPECT_EQ(images, (std::vector<std::string>{"bash", "odd|name", "python3", "python3", "Zsh"}))
+        << "the process comes with the item, whatever its text holds";
 
     EXPECT_TRUE(MonitoredProcessRunning(bars, "21", "odd|name"));
     EXPECT_FALSE(MonitoredProcessRunning(bars, "21", "bash")) << "a PID taken by another program";

@@ -177,6 +177,15 @@ TEST_F(DetectedProcFormFixture, ExportWritesTheDayFileAndOpensTheFolder) {
     services.Messages.clear();
     form->ExportDetectedList(true);
     EXPECT_TRUE(services.Messages.empty()) << "a silent export tells nothing";
+
+    // A file that cannot be written is never told as exported: the message says what failed.
+    fs::remove_all(folder / "csv");
+    services.Opened.clear();
+    Click("BitBtnExport");
+    ASSERT_EQ(services.Messages.size(), 1u);
+    EXPECT_TRUE(services.Messages[0].starts_with("Export Failed!\n")) << services.Messages[0];
+    EXPECT_NE(services.Messages[0].find("DetectedList_20240315.csv"), std::string::npos);
+    EXPECT_TRUE(services.Opened.empty());
 }
 
 TEST_F(DetectedProcFormFixture, TheRefreshKeepsTheSelectionAndNamesTheCount) {
@@ -188,6 +197,49 @@ TEST_F(DetectedProcFormFixture, TheRefreshKeepsTheSelectionAndNamesTheCount) {
     form->RestoreListState();
     EXPECT_EQ(form->windowTitle(), "Korvane - Detected Process List History [4] records");
     EXPECT_EQ(Cell(0, 0), "4");
+}
+
+// Newest first, every record that comes in moves the rows down: the selection and the top of the
+// view stay on their records, and every rebuild names the count it shows.
+TEST_F(DetectedProcFormFixture, RecordsComingInKeepTheSelectionAndTheViewOnTheirRecords) {
+    const auto add = [this](int count) {
+        for (int i = 0; i < count; ++i) {
+            TDetectedProcData record;
+            record.Name = "p" + std::to_string(cache.DetectedCount());
+            record.Path = "/bin/" + record.Name;
+            cache.AddDetected(record);
+        }
+    };
+    add(97);  // 100 records, far more than the view shows
+    form->SaveListState();
+    form->RestoreListState();
+    ASSERT_EQ(form->windowTitle(), "Korvane - Detected Process List History [100] records");
+    QTableView* list = List();
+    list->scrollTo(list->model()->index(40, 0), QAbstractItemView::PositionAtTop);
+    list->selectRow(45);
+    const QString selectedRecord = Cell(45, 0);
+    const QString topRecord = Cell(list->rowAt(0), 0);
+    ASSERT_EQ(topRecord, Cell(40, 0));
+
+    for (const int added : {1, 5, 0}) {
+        SCOPED_TRACE(added);
+        form->SaveListState();
+        add(added);
+        form->RestoreListState();
+        const QModelIndexList selected = list->selectionModel()->selectedRows();
+        ASSERT_EQ(selected.size(), 1);
+        EXPECT_EQ(Cell(selected.first().row(), 0), selectedRecord);
+        EXPECT_EQ(Cell(list->rowAt(0), 0), topRecord);
+        EXPECT_EQ(Text("LabelTotal").toInt(), cache.DetectedCount());
+        EXPECT_EQ(form->windowTitle().toStdString(),
+                  DetectedCaption(static_cast<std::size_t>(cache.DetectedCount())));
+    }
+
+    // Rebuilds outside a refresh name their count too.
+    add(2);
+    form->RebuildDetectedList();
+    EXPECT_EQ(form->windowTitle(), "Korvane - Detected Process List History [108] records");
+    EXPECT_EQ(Text("LabelTotal"), "108");
 }
 
 TEST_F(DetectedProcFormFixture, MemStatResetOfTheSelectedRecord) {

@@ -130,11 +130,15 @@ TEST_F(MatrixFormFixture, ExportWritesTheFileAndOpensTheFolder) {
     EXPECT_EQ(messages,
               (std::vector<std::string>{"Process Cache saved to CSV\\ folder!", "Folder Open Error!"}));
 
-    // Without the folder nothing is said.
+    // Without the folder the export fails, and says so and why.
     messages.clear();
+    opened.clear();
     fs::remove_all(folder / "csv");
     Control<QPushButton>("BitBtnSaveCache")->click();
-    EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].starts_with("Export Failed!\n")) << messages[0];
+    EXPECT_NE(messages[0].find("csv"), std::string::npos) << "the reason names the file";
+    EXPECT_TRUE(opened.empty());
 }
 
 TEST_F(MatrixFormFixture, SelectionWindowAddsRunningNamesAndSavesThem) {

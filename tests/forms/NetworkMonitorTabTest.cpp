@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "DetectedWindowParts.h"
+#include "ShownText.h"
 #include "common/TextFile.h"
 
 namespace korvane {
@@ -142,6 +143,45 @@ TEST_F(NetworkMonitorTabFixture, AProcessThatEndsStopsTheMonitorWithItsMessages)
               "process "
               "from the list!");
     EXPECT_TRUE(fs::exists(folder / "tmp" / "20240315_143005_server.txt"));
+}
+
+// A log that cannot be written is never told as saved: the status and the message say what failed.
+TEST_F(NetworkMonitorTabFixture, ALogThatCannotBeWrittenSaysSoAndWhy) {
+    Choose("server");
+    form->BitBtnStartClick();
+    form->TimerMonitorTimer();
+    const fs::path logFile = folder / "tmp" / "20240315_143005_server.txt";
+    fs::create_directories(logFile);  // a folder in the file's place
+    form->BitBtnStopClick();
+    const std::string status = test::WholeText(*Find("LabelStatus")).toStdString();
+    EXPECT_TRUE(status.starts_with("MONITORING STOPPED, LOG NOT SAVED: ")) << status;
+    EXPECT_NE(status.find(logFile.filename().string()), std::string::npos) << status;
+
+    form->BitBtnOpenLogClick();
+    ASSERT_FALSE(services.StandardMessages.empty());
+    EXPECT_TRUE(services.StandardMessages[0].starts_with("File Save Error!\n"))
+        << services.StandardMessages[0];
+}
+
+// A listener's "any" addresses are absent: the click draws no remote computer and looks nothing up.
+TEST_F(NetworkMonitorTabFixture, AListenerOnEveryAddressShowsNoRemoteComputer) {
+    platform.Endpoints.Tcp = {{2, "0.0.0.0", 22, "0.0.0.0", 0, 4321}, {2, "::", 80, "::", 0, 4321}};
+    platform.Endpoints.Udp.clear();
+    Find<QCheckBox>("CBResolve")->setChecked(true);
+    Choose("server");
+    form->BitBtnStartClick();
+    form->TimerMonitorTimer();
+    ASSERT_EQ(LB2()->count(), 3);
+    for (int row : {0, 1}) {
+        EXPECT_EQ(LB2()->item(row)->text().count("0.0.0.0") + LB2()->item(row)->text().count("::"), 0)
+            << LB2()->item(row)->text().toStdString();
+        ClickLine(row);
+        EXPECT_EQ(Text("LabelRemoteIP"), "");
+        EXPECT_FALSE(Shown("ShapeRight") || Shown("LabelRemoteIP") || Shown("LabelHostName"));
+        EXPECT_EQ(Text("LabelHostName"), "");
+        form->BitBtnIPLocationClick();
+    }
+    EXPECT_TRUE(services.Opened.empty());
 }
 
 TEST_F(NetworkMonitorTabFixture, StartDoesNothingWithoutTheEndpointTables) {
