@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "common/Md5Hex.h"
+#include "common/ShortString.h"
 #include "common/TextFile.h"
 #include "settings/PasswordCipher.h"
 
@@ -79,15 +80,14 @@ std::optional<std::string_view> TakeField(std::string_view& bytes) {
 
 std::string CheckStoredPassword(std::string_view password) {
     if (password.size() > PasswordCipher::MaxPasswordLength) {
-        return "The e-mail password can be at most 25 characters long. It was not saved.";
-    }
-    for (const char c : password) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            return "The e-mail password can hold only English letters, digits and ASCII signs. It was not "
-                   "saved.";
-        }
+        return "The e-mail password can be at most 25 bytes long (an accented letter takes two or more). It "
+               "was not saved.";
     }
     return {};
+}
+
+std::string_view PasswordFieldText(std::string_view typed) {
+    return CutUtf8(typed, PasswordCipher::MaxPasswordLength);
 }
 
 std::string EncodePasswordFile(std::string_view password) {

@@ -34,8 +34,12 @@ std::string EncodePasswordFile(std::string_view password);
 PasswordFileRead DecodePasswordFile(std::string_view bytes);
 
 // Empty when the password can be stored and read back; otherwise the message that says why not:
-// longer than the check string can guard, or holding characters beyond ASCII.
+// longer than the check string can guard. Any character is stored, masked byte by byte, so an
+// accented letter counts its UTF-8 bytes.
 std::string CheckStoredPassword(std::string_view password);
+// What the password field keeps of a typed text: at most the bytes the file stores, never half a
+// character.
+std::string_view PasswordFieldText(std::string_view typed);
 
 // Writes settings.dat readable by its owner only. A password CheckStoredPassword refuses is not
 // written, and the failure carries its message.

@@ -144,6 +144,12 @@ void TSettingsForm::Wire() {
     ui->MC1->installEventFilter(this);
     connect(ui->ModEdit1, &QLineEdit::textEdited, this,
             [this](const QString& text) { ui->ModEdit1->setText(text.toLower()); });
+    // The field counts characters, the file bytes: an accented password is cut to what is stored.
+    connect(ui->ModEditPW, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const std::string typed = S(text);
+        const std::string_view kept = PasswordFieldText(typed);
+        if (kept.size() != typed.size()) ui->ModEditPW->setText(Q(std::string(kept)));
+    });
 }
 
 bool TSettingsForm::eventFilter(QObject* watched, QEvent* event) {

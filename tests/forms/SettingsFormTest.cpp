@@ -152,8 +152,16 @@ TEST_F(SettingsFormFixture, LeavingThePasswordFieldWritesTheFileOrSaysWhyNot) {
 
     password->setText(QString::fromUtf8("p\xC3\xA4ss"));
     Leave(password);
-    ASSERT_EQ(services.Messages.size(), 1u);
-    EXPECT_EQ(ReadPasswordFile(folder / "settings.dat").Password, "open sesame") << "the old file stays";
+    EXPECT_TRUE(services.Messages.empty()) << "accented letters are stored";
+    EXPECT_EQ(ReadPasswordFile(folder / "settings.dat").Password, "p\xC3\xA4ss");
+
+    // Typing keeps the field to the bytes the file stores, never cutting a letter in half.
+    password->setText(QString(24, 'a') + QString::fromUtf8("\xC3\xA4"));
+    emit password->textEdited(password->text());
+    EXPECT_EQ(password->text(), QString(24, 'a'));
+    Leave(password);
+    EXPECT_TRUE(services.Messages.empty());
+    EXPECT_EQ(ReadPasswordFile(folder / "settings.dat").Password, std::string(24, 'a'));
 }
 
 TEST_F(SettingsFormFixture, TheAutorunBoxActsOnlyWhenArmedAndIsPutBackWhenTheSystemRefuses) {

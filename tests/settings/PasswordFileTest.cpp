@@ -76,7 +76,11 @@ TEST_P(PasswordRoundTrip, ComesBackUnchangedFromAnOwnerOnlyFile) {
 INSTANTIATE_TEST_SUITE_P(Passwords, PasswordRoundTrip,
                          testing::Values("", "abcdefghijklmnopqrstuvwxy", "ZYXWVUTSRQPONMLKJIHGFEDCB",
                                          "0123456789", " !\"#$%&'()*+,-./:;<=>?@[\\", "]^_`{|}~\x7f\t",
-                                         "Aa0 Zz9"));
+                                         "Aa0 Zz9", "p\xC3\xA4ssw\xC3\xB6rd \xC5\x91sz",
+                                         // 25 bytes: 8 two-byte letters, a three-byte sign, 6 ASCII
+                                         "\xC3\xA1\xC3\xA9\xC3\xAD\xC3\xB3\xC3\xB6\xC5\x91"
+                                         "\xC3\xBA\xC3\xBC\xE2\x82\xAC"
+                                         "abcdef"));
 
 struct DamagedCase {
     const char* Name;
@@ -130,11 +134,36 @@ TEST(DamagedPasswordFile, EveryCutOfAValidFileIsAMismatch) {
 TEST(PasswordFile, RefusesWhatItCouldNotReadBack) {
     test::TempFolder folder;
     const fs::path file = folder / "settings.dat";
-    for (const std::string& password : {std::string(26, 'a'), std::string("p\xC3\xA4ssword")}) {
+    // 26 bytes, as 26 letters or as 13 accented ones.
+    for (const std::string& password : {std::string(26, 'a'), [] {
+                                            std::string accented;
+                                            for (int i = 0; i < 13; ++i) accented += "\xC3\xA4";
+                                            return accented;
+                                        }()}) {
         const Status written = WritePasswordFile(file, password);
         EXPECT_FALSE(written);
         EXPECT_NE(written.Error.find("It was not saved."), std::string::npos) << written.Error;
         EXPECT_FALSE(fs::exists(file));
+    }
+}
+
+// The field keeps what the file stores: 25 bytes at most, never half a character.
+TEST(PasswordFile, TheFieldKeepsWholeCharactersUpToTheStoredBytes) {
+    const std::string accented = "\xC3\xA4";  // two bytes
+    const struct {
+        std::string typed;
+        std::string kept;
+    } cases[] = {
+        {std::string(25, 'a'), std::string(25, 'a')},
+        {std::string(26, 'a'), std::string(25, 'a')},
+        {std::string(24, 'a') + accented, std::string(24, 'a')},  // the letter would be cut
+        {std::string(23, 'a') + accented, std::string(23, 'a') + accented},
+        {std::string(23, 'a') + "\xE2\x82\xAC", std::string(23, 'a')},  // three bytes do not fit in two
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PasswordFieldText(c.typed), c.kept) << c.typed;
+        EXPECT_EQ(CheckStoredPassword(PasswordFieldText(c.typed)), "") << c.typed;
     }
 }
 
