@@ -49,15 +49,21 @@ void Antivirus::DetectAntivirus(const std::string& imagePath) {
         if (!Recognises(product, path, support_.PathsIgnoreCase)) continue;
         if (!FilePresent(platform_, product.Folder + product.Program)) continue;
         product_ = product;
-        info_ = {product.Name,    product.FullName,       product.Folder,
-                 product.Program, product.FileScanParams, product.MemScanParams};
-        LoadAntivirIni(programFolder_, info_.Name, info_);
+        info_ = {product.Name, product.FullName, product.Folder, product.Program, {}, {}};
+        ReadScanParameters();
         return;
     }
 }
 
+void Antivirus::ReadScanParameters() {
+    info_.FileScanParams = product_.FileScanParams;
+    info_.MemScanParams = product_.MemScanParams;
+    LoadAntivirIni(programFolder_, info_.Name, info_);
+}
+
 void Antivirus::StartProcessScan(const std::string& imagePath) {
     if (!Detected()) return;
+    ReadScanParameters();
     const std::string path(TrimBlanks(imagePath));
     const std::string logName = VirlogFileName(clock_.Now(), info_.Name);
     const ScanCommand command =
@@ -68,11 +74,13 @@ void Antivirus::StartProcessScan(const std::string& imagePath) {
     start.ItemsHint = path;
     start.LogFile = logName;
     start.IsProcessScan = true;
+    start.Verdict = product_.Verdict;
     if (!Launch(std::move(start), command) && window_) window_->ShowMessageDialog(AntivirusCallErrorText);
 }
 
 bool Antivirus::StartMemoryScan() {
     if (!Detected()) return false;
+    ReadScanParameters();
     std::string list;
     if (support_.MemoryScanListsExecutables) {
         list = WriteMemoryScanList();

@@ -19,6 +19,7 @@ struct ScanStart {
     std::string ItemsHint;  // the full path of the scanned executable; empty for a memory scan
     std::string LogFile;    // the log's file name in the log folder
     bool IsProcessScan = false;
+    ScanVerdictRule Verdict;  // how the product's log reports the scanned file
     std::unique_ptr<StartedProgram> Scanner;
 };
 
@@ -50,6 +51,7 @@ public:
     // shows one whose scanner is present, is detected, with antivir.ini's overrides.
     void DetectAntivirus(const std::string& imagePath);
 
+    // Both scans read antivir.ini anew.
     // Scans one executable and shows the scan window; tells the user itself when the scan cannot
     // be started.
     void StartProcessScan(const std::string& imagePath);
@@ -64,6 +66,9 @@ public:
     const std::filesystem::path& ProgramFolder() const { return programFolder_; }
 
 private:
+    // The product's parameters with antivir.ini's overrides, read at detection and again before
+    // every scan, so that a new or changed file counts without a restart.
+    void ReadScanParameters();
     bool Launch(ScanStart start, const ScanCommand& command);
     // The running executables, one a line, in log/memscan.lst; its path, or empty when it could
     // not be written.

@@ -73,6 +73,8 @@ void TScanForm::ShowScan(ScanStart start) {
     SetElidedText(*ui->LabelItems, QString::fromStdString(start.Items));
     SetElidedText(*ui->LabelLogFile, QString::fromStdString(start.LogFile));
     log.ScanIsProcessScan = start.IsProcessScan;
+    log.ScannedPath = start.ItemsHint;
+    log.Verdict = start.Verdict;
     if (isVisible()) {
         PrepareScanLog();
         if (isMinimized()) showNormal();
@@ -128,6 +130,7 @@ void TScanForm::BitBtnOkClick() {
 }
 
 void TScanForm::BitBtnMarkClick() {
+    if (!log.MarkEnabled) return;
     services.PlaySound(wave::Function);
     antivirus.MarkAVCheck(itemsPath, logFileName);
     close();

@@ -95,13 +95,16 @@ struct DetailedProcesses {
     std::optional<std::uint64_t> MachineCpuTime;  // empty when it could not be read
 };
 
-// The two processes that stand for the system itself: they are never scanned or terminated and
-// always count as known. Their descriptions are bracketed and hold no path.
+// The two processes that stand for the system itself: they are never scanned or terminated, and
+// their descriptions are bracketed and hold no path. Whether they count as known without a scan
+// is the system's rule: Windows counts its idle and system processes (PIDs 0 and 4) so, Linux has
+// no process that a scanner vouches for by default.
 struct SystemProcesses {
     ProcessId IdlePID = 0;
     std::string IdleDescription;
     ProcessId SystemPID = 4;
     std::string SystemDescription;
+    bool CountedAsKnown = true;
 };
 
 // One TCP endpoint of a process, IPv4 or IPv6. Addresses are texts: dotted IPv4 (an IPv4-mapped
@@ -170,6 +173,16 @@ struct AutorunTexts {
 enum class ShortcutChange { Unchanged, Created, Removed };
 
 // One antivirus product the platform can recognise, with its command-line scanner.
+// How a scanner's log reports the file it scanned: clean when a line is the file's path followed by
+// CleanSuffix and no line reports a finding or an error (a line ending with one of ProblemEndings
+// or starting with one of ProblemStarts). A product without a CleanSuffix gives no verdict that
+// can be read, so nothing it scans is marked as checked.
+struct ScanVerdictRule {
+    std::string CleanSuffix;
+    std::vector<std::string> ProblemEndings;
+    std::vector<std::string> ProblemStarts;
+};
+
 struct AntivirusProduct {
     std::string Name;      // short name: log file names, the picture and the antivir.ini key prefix
     std::string FullName;  // the name shown
@@ -182,6 +195,7 @@ struct AntivirusProduct {
     std::string ProcessImage;
     // The scanner reads "--" as the end of its options, so a path after it is never an option.
     bool EndOfOptions = false;
+    ScanVerdictRule Verdict;
 };
 
 // The antivirus products of this system, in the order they are tried, and what their memory
@@ -268,8 +282,8 @@ public:
     // The same enumeration with each process's details and the machine's CPU time.
     virtual DetailedProcesses EnumerateProcessesWithDetails() = 0;
     virtual ImagePath QueryProcessImagePath(ProcessId pid) = 0;
-    // The warning shown when the image path of some listed process could not be read; it says what
-    // the user can do about it on this system.
+    // What the user can do on this system when the image path of some listed process could not be
+    // read; empty when nothing would help (the program already runs with every right it can have).
     virtual std::string ImagePathWarningText() = 0;
     virtual SystemProcesses SystemProcessIds() = 0;
     virtual Result<std::uint64_t> GetFileSize64(const std::filesystem::path& path) = 0;

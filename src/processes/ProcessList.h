@@ -37,7 +37,7 @@ public:
     bool WindowVisible = false;
     std::vector<ProcessListRow> Rows;
     std::string TimeStamp;  // TimeStampText of the latest refill
-    int Known = 2;
+    int Known = 0;
     int Unknown = 0;
 
     int SortColumn = 3;

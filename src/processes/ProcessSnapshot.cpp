@@ -9,6 +9,7 @@
 #include "common/TextFile.h"
 #include "common/TimeStampText.h"
 #include "processes/CommandLineText.h"
+#include "processes/ImagePathWarning.h"
 #include "processes/TopList.h"
 
 namespace korvane {
@@ -92,6 +93,7 @@ SnapshotOutcome ProcessSnapshot::RefreshProcessSnapshot(bool autoExport, const S
         f.MaxSumKB = 0;
     }
     seams_.PrepareDetectionPass(processes);
+    std::vector<UnreadImagePath> unreadPaths;
     int row = 0;
     for (std::size_t index = 0; index < processes.size(); ++index) {
         const ProcessSample& process = processes[index];
@@ -105,6 +107,8 @@ SnapshotOutcome ProcessSnapshot::RefreshProcessSnapshot(bool autoExport, const S
         const std::string pathText = PathTextOf(process, lowerName);
         const bool systemProcess = process.PID == system_.IdlePID || process.PID == system_.SystemPID;
         const bool compression = !systemProcess && IsMemoryCompressionName(lowerName);
+        // Only the system processes that are listed count, so a missing one is not made up.
+        if (systemProcess && system_.CountedAsKnown) ++knownCount;
         if (!systemProcess && !compression) {
             seams_.RegisterAVCheck(pathText);
             // A process that ended meanwhile has nothing left to detect.
@@ -113,8 +117,8 @@ SnapshotOutcome ProcessSnapshot::RefreshProcessSnapshot(bool autoExport, const S
                 seams_.RunDetectionPass(process.PID, std::string(trimmedName),
                                         std::string(TrimBlanks(process.Path.Text)),
                                         process.WorkingSetBytes / 1024);
-            if (process.Path.Kind == ImagePathKind::Failed && outcome.PathWarning.empty())
-                outcome.PathWarning = platform_.ImagePathWarningText();
+            if (process.Path.Kind == ImagePathKind::Failed)
+                unreadPaths.push_back({process.PID, process.ImageName, process.Path.Text});
         }
         if (compression) f.MemoryCompressionSeen = true;
 
@@ -165,11 +169,13 @@ SnapshotOutcome ProcessSnapshot::RefreshProcessSnapshot(bool autoExport, const S
         f.MaxProcessCount = std::max(f.MaxProcessCount, processCount);
     }
     if (autoExport) FinishExport(exportText, now);
+    if (!unreadPaths.empty())
+        outcome.PathWarning = ImagePathWarning(unreadPaths, platform_.ImagePathWarningText());
 
     outcome.Indicators = Indicators(memory, processCount, knownCount);
     if (listing) {
-        list_.Known = knownCount + 2;
-        list_.Unknown = processes.empty() ? 0 : processCount - knownCount - 2;
+        list_.Known = knownCount;
+        list_.Unknown = processCount - knownCount;
     }
     return outcome;
 }
@@ -287,13 +293,13 @@ ProcessIndicatorsView ProcessSnapshot::Indicators(const SnapshotMemory& memory, 
                 "RAM!";
         }
     }
-    const int unknown = processCount > 0 ? processCount - knownCount - 2 : 0;
+    const int unknown = processCount - knownCount;
     if (unknown <= 0) {
         view.ShapeSafeColour = colours::MoneyGreen;
         view.ShapeSafeHint = "All currently running processes are known!";
     } else {
         view.ShapeSafeColour = unknown <= 3 ? Yellow : colours::Maroon;
-        view.ShapeSafeHint = "Known processes: " + std::to_string(knownCount + 2) +
+        view.ShapeSafeHint = "Known processes: " + std::to_string(knownCount) +
                              " Unknown processes: " + std::to_string(unknown);
     }
     return view;

@@ -36,6 +36,14 @@ std::filesystem::path VirlogTarget(const std::filesystem::path& programFolder, c
     return programFolder / "log" / file;
 }
 
+std::string KnownCountHint(const SystemProcesses& system) {
+    std::string hint = "Scanned processes by an Antivirus.";
+    if (system.CountedAsKnown)
+        hint += " System processes with PID " + std::to_string(system.IdlePID) + "," +
+                std::to_string(system.SystemPID) + " are known by default";
+    return hint;
+}
+
 std::string SnapshotCaption(std::size_t rowCount) {
     return "Korvane - Snapshot of " + std::to_string(rowCount) + " running processes";
 }

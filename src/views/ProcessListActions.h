@@ -23,6 +23,9 @@ std::optional<std::string> PropertiesTarget(const ProcessListRow& row);
 // Virlog: the row's scan log in the log folder; the log folder itself when the row has none.
 std::filesystem::path VirlogTarget(const std::filesystem::path& programFolder, const ProcessListRow& row);
 
+// The hint of the known count: what counts as known on this system.
+std::string KnownCountHint(const SystemProcesses& system);
+
 // The window caption after a refresh.
 std::string SnapshotCaption(std::size_t rowCount);
 // The main window's status line after the memory scan was asked for.

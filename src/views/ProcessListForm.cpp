@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QScrollBar>
 #include <QShowEvent>
 
@@ -51,6 +52,9 @@ TProcessListForm::TProcessListForm(ProcessList& list, WindowServices& services,
     ui->vList->installEventFilter(this);
     ui->ModEditFilter->installEventFilter(this);
     ui->LabelKnown->setStyleSheet(TextColour(Green));
+    const QString knownHint = Q(KnownCountHint(services.SystemProcessIds()));
+    ui->Label4->setToolTip(knownHint);
+    ui->LabelKnown->setToolTip(knownHint);
     ui->LabelUnknown->setStyleSheet(TextColour(colours::Maroon));
     ui->CheckBoxUpdate->setChecked(list.AutoRefresh);
     ui->LabelSortedBy->setText(model->Caption(list.SortColumn));
@@ -58,6 +62,7 @@ TProcessListForm::TProcessListForm(ProcessList& list, WindowServices& services,
     ui->LabelKnown->setText(QString::number(list.Known));
     ui->LabelUnknown->setText(QString::number(list.Unknown));
     ShowSortPicture();
+    BuildColumnMenu();
 
     connect(header, &QHeaderView::sectionClicked, this, [this](int column) { vListColumnClick(column); });
     connect(ui->vList, &QAbstractItemView::clicked, this, [this] { vListClick(); });
@@ -292,8 +297,48 @@ void TProcessListForm::ShowTotal() { ui->LabelTotal->setText(Q(list.TotalText())
 void TProcessListForm::SelectRow(std::size_t row) {
     const int shown = list.ShownPosition(row);
     if (shown < 0) return;
+    // Selecting scrolls to the row's first column; the columns in view stay in view. The list is
+    // laid out first, so that the scroll range after a reload takes the position whole.
+    const int horizontal = ui->vList->horizontalScrollBar()->value();
     ui->vList->selectRow(shown);
     ui->vList->setCurrentIndex(model->index(shown, 0));
+    ui->vList->doItemsLayout();
+    ui->vList->horizontalScrollBar()->setValue(horizontal);
+}
+
+void TProcessListForm::BuildColumnMenu() {
+    columns = LoadProcessListColumns(programFolder);
+    columnMenu = new QMenu(this);
+    columnMenu->setObjectName("ColumnMenu");
+    for (int column = 0; column < ProcessListColumnCount; ++column) {
+        const bool hidden = columns.Columns.Hidden[static_cast<std::size_t>(column)];
+        ui->vList->setColumnHidden(column, hidden);
+        QAction* action = columnMenu->addAction(model->Caption(column));
+        action->setCheckable(true);
+        action->setChecked(!hidden);
+        connect(action, &QAction::toggled, this,
+                [this, column](bool shown) { ColumnMenuToggled(column, shown); });
+    }
+    QHeaderView* header = ui->vList->horizontalHeader();
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QHeaderView::customContextMenuRequested, this,
+            [this, header](const QPoint& at) { columnMenu->popup(header->mapToGlobal(at)); });
+}
+
+void TProcessListForm::ColumnMenuToggled(int column, bool shown) {
+    columns.Columns.SetHidden(column, !shown);
+    const bool hidden = columns.Columns.Hidden[static_cast<std::size_t>(column)];
+    ui->vList->setColumnHidden(column, hidden);
+    // The last column in view cannot be hidden: its entry is ticked again.
+    if (hidden == shown) {
+        QAction* action = columnMenu->actions().at(column);
+        const QSignalBlocker quiet(action);
+        action->setChecked(!hidden);
+    }
+    // A file that could not be read is never written over; the choice holds for this run.
+    if (!columns.MayWrite) return;
+    if (const Status saved = SaveProcessListColumns(programFolder, columns.Columns); !saved)
+        services.ShowMessageDialog(WithReason("Could not save the column choice!", saved.Error));
 }
 
 void TProcessListForm::ShowSortPicture() {

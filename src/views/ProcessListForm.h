@@ -7,6 +7,9 @@
 
 #include "processes/ProcessList.h"
 #include "ui/Pictures.h"
+#include "views/ProcessListColumns.h"
+
+class QMenu;
 
 namespace Ui {
 class TProcessListForm;
@@ -62,6 +65,10 @@ private:
     void BitBtnInfoClick();
     void BitBtnCloseClick();
     void ModEditFilterChange();
+    // The header's menu: a column is shown while its entry is ticked; the choice is kept in its
+    // file for the next run.
+    void BuildColumnMenu();
+    void ColumnMenuToggled(int column, bool shown);
 
     const ProcessListRow* SelectedRow() const;
     std::string SelectedPID() const;
@@ -88,6 +95,8 @@ private:
     int savedVertical = 0;
     int savedHorizontal = 0;
     bool repaintSuspended = false;
+    ProcessListColumnsRead columns;
+    QMenu* columnMenu = nullptr;
 };
 
 }  // namespace korvane

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "ui/HintText.h"
+#include "views/ProcessListColumns.h"
 
 namespace korvane {
 namespace {
@@ -25,6 +26,12 @@ const std::array<ColumnLook, ProcessListColumnCount> Columns{{
 ProcessListModel::ProcessListModel(const ProcessList& list, QObject* parent)
     : TextTableModel(Columns, parent), list(list) {
     CountRows();
+}
+
+QVariant ProcessListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role == Qt::ToolTipRole && orientation == Qt::Horizontal && section == ProcessListCpuColumn)
+        return QString(ProcessListCpuHint);
+    return TextTableModel::headerData(section, orientation, role);
 }
 
 QString ProcessListModel::Cell(std::size_t row, int column) const {

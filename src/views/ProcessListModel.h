@@ -12,6 +12,9 @@ class ProcessListModel : public TextTableModel {
 public:
     explicit ProcessListModel(const ProcessList& list, QObject* parent = nullptr);
 
+    // The "CPU [%]" header's hint says what the figure is a share of.
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
 protected:
     std::size_t RowTotal() const override { return list.ShownCount(); }
     QString Cell(std::size_t row, int column) const override;

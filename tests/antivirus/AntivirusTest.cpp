@@ -26,7 +26,8 @@ struct RecordingScanWindow final : ScanWindowHost {
 AntivirusSupport DaemonProduct() {
     AntivirusSupport support;
     support.Products.push_back({"CLAMAV", "ClamAV", "/usr/bin/", "clamdscan", "--fdpass --no-summary",
-                                "--fdpass --no-summary --file-list=", "/usr/sbin/clamd", true});
+                                "--fdpass --no-summary --file-list=", "/usr/sbin/clamd", true,
+                                ScanVerdictRule{": OK", {" FOUND", " ERROR"}, {"ERROR:"}}});
     support.MemoryScanItems = "Running executables";
     support.MemoryScanListsExecutables = true;
     return support;
@@ -158,6 +159,40 @@ TEST_F(ScanFixture, AProcessScanStartsTheScannerOnThePathAndShowsTheWindow) {
     EXPECT_TRUE(shown.IsProcessScan);
     EXPECT_NE(shown.Scanner, nullptr);
     EXPECT_TRUE(window.messages.empty());
+}
+
+// antivir.ini counts from the next scan on: written, changed or removed after the detection.
+TEST_F(ScanFixture, EveryScanReadsAntivirIniAnew) {
+    DetectDaemon();
+    const fs::path list = folder / "log" / "memscan.lst";
+    const struct {
+        const char* ini;  // nullptr: no file
+        std::vector<std::string> fileScan;
+        std::vector<std::string> memoryScan;
+    } cases[] = {
+        {"[CLAMAV]\nCLAMAV_FILE_CMD=\"--a\"\nCLAMAV_MEM_CMD=\"--m --file-list=\"\n",
+         {"--a"},
+         {"--m", "--file-list=" + list.string()}},
+        {"[CLAMAV]\nCLAMAV_FILE_CMD=\"--b --c\"\n",
+         {"--b", "--c"},
+         {"--fdpass", "--no-summary", "--file-list=" + list.string()}},
+        {nullptr, {"--fdpass", "--no-summary"}, {"--fdpass", "--no-summary", "--file-list=" + list.string()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ini ? c.ini : "no file");
+        fs::remove(folder / "antivir.ini");
+        if (c.ini) std::ofstream(folder / "antivir.ini") << c.ini;
+        platform.Started.clear();
+        antivirus->StartProcessScan("/usr/bin/top");
+        ASSERT_TRUE(antivirus->StartMemoryScan());
+        ASSERT_EQ(platform.Started.size(), 2u);
+        std::vector<std::string> file{"/usr/bin/clamdscan"}, memory{"/usr/bin/clamdscan"};
+        file.insert(file.end(), c.fileScan.begin(), c.fileScan.end());
+        file.insert(file.end(), {"--", "/usr/bin/top"});
+        memory.insert(memory.end(), c.memoryScan.begin(), c.memoryScan.end());
+        EXPECT_EQ(platform.Started[0].Arguments, file);
+        EXPECT_EQ(platform.Started[1].Arguments, memory);
+    }
 }
 
 TEST_F(ScanFixture, TheMemoryScanListsEveryRunningExecutableOnce) {

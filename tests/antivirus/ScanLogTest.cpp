@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <map>
+#include <optional>
 
 #include "antivirus/ScanLog.h"
 #include "support/TempFolder.h"
@@ -42,26 +43,76 @@ TEST(ScanLog, WaitingLinesComeAtTheirTicksAndAllThreeAfterAHundredPolls) {
     EXPECT_FALSE(log.MarkEnabled);
 }
 
-TEST(ScanLog, TheEndedScanShowsItsTrimmedLogAndOnlyAProcessScanCanBeMarked) {
-    for (const bool processScan : {true, false}) {
+const ScanVerdictRule ClamRule{": OK", {" FOUND", " ERROR"}, {"ERROR:"}};
+
+TEST(ScanLog, TheEndedScanShowsItsTrimmedLogAndOnlyACleanProcessScanCanBeMarked) {
+    const struct {
+        bool processScan;
+        const char* log;
+        Lines shownLog;
+        std::optional<std::string> refused;  // the last line, when the mark is refused
+    } cases[] = {
+        {true, "  /tmp/x: OK \r\n", {"/tmp/x: OK"}, std::nullopt},
+        {false, "  /tmp/x: OK \r\n", {"/tmp/x: OK"}, std::nullopt},  // a memory scan: never, silently
+        {true,
+         "\t/tmp/x: Test.Sig.UNOFFICIAL FOUND \n/tmp/y: OK\n",
+         {"/tmp/x: Test.Sig.UNOFFICIAL FOUND", "/tmp/y: OK"},
+         "The scan reported a threat or an error: the file cannot be marked as checked."},
+        {true, "", {}, "The log does not report the file clean: it cannot be marked as checked."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.log);
         test::TempFolder folder{"log"};
         const fs::path logFile = folder / "log" / "20240315143005_CLAMAVlog.txt";
-        std::ofstream(logFile) << "  /tmp/x: Test.Sig.UNOFFICIAL FOUND \r\n\t/tmp/y: OK\n";
+        std::ofstream(logFile) << c.log;
         std::ofstream(folder / "log" / "antivir.sh") << "record\n";
         ScanLog log;
-        log.ScanIsProcessScan = processScan;
+        log.ScanIsProcessScan = c.processScan;
+        log.ScannedPath = "/tmp/x";
+        log.Verdict = ClamRule;
         log.PrepareScanLog("CLAMAV");
         EXPECT_TRUE(log.TimerUpdateTimer(false, logFile).empty());
         EXPECT_FALSE(log.MarkEnabled);
-        EXPECT_EQ(log.TimerUpdateTimer(true, logFile),
-                  (Lines{"/tmp/x: Test.Sig.UNOFFICIAL FOUND", "/tmp/y: OK",
-                         "This log file can be found here: " + logFile.string()}));
+        const Lines shown = log.TimerUpdateTimer(true, logFile);
+        Lines expected = c.shownLog;
+        expected.push_back("This log file can be found here: " + logFile.string());
+        if (c.refused) expected.push_back(*c.refused);
+        EXPECT_EQ(shown, expected);
         EXPECT_FALSE(fs::exists(folder / "log" / "antivir.sh"));
         EXPECT_FALSE(log.Watching);
         EXPECT_TRUE(log.OkEnabled);
-        EXPECT_EQ(log.MarkEnabled, processScan);
+        EXPECT_EQ(log.MarkEnabled, c.processScan && !c.refused);
         EXPECT_TRUE(log.TimerUpdateTimer(true, logFile).empty());  // finished: nothing more
     }
+}
+
+// The verdict on the scanned file: clean only by its own clean line, and any finding or error in
+// the log, of this file or another, withholds it.
+TEST(ScanLog, TheVerdictOfTheLog) {
+    using V = ScanVerdict;
+    const struct {
+        std::vector<std::string> lines;
+        V verdict;
+    } cases[] = {
+        {{"/tmp/x: OK"}, V::Clean},
+        {{"/tmp/y: OK", "/tmp/x: OK"}, V::Clean},
+        {{"/tmp/x: Eicar-Signature FOUND"}, V::Problem},
+        {{"/tmp/x: OK", "/tmp/x: Heuristics.Broken.Executable FOUND"}, V::Problem},
+        {{"/tmp/x: Can't open file or directory ERROR"}, V::Problem},
+        {{"ERROR: Could not connect to clamd on LocalSocket /run/clamav/clamd.ctl"}, V::Problem},
+        {{}, V::NotReported},
+        {{"/tmp/y: OK"}, V::NotReported},           // another file's verdict
+        {{"/tmp/x: OK (cached)"}, V::NotReported},  // not the clean line itself
+        {{"/tmp/x/z: OK"}, V::NotReported},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = c.lines.empty() ? "(empty)" : c.lines.back();
+        EXPECT_EQ(ReadScanVerdict(c.lines, "/tmp/x", ClamRule), c.verdict) << shown;
+        EXPECT_EQ(ReadScanVerdict(c.lines, "/tmp/x", ScanVerdictRule{}), V::NotReported)
+            << "a product without a rule gives no verdict: " << shown;
+    }
+    EXPECT_EQ(ReadScanVerdict({"/tmp/x: OK"}, "", ClamRule), V::NotReported);
+    EXPECT_EQ(MarkRefusedText(V::Clean), "");
 }
 
 TEST(ScanLog, AClosedWindowWatchesNoMoreAndANewScanStartsAfresh) {
@@ -75,9 +126,11 @@ TEST(ScanLog, AClosedWindowWatchesNoMoreAndANewScanStartsAfresh) {
     log.PrepareScanLog("CLAMAV");
     EXPECT_TRUE(log.Watching);
     for (int poll = 0; poll < 12; ++poll) EXPECT_TRUE(log.TimerUpdateTimer(false, "/nowhere").empty());
-    // An unreadable log shows as an empty one: only where it is.
+    // An unreadable log shows as an empty one: only where it is, and that it clears nothing.
     EXPECT_EQ(log.TimerUpdateTimer(true, "/nowhere/log.txt"),
-              Lines{"This log file can be found here: /nowhere/log.txt"});
+              (Lines{"This log file can be found here: /nowhere/log.txt",
+                     "The log does not report the file clean: it cannot be marked as checked."}));
+    EXPECT_FALSE(log.MarkEnabled);
 }
 
 }  // namespace

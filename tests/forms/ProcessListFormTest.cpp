@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -31,6 +32,7 @@
 #include "support/TestDoubles.h"
 #include "views/KillForm.h"
 #include "views/ProcessListActions.h"
+#include "views/ProcessListColumns.h"
 #include "views/ProcessListForm.h"
 
 namespace korvane {
@@ -124,6 +126,53 @@ TEST_F(ProcessListFormFixture, HeaderClickSortsAndNamesTheColumnWithItsPicture) 
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, pidTitle);
     EXPECT_EQ(View()->model()->index(0, 1).data().toString(), "1200");
     EXPECT_EQ(Control("ImageSort")->pixmap().toImage(), descending);
+}
+
+// Sorting by a column far to the right keeps the view where it is, and the CPU figure says what
+// it is a share of.
+TEST_F(ProcessListFormFixture, SortingKeepsTheColumnsInView) {
+    form->resize(600, 400);
+    QCoreApplication::processEvents();
+    SelectPID("300");
+    QScrollBar* horizontal = View()->horizontalScrollBar();
+    horizontal->setValue(horizontal->maximum());
+    const int right = horizontal->value();
+    ASSERT_GT(right, 0) << "the columns are wider than the window";
+    for (int click = 0; click < 2; ++click) {
+        emit View()->horizontalHeader()->sectionClicked(ProcessListCpuColumn);
+        EXPECT_EQ(horizontal->value(), right) << click;
+        EXPECT_EQ(SelectedPID(), "300");
+    }
+    EXPECT_EQ(View()->model()->headerData(ProcessListCpuColumn, Qt::Horizontal, Qt::ToolTipRole).toString(),
+              ProcessListCpuHint);
+}
+
+// The header's menu hides and shows columns, and the choice is there again at the next run.
+TEST_F(ProcessListFormFixture, TheHeaderMenuHidesColumnsForTheNextRunToo) {
+    test::TempFolder folder;
+    auto first = std::make_unique<TProcessListForm>(list, services, folder);
+    auto actions = [](TProcessListForm& window) { return window.findChild<QMenu*>("ColumnMenu")->actions(); };
+    ASSERT_EQ(actions(*first).size(), ProcessListColumnCount);
+    EXPECT_EQ(actions(*first)[ProcessListUserColumn]->text(), "USER");
+    actions(*first)[ProcessListUserColumn]->setChecked(false);
+    actions(*first)[ProcessListPathColumn]->setChecked(false);
+    actions(*first)[ProcessListPathColumn]->setChecked(true);
+    auto* firstView = first->findChild<QTableView*>("vList");
+    EXPECT_TRUE(firstView->isColumnHidden(ProcessListUserColumn));
+    EXPECT_FALSE(firstView->isColumnHidden(ProcessListPathColumn));
+    first.reset();
+
+    TProcessListForm second(list, services, folder);
+    auto* view = second.findChild<QTableView*>("vList");
+    EXPECT_TRUE(view->isColumnHidden(ProcessListUserColumn));
+    EXPECT_FALSE(actions(second)[ProcessListUserColumn]->isChecked());
+    for (QAction* action : actions(second)) action->setChecked(false);
+    int shown = 0;
+    for (int column = 0; column < ProcessListColumnCount; ++column)
+        shown += view->isColumnHidden(column) ? 0 : 1;
+    EXPECT_EQ(shown, 1) << "the last column in view stays";
+    EXPECT_TRUE(actions(second)[ProcessListCommandLineColumn]->isChecked());
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(ProcessListFormFixture, RefreshKeepsTheSelectedProcessWhereverItsRowMoved) {

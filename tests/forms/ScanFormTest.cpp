@@ -24,7 +24,8 @@ namespace fs = std::filesystem;
 FakePlatform DaemonPlatform() {
     FakePlatform platform;
     platform.Antivirus.Products = {{"CLAMAV", "ClamAV", "/usr/bin/", "clamdscan", "--no-summary",
-                                    "--file-list=", "/usr/sbin/clamd", true}};
+                                    "--file-list=", "/usr/sbin/clamd", true,
+                                    ScanVerdictRule{": OK", {" FOUND", " ERROR"}, {"ERROR:"}}}};
     platform.Antivirus.MemoryScanItems = "Running executables";
     platform.Antivirus.MemoryScanListsExecutables = true;
     platform.Files["/usr/bin/clamdscan"].Kind = FileKind::Regular;
@@ -80,6 +81,26 @@ TEST_F(ScanFormFixture, AProcessScanWaitsShowsItsLogAndMarksTheExecutable) {
     EXPECT_EQ(services.Sounds, std::vector<std::string>{wave::Function});
     EXPECT_EQ(antivirus.CheckList().LookUpAVCheck("/OPT/<B>X</B>/TOOL").VirlogFile,
               "20240315143005_CLAMAVlog.txt");
+}
+
+// A file the scan did not report clean is never offered for marking, and the window says why.
+TEST_F(ScanFormFixture, AFindingOrAnErrorOffersNoMarkAndSaysWhy) {
+    for (const char* output : {"/opt/<b>x</b>/tool: Eicar-Test-Signature FOUND\n",
+                               "/opt/<b>x</b>/tool: Access denied. ERROR\n", "ERROR: Could not connect\n"}) {
+        SCOPED_TRACE(output);
+        platform.ProgramOutput = output;
+        *platform.ProgramEnded = false;
+        clock.now += 1.0 / 86400;
+        antivirus.StartProcessScan("/opt/<b>x</b>/tool");
+        *platform.ProgramEnded = true;
+        form.TimerUpdateTimer();
+        EXPECT_TRUE(Enabled("BitBtnOk"));
+        EXPECT_FALSE(Enabled("BitBtnMark"));
+        EXPECT_EQ(Lines().back(),
+                  "The scan reported a threat or an error: the file cannot be marked as checked.");
+        form.BitBtnMarkClick();
+        EXPECT_TRUE(antivirus.CheckList().LookUpAVCheck("/opt/<b>x</b>/tool").CheckTime.empty());
+    }
 }
 
 TEST_F(ScanFormFixture, AMemoryScanCannotMarkAndANewScanPreparesTheWindowAgain) {

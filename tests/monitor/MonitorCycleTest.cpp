@@ -173,7 +173,9 @@ TEST_F(CycleFixture, ProcessStepTextsAndCounters) {
     EXPECT_EQ(host.lastProcess.LabelTopProcess, "firefox  10.00%  838,860KB");
     EXPECT_EQ(host.lastProcess.TopProcessHint, "/usr/lib/firefox/firefox");
     EXPECT_EQ(host.lastProcess.LabelTPName, "firefox");
-    EXPECT_EQ(host.warning, "Could not get image path for some process, try run as Admin!");
+    EXPECT_EQ(
+        host.warning,
+        "Could not read the executable path of 1 process: bash [901] Permission denied. Try run as Admin!");
     EXPECT_EQ(host.indicators.LabelProcCount, "4|4");
     EXPECT_EQ(services.Sounds, (std::vector<std::string>{"topprocess.wav"}));
     EXPECT_EQ(host.lastProcess.LabelPageFile, "4,096");

@@ -59,6 +59,7 @@ TEST(LinuxProcessTableFixture, ClassifiesEveryKindOfEntry) {
     EXPECT_EQ(processes[3].Path.Kind, ImagePathKind::Gone);
     EXPECT_EQ(processes[3].Path.Text, "No such file or directory");
     EXPECT_EQ(platform.SystemProcessIds().SystemPID, 2u);
+    EXPECT_FALSE(platform.SystemProcessIds().CountedAsKnown) << "no Linux process is known without a scan";
 }
 
 // The details of a process table built on disk: a user without a name shows as its number, the
@@ -192,11 +193,16 @@ TEST(LinuxProcessTableLive, TerminatesOnlyTheProcessItIdentified) {
     EXPECT_EQ(platform.TerminateProcess(identity.Value()).Error, ProcessNoLongerRunningText);
 }
 
-TEST(LinuxProcessTable, PathWarningNamesRootRights) {
-    const std::string warning = LinuxPlatform().ImagePathWarningText();
-    EXPECT_NE(warning.find("other users' processes"), std::string::npos) << warning;
-    EXPECT_NE(warning.find("root"), std::string::npos) << warning;
-    EXPECT_EQ(warning.find("Admin"), std::string::npos) << warning;
+// Root rights are advised only to a program that runs without them.
+TEST(LinuxProcessTable, PathWarningAdvisesRootRightsOnlyWithoutThem) {
+    const std::string advice = LinuxPlatform().ImagePathWarningText();
+    if (::geteuid() == 0) {
+        EXPECT_EQ(advice, "") << "running as root, no right would help";
+        return;
+    }
+    EXPECT_NE(advice.find("other users' processes"), std::string::npos) << advice;
+    EXPECT_NE(advice.find("root"), std::string::npos) << advice;
+    EXPECT_EQ(advice.find("Admin"), std::string::npos) << advice;
 }
 
 TEST(LinuxProcessTableLive, ListsTheIdleTaskFirstAndNoKernelThreads) {

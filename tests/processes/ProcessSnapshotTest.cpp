@@ -82,13 +82,42 @@ TEST_F(SnapshotFixture, PathTextAndWhatEachProcessIsHandedTo) {
               (std::vector<std::string>{"/opt/app/app", "The parameter is incorrect", "Permission denied"}));
     EXPECT_EQ(seams.detected,
               (std::vector<std::string>{"301 app /opt/app/app 8", "303 secret Permission denied 4"}));
-    EXPECT_EQ(outcome.PathWarning, platform.ImagePathWarningText());
-    platform.PathWarning = "the warning of this system";
-    EXPECT_EQ(Pass({Process(303, "secret", 4096, "Permission denied", ImagePathKind::Failed)}).PathWarning,
-              "the warning of this system");
+    EXPECT_EQ(outcome.PathWarning,
+              "Could not read the executable path of 1 process: secret [303] Permission denied. Try run as "
+              "Admin!");
 
     EXPECT_EQ(Pass({Process(302, "gone", 0, "No such process", ImagePathKind::Gone)}).PathWarning, "")
         << "a process that ended is no reason to ask for more rights";
+}
+
+// The warning names the processes whose path could not be read and why, and adds the platform's
+// advice only when it has one: running with every right, nothing more can be done.
+TEST_F(SnapshotFixture, ThePathWarningSaysWhichProcessesAndWhy) {
+    const auto failed = [](ProcessId pid, std::string name, std::string reason) {
+        return Process(pid, std::move(name), 0, std::move(reason), ImagePathKind::Failed);
+    };
+    const struct {
+        std::vector<ProcessSample> processes;
+        const char* advice;
+        const char* warning;
+    } cases[] = {
+        {{failed(7, "sshd", "Permission denied"), Process(8, "ok", 0, "/bin/ok")},
+         "Run as root.",
+         "Could not read the executable path of 1 process: sshd [7] Permission denied. Run as root."},
+        {{failed(7, "sshd", "Permission denied"), failed(9, "bad\nname", "Input/output error")},
+         "",
+         "Could not read the executable path of 2 processes: sshd [7] Permission denied; bad name [9] "
+         "Input/output error."},
+        {{failed(11, "a", "e1"), failed(12, "b", "e2"), failed(13, "c", "e3"), failed(14, "d", "e4"),
+          failed(15, "e", "e5")},
+         "",
+         "Could not read the executable path of 5 processes: a [11] e1; b [12] e2; c [13] e3; and 2 more."},
+        {{Process(302, "gone", 0, "No such process", ImagePathKind::Gone)}, "Run as root.", ""},
+    };
+    for (const auto& c : cases) {
+        platform.PathWarning = c.advice;
+        EXPECT_EQ(Pass(c.processes).PathWarning, c.warning);
+    }
 }
 
 ProcessDetails Details(std::uint64_t startTime, std::uint64_t cpuTime, std::string user,
@@ -225,50 +254,68 @@ TEST_F(SnapshotFixture, ProcessCountColours) {
     EXPECT_EQ(Pass({Process(1, "p", 1, "/p")}).Indicators.LabelProcCount, "1|151");
 }
 
+// Known is the checked processes plus the listed system processes where the platform counts them
+// as known (Windows' PIDs 0 and 4); Linux counts none of them, and a system process that is not
+// listed is never made up.
 TEST_F(SnapshotFixture, KnownAndUnknownProcesses) {
+    const auto idle = Process(0, "idle", 0, "");
+    const auto system = Process(4, "system", 0, "");
     const auto checked = Process(20, "checked", 4096, "/usr/bin/checked");
     const auto other = Process(21, "other", 4096, "/usr/bin/other");
     const struct {
+        bool systemKnown;
         std::vector<ProcessSample> processes;
+        int known;
         int unknown;
         Rgb colour;
         const char* hint;
     } cases[] = {
-        {{Process(0, "idle", 0, ""), Process(4, "system", 0, "")},
-         0,
-         colours::MoneyGreen,
-         "All currently running processes are known!"},
-        {{Process(0, "idle", 0, ""), checked},
-         -1,
-         colours::MoneyGreen,
-         "All currently running processes are known!"},  // 2 - 1 - 2 is below 0
-        {{}, 0, colours::MoneyGreen, "All currently running processes are known!"},
-        {{Process(0, "idle", 0, ""), Process(4, "system", 0, ""), checked, other},
+        {true, {idle, system}, 2, 0, colours::MoneyGreen, "All currently running processes are known!"},
+        {true, {idle, checked}, 2, 0, colours::MoneyGreen, "All currently running processes are known!"},
+        {true, {}, 0, 0, colours::MoneyGreen, "All currently running processes are known!"},
+        {true,
+         {idle, system, checked, other},
+         3,
          1,
          {255, 255, 0},
          "Known processes: 3 Unknown processes: 1"},
-        {{checked, other, other, other, other, other, other},
-         4,
+        {true,
+         {checked, other, other, other, other, other, other},
+         1,
+         6,
          colours::Maroon,
-         "Known processes: 3 Unknown processes: 4"},
+         "Known processes: 1 Unknown processes: 6"},
+        {false, {idle, system}, 0, 2, {255, 255, 0}, "Known processes: 0 Unknown processes: 2"},
+        {false,
+         {idle, system, checked, other},
+         1,
+         3,
+         {255, 255, 0},
+         "Known processes: 1 Unknown processes: 3"},
+        {false, {checked}, 1, 0, colours::MoneyGreen, "All currently running processes are known!"},
     };
     for (const auto& c : cases) {
-        const auto view = Pass(c.processes).Indicators;
-        EXPECT_EQ(view.ShapeSafeColour, c.colour) << c.hint;
-        EXPECT_EQ(view.ShapeSafeHint, c.hint);
-        if (!c.processes.empty()) {
-            EXPECT_EQ(list.Unknown, c.unknown) << c.hint;
-        }
+        SCOPED_TRACE(c.hint);
+        platform.System.CountedAsKnown = c.systemKnown;
+        ProcessSnapshot pass{platform, clock,  NumberSeparators{".", ","}, folder, options, seams, bars,
+                             list,     figures};
+        platform.Processes = c.processes;
+        const auto view = pass.RefreshProcessSnapshot(false, memory).Indicators;
+        EXPECT_EQ(view.ShapeSafeColour, c.colour) << c.systemKnown;
+        EXPECT_EQ(view.ShapeSafeHint, c.hint) << c.systemKnown;
+        EXPECT_EQ(list.Known, c.known) << c.systemKnown;
+        EXPECT_EQ(list.Unknown, c.unknown) << c.systemKnown;
     }
+    platform.System.CountedAsKnown = true;
     Pass({checked});
     EXPECT_EQ(list.Rows[0].Cells[5], "2026.12.01 09:00");
     EXPECT_EQ(list.Rows[0].Cells[6], "virlog_1.txt");
-    EXPECT_EQ(list.Known, 3);
+    EXPECT_EQ(list.Known, 1);
 
     list.AutoRefresh = false;  // the list and its counts stand still
     Pass({other, other});
     EXPECT_EQ(list.Rows.size(), 1u);
-    EXPECT_EQ(list.Known, 3);
+    EXPECT_EQ(list.Known, 1);
 }
 
 TEST_F(SnapshotFixture, SelectedProcessStatisticsWrapTheInstanceCount) {

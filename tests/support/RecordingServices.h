@@ -75,7 +75,7 @@ public:
     // instead of the identity of start time 0 and TerminateResult.
     std::function<Result<ProcessIdentity>(ProcessId pid)> IdentifyWith;
     std::function<Status(const ProcessIdentity& process)> TerminateWith;
-    SystemProcesses System{0, "[idle]", 2, "[kernel]"};
+    SystemProcesses System{0, "[idle]", 2, "[kernel]", false};
     std::string OwnName = "korvanefree";
     bool Antivirus = false;
     bool MemoryScanStarts = false;

@@ -45,7 +45,8 @@ FakePlatform ScanningPlatform() {
     FakePlatform platform;
     platform.Antivirus.Products = {{"CLAMAV", "ClamAV", "/usr/bin/", "clamdscan",
                                     "--no-summary --fdpass --multiscan --stdout --allmatch --infected",
-                                    "--file-list=", "/usr/sbin/clamd", true}};
+                                    "--file-list=", "/usr/sbin/clamd", true,
+                                    ScanVerdictRule{": OK", {" FOUND", " ERROR"}, {"ERROR:"}}}};
     platform.Antivirus.MemoryScanItems = "Running executables";
     platform.Antivirus.MemoryScanListsExecutables = true;
     platform.Files["/usr/bin/clamdscan"].Kind = FileKind::Regular;

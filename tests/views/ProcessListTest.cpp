@@ -160,7 +160,7 @@ TEST(ProcessListFilter, PositionsFollowASortAndHiddenRowsHaveNone) {
 }
 
 // A Linux machine: the idle task is 0 and kthreadd, PID 2, stands for the system.
-const SystemProcesses LinuxSystem{0, "[idle]", 2, "[kernel]"};
+const SystemProcesses LinuxSystem{0, "[idle]", 2, "[kernel]", false};
 
 TEST(KillRules, RefusesTheMonitorAndTheSystemProcessesAndReportsTheOutcome) {
     struct Case {
@@ -257,6 +257,13 @@ TEST(ProcessListActions, VirlogOpensTheLogFolderWithoutALogAndNeverLeavesIt) {
     for (const char* hostile : {"../../etc/passwd", "/etc/passwd", ".."})
         EXPECT_EQ(VirlogTarget(folder, Row("1", "a", "0", "/a", "x", hostile)).parent_path(), folder / "log")
             << hostile;
+}
+
+// The hint names the system processes only where they count as known.
+TEST(ProcessListActions, TheKnownHintSaysWhatCountsAsKnownOnThisSystem) {
+    EXPECT_EQ(KnownCountHint(SystemProcesses{0, "[idle]", 4, "[system]", true}),
+              "Scanned processes by an Antivirus. System processes with PID 0,4 are known by default");
+    EXPECT_EQ(KnownCountHint(LinuxSystem), "Scanned processes by an Antivirus.");
 }
 
 }  // namespace

@@ -90,9 +90,9 @@ public:
     std::map<ProcessId, ProcessDetails> Details;
     std::optional<std::uint64_t> MachineCpuTime = 0;
     SystemProcesses System{0, "[System Idle Process - kernel threads]", 4,
-                           "[Windows internal System process]"};
+                           "[Windows internal System process]", true};
     std::map<std::string, std::uint64_t> FileSizes;
-    std::string PathWarning = "Could not get image path for some process, try run as Admin!";
+    std::string PathWarning = "Try run as Admin!";
     std::map<ProcessId, std::uint64_t> StartTimes;  // the running processes a kill can identify
     std::map<std::string, FileInfo> Files;
     std::map<std::string, VersionTexts> Versions;

@@ -14,7 +14,10 @@ AntivirusSupport LinuxPlatform::SupportedAntivirus() {
                                 .FileScanParams = "--fdpass --no-summary",
                                 .MemScanParams = "--fdpass --no-summary --file-list=",
                                 .ProcessImage = "/usr/sbin/clamd",
-                                .EndOfOptions = true});
+                                .EndOfOptions = true,
+                                // clamdscan writes "<path>: OK" for a clean file, "<path>: <name>
+                                // FOUND" for a finding and "... ERROR" or "ERROR: ..." otherwise.
+                                .Verdict = {": OK", {" FOUND", " ERROR"}, {"ERROR:"}}});
     support.PathsIgnoreCase = false;
     support.MemoryScanItems = "Running executables";
     support.MemoryScanListsExecutables = true;

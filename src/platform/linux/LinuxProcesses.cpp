@@ -225,7 +225,7 @@ ImagePath LinuxPlatform::QueryProcessImagePath(ProcessId pid) {
 
 SystemProcesses LinuxPlatform::SystemProcessIds() {
     SystemProcesses ids{0, "[Idle task - kernel scheduler]", KernelThreadDaemonPID,
-                        "[Kernel thread daemon - all kernel threads]"};
+                        "[Kernel thread daemon - all kernel threads]", false};
     // In a container PID 2 can be an ordinary process, which must not pass for the system.
     const FileDescriptor proc(::open(procRoot_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     std::array<char, 32> comm;
@@ -243,8 +243,9 @@ Result<std::uint64_t> LinuxPlatform::GetFileSize64(const std::filesystem::path& 
 }
 
 std::string LinuxPlatform::ImagePathWarningText() {
-    return "Could not read the executable path of some processes: the executables of other users' processes "
-           "can be read only with root rights.";
+    // Root reads every user's executables; what it cannot read no right would open.
+    if (::geteuid() == 0) return {};
+    return "The executables of other users' processes can be read only with root rights.";
 }
 
 Result<ProcessIdentity> LinuxPlatform::IdentifyProcess(ProcessId pid) {

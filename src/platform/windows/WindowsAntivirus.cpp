@@ -11,7 +11,10 @@ AntivirusProduct Avast(const char* folder) {
             .FileScanParams = "/c /d /e=75 /_ /p=[23]",
             .MemScanParams = "/m /_ /d",
             .ProcessImage = {},
-            .EndOfOptions = false};
+            .EndOfOptions = false,
+            // How its log reports a clean file is not known here: nothing it scans is offered for
+            // marking as checked.
+            .Verdict = {}};
 }
 
 AntivirusProduct Eset(const char* fullName, const char* folder) {
@@ -24,7 +27,8 @@ AntivirusProduct Eset(const char* fullName, const char* folder) {
         .MemScanParams =
             "/memory /boots /unsafe /unwanted /suspicious /adv-heur /clean-mode=strict /quarantine /no-files",
         .ProcessImage = {},
-        .EndOfOptions = false};
+        .EndOfOptions = false,
+        .Verdict = {}};  // as Avast's
 }
 
 }  // namespace
