@@ -14,6 +14,7 @@
 #include "antivirus/ScanLog.h"
 #include "common/TextFile.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "support/FileBytes.h"
 #include "support/TempFolder.h"
 #include "support/TestDoubles.h"
 
@@ -26,11 +27,6 @@ namespace fs = std::filesystem;
 
 const char* Daemon = "/usr/sbin/clamd";
 const char* Scanner = "/usr/bin/clamdscan";
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // The signature line of a file: its MD5, its size and the name it is found by.
 std::string HashSignature(const fs::path& file, const std::string& name) {
@@ -86,10 +82,10 @@ struct ClamavFixture : ::testing::Test {
     std::unique_ptr<Antivirus> antivirus;
 
     void SetUp() override {
-        ASSERT_TRUE(fs::exists(Daemon) && fs::exists(Scanner))
-            << Daemon << " or " << Scanner
-            << " is missing: the antivirus tests need the Debian packages clamav-daemon and clamdscan "
-               "(scripts/install-deps.sh installs them)";
+        if (!fs::exists(Daemon) || !fs::exists(Scanner))
+            GTEST_SKIP() << Daemon << " or " << Scanner
+                         << " is missing: these tests need the Debian packages clamav-daemon and clamdscan "
+                            "(scripts/install-deps.sh installs them)";
         const fs::path socket = folder / "clamd.sock";
         ASSERT_LT(socket.string().size(), 100u) << "socket path too long: " << socket;
 
@@ -114,10 +110,11 @@ struct ClamavFixture : ::testing::Test {
         for (int i = 0; i < 600 && !fs::exists(socket); ++i) {
             int status = 0;
             ASSERT_EQ(::waitpid(daemon, &status, WNOHANG), 0) << "clamd ended:\n"
-                                                              << Slurp(folder / "clamd.out");
+                                                              << test::ReadBytes(folder / "clamd.out");
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        ASSERT_TRUE(fs::exists(socket)) << "clamd did not open its socket:\n" << Slurp(folder / "clamd.out");
+        ASSERT_TRUE(fs::exists(socket)) << "clamd did not open its socket:\n"
+                                        << test::ReadBytes(folder / "clamd.out");
 
         const std::string client = "--config-file='" + (folder / "client.conf").string() + "'";
         std::ofstream(folder / "antivir.ini")

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "monitor/GraphSnapshot.h"
+#include "support/FileBytes.h"
 #include "support/TempFolder.h"
 
 namespace korvane {
@@ -38,11 +39,6 @@ protected:
         painter.drawText(rect(), Qt::AlignCenter, "Memory load 42%");
     }
 };
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct JpegHeader {
     std::vector<int> Markers;  // the second byte of every marker up to the first scan
@@ -121,7 +117,7 @@ TEST_F(GraphSnapshotTest, ReplacesTheFileWithAProgressiveJpegOfTheClientArea) {
         EXPECT_EQ(reader.size(), clientSize);
         ExpectShowsTheWindow(reader.read());
 
-        const JpegHeader header = ReadHeader(ReadBytes(Snapshot()));
+        const JpegHeader header = ReadHeader(test::ReadBytes(Snapshot()));
         EXPECT_TRUE(Has(header.Markers, 0xC2)) << "no progressive frame";
         EXPECT_FALSE(Has(header.Markers, 0xC0)) << "baseline frame";
         EXPECT_EQ(header.FirstLuminanceStep, ExpectedLuminanceStep(quality));
@@ -139,13 +135,13 @@ TEST_F(GraphSnapshotTest, MinimisedWindowLeavesTheOlderFileAlone) {
     window.showMinimized();
     ASSERT_TRUE(window.isMinimized());
     WriteOlderFile();
-    const std::string older = ReadBytes(Snapshot());
+    const std::string older = test::ReadBytes(Snapshot());
     for (const auto& [name, widget] : cases) {
         SCOPED_TRACE(name);
         const Result<bool> saved = SaveGraphSnapshot(*widget, 85, ProgramFolder());
         ASSERT_TRUE(saved.Ok()) << saved.Error();
         EXPECT_FALSE(saved.Value());
-        EXPECT_EQ(ReadBytes(Snapshot()), older);
+        EXPECT_EQ(test::ReadBytes(Snapshot()), older);
     }
 }
 
@@ -177,11 +173,11 @@ TEST_F(GraphSnapshotTest, AnEmptyScreenCopyChangesNothing) {
     QWidget empty;
     empty.setFixedSize(0, 0);
     WriteOlderFile();
-    const std::string older = ReadBytes(Snapshot());
+    const std::string older = test::ReadBytes(Snapshot());
     const Result<bool> saved = SaveGraphSnapshot(empty, 85, ProgramFolder());
     ASSERT_TRUE(saved.Ok()) << saved.Error();
     EXPECT_FALSE(saved.Value());
-    EXPECT_EQ(ReadBytes(Snapshot()), older);
+    EXPECT_EQ(test::ReadBytes(Snapshot()), older);
 
     QGuiApplication::clipboard()->setText("kept");
     EXPECT_FALSE(CopyWindowToClipboard(empty));

@@ -11,6 +11,7 @@
 
 #include "settings/SoundsForm.h"
 #include "support/RecordingServices.h"
+#include "support/RecordingSounds.h"
 #include "support/TempFolder.h"
 #include "ui/SoundPlayer.h"
 
@@ -19,15 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The program's player with its output replaced by a list of the wave files asked for.
-class RecordingPlayer : public TSoundPlayer {
-public:
-    using TSoundPlayer::TSoundPlayer;
-    std::vector<fs::path> Played;
-
-protected:
-    void Play(const fs::path& waveFile) override { Played.push_back(waveFile); }
-};
+using RecordingPlayer = test::RecordingSounds<TSoundPlayer>;
 
 class SoundsFormTest : public ::testing::Test {
 protected:

@@ -15,24 +15,15 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/FileBytes.h"
+
 extern char** environ;
 
 namespace korvane::test {
-namespace {
-
-std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-}  // namespace
-
 SmtpTestServer::SmtpTestServer(const std::string& mode, const std::string& password) {
     // Debian's interpreter, the one with the aiosmtpd package.
     const std::string python = "/usr/bin/python3";
-    const std::string script = std::string(KORVANE_TEST_DIR) + "/smtp_harness.py";
+    const std::string script = KORVANE_SMTP_HARNESS;
     const std::string folder = folder_.string();
     std::vector<char*> argv{const_cast<char*>(python.c_str()),   const_cast<char*>(script.c_str()),
                             const_cast<char*>(folder.c_str()),   const_cast<char*>(mode.c_str()),
@@ -49,7 +40,7 @@ SmtpTestServer::SmtpTestServer(const std::string& mode, const std::string& passw
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    port_ = std::stoi(ReadText(portFile));
+    port_ = std::stoi(ReadBytes(portFile));
 }
 
 SmtpTestServer::~SmtpTestServer() {
@@ -59,9 +50,9 @@ SmtpTestServer::~SmtpTestServer() {
     waitpid(pid_, &status, 0);
 }
 
-std::string SmtpTestServer::Summary() const { return ReadText(folder_ / "summary.txt"); }
-std::string SmtpTestServer::Body() const { return ReadText(folder_ / "body.txt"); }
-std::string SmtpTestServer::Auth() const { return ReadText(folder_ / "auth.txt"); }
+std::string SmtpTestServer::Summary() const { return ReadBytes(folder_ / "summary.txt"); }
+std::string SmtpTestServer::Body() const { return ReadBytes(folder_ / "body.txt"); }
+std::string SmtpTestServer::Auth() const { return ReadBytes(folder_ / "auth.txt"); }
 
 int UnusedPort() {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);

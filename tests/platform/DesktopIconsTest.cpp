@@ -4,17 +4,13 @@
 #include <fstream>
 
 #include "platform/linux/DesktopIcons.h"
+#include "support/FileBytes.h"
 #include "support/TempFolder.h"
 
 namespace korvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-void Write(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 TEST(DesktopEntryParser, OnlyTheMainGroupCounts) {
     const DesktopEntry entry = ParseDesktopEntry(
@@ -28,17 +24,19 @@ TEST(DesktopEntryParser, OnlyTheMainGroupCounts) {
 // A data folder with three entries and the hicolor theme, a search path with the programs.
 TEST(DesktopIcons, TheEntryThatStartsTheExecutableGivesItsPngIcon) {
     test::TempFolder root{"share", "bin", "opt"};
-    Write(root / "bin/editor", "ELF");
-    Write(root / "opt/real-tool", "ELF");
+    test::WriteBytes(root / "bin/editor", "ELF");
+    test::WriteBytes(root / "opt/real-tool", "ELF");
     fs::create_symlink(root / "opt/real-tool", root / "bin/tool");
-    Write(root / "bin/plain", "ELF");
-    Write(root / "share/applications/editor.desktop", "[Desktop Entry]\nExec=editor %F\nIcon=editor\n");
-    Write(root / "share/applications/sub/tool.desktop",
-          "[Desktop Entry]\nTryExec=tool\nExec=sh -c tool\nIcon=tool.png\n");
-    Write(root / "share/applications/plain.desktop", "[Desktop Entry]\nExec=plain\nIcon=no-such-icon\n");
-    Write(root / "share/icons/hicolor/16x16/apps/editor.png", "small");
-    Write(root / "share/icons/hicolor/48x48/apps/editor.png", "PNG of editor");
-    Write(root / "share/pixmaps/tool.png", "PNG of tool");
+    test::WriteBytes(root / "bin/plain", "ELF");
+    test::WriteBytes(root / "share/applications/editor.desktop",
+                     "[Desktop Entry]\nExec=editor %F\nIcon=editor\n");
+    test::WriteBytes(root / "share/applications/sub/tool.desktop",
+                     "[Desktop Entry]\nTryExec=tool\nExec=sh -c tool\nIcon=tool.png\n");
+    test::WriteBytes(root / "share/applications/plain.desktop",
+                     "[Desktop Entry]\nExec=plain\nIcon=no-such-icon\n");
+    test::WriteBytes(root / "share/icons/hicolor/16x16/apps/editor.png", "small");
+    test::WriteBytes(root / "share/icons/hicolor/48x48/apps/editor.png", "PNG of editor");
+    test::WriteBytes(root / "share/pixmaps/tool.png", "PNG of tool");
 
     DesktopIcons icons({root / "share"}, {root / "bin"});
     const auto editor = icons.IconOf(root / "bin/editor");

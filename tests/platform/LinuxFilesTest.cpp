@@ -9,14 +9,13 @@
 #include <fstream>
 
 #include "platform/linux/LinuxPlatform.h"
+#include "support/FileBytes.h"
 #include "support/TempFolder.h"
 
 namespace korvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-void Write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 // A root folder of its own with a package database in it and one file of known size, time and
 // mode; the backend is pointed at them rather than at the machine's.
@@ -26,7 +25,7 @@ struct LinuxFilesFixture : ::testing::Test {
     fs::path file = root / "usr" / "bin" / "Tool";
     std::unique_ptr<LinuxPlatform> platform;
 
-    void SetUp() override { Write(file, std::string(2500, 'x')); }
+    void SetUp() override { test::WriteBytes(file, std::string(2500, 'x')); }
     LinuxPlatform& Platform() {
         if (!platform) platform = std::make_unique<LinuxPlatform>("/proc", "/sys", root.Path(), dpkg);
         return *platform;
@@ -66,10 +65,10 @@ TEST_F(LinuxFilesFixture, DescribesTheFileItself) {
 
 TEST_F(LinuxFilesFixture, ThePackagesAreTheListsThatNameTheExactPath) {
     const std::string folder = (root / "usr" / "bin").string();
-    Write(dpkg / "tool:amd64.list", "/.\n" + folder + "\n" + file.string() + "\n");
-    Write(dpkg / "other.list", "/.\n" + file.string() + "s\n" + folder + "\n");
-    Write(dpkg / "tool.md5sums", file.string() + "\n");
-    Write(dpkg / "last.list", file.string());  // no line end after the last line
+    test::WriteBytes(dpkg / "tool:amd64.list", "/.\n" + folder + "\n" + file.string() + "\n");
+    test::WriteBytes(dpkg / "other.list", "/.\n" + file.string() + "s\n" + folder + "\n");
+    test::WriteBytes(dpkg / "tool.md5sums", file.string() + "\n");
+    test::WriteBytes(dpkg / "last.list", file.string());  // no line end after the last line
     EXPECT_EQ(Platform().ReadFileInfo(file)->Packages, (std::vector<std::string>{"last", "tool"}));
     EXPECT_EQ(Platform().ReadFileInfo(folder)->Packages, (std::vector<std::string>{"other", "tool"}));
 
@@ -80,9 +79,9 @@ TEST_F(LinuxFilesFixture, ThePackagesAreTheListsThatNameTheExactPath) {
 // Where /bin is a link into /usr the lists may name a file under either spelling.
 TEST_F(LinuxFilesFixture, ALinkOfTheRootFolderGivesThePathItsOtherSpelling) {
     fs::create_directory_symlink("usr/bin", root / "bin");
-    Write(dpkg / "old.list", "/bin/tool\n");
-    Write(dpkg / "new.list", "/usr/bin/tool\n");
-    Write(dpkg / "near.list", "/usr/binx/tool\n");
+    test::WriteBytes(dpkg / "old.list", "/bin/tool\n");
+    test::WriteBytes(dpkg / "new.list", "/usr/bin/tool\n");
+    test::WriteBytes(dpkg / "near.list", "/usr/binx/tool\n");
     const std::vector<std::string> both{"new", "old"};
     for (const char* spelling : {"/usr/bin/tool", "/bin/tool", "/usr/bin/../bin/tool"}) {
         EXPECT_EQ(Platform().OwningPackages(spelling), both) << spelling;
@@ -93,9 +92,9 @@ TEST_F(LinuxFilesFixture, ALinkOfTheRootFolderGivesThePathItsOtherSpelling) {
 // The database is read once, at the first question: a list written later is not seen by the same
 // backend, and a second backend reads it afresh.
 TEST_F(LinuxFilesFixture, TheDatabaseIsReadOnceAtTheFirstQuestion) {
-    Write(dpkg / "first.list", file.string() + "\n");
+    test::WriteBytes(dpkg / "first.list", file.string() + "\n");
     EXPECT_EQ(Platform().ReadFileInfo(file)->Packages, std::vector<std::string>{"first"});
-    Write(dpkg / "second.list", file.string() + "\n");
+    test::WriteBytes(dpkg / "second.list", file.string() + "\n");
     EXPECT_EQ(Platform().ReadFileInfo(file)->Packages, std::vector<std::string>{"first"});
     LinuxPlatform fresh("/proc", "/sys", root.Path(), dpkg);
     EXPECT_EQ(fresh.ReadFileInfo(file)->Packages, (std::vector<std::string>{"first", "second"}));

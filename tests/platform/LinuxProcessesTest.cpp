@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/linux/LinuxPlatform.h"
+#include "support/FileBytes.h"
 #include "support/TempFolder.h"
 
 namespace korvane {
@@ -24,23 +25,18 @@ std::optional<ProcessSample> FindProcess(Platform& platform, std::uint32_t pid) 
     return std::nullopt;
 }
 
-void WriteText(const fs::path& path, std::string_view text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 // A process table built on disk: each kind of entry the kernel shows.
 TEST(LinuxProcessTableFixture, ClassifiesEveryKindOfEntry) {
     const test::TempFolder root;
-    WriteText(root / "2" / "statm", "0 0 0 0 0 0 0\n");  // kthreadd stands for the kernel threads
-    WriteText(root / "2" / "comm", "kthreadd\n");
-    WriteText(root / "3" / "statm", "0 0 0 0 0 0 0\n");  // a kernel thread
-    WriteText(root / "3" / "comm", "kworker/0:1\n");
-    WriteText(root / "100" / "statm", "2000 300 10 1 0 50 0\n");
+    test::WriteBytes(root / "2" / "statm", "0 0 0 0 0 0 0\n");  // kthreadd stands for the kernel threads
+    test::WriteBytes(root / "2" / "comm", "kthreadd\n");
+    test::WriteBytes(root / "3" / "statm", "0 0 0 0 0 0 0\n");  // a kernel thread
+    test::WriteBytes(root / "3" / "comm", "kworker/0:1\n");
+    test::WriteBytes(root / "100" / "statm", "2000 300 10 1 0 50 0\n");
     fs::create_symlink("/usr/bin/my app", root / "100" / "exe");
-    WriteText(root / "102" / "statm", "900 20 10 1 0 50 0\n");  // ended between the two reads
-    WriteText(root / "102" / "cmdline", std::string("/usr/bin/python3\0script.py\0", 27));
-    WriteText(root / "10" / "comm", "vanished\n");  // no statm: gone before anything was read
+    test::WriteBytes(root / "102" / "statm", "900 20 10 1 0 50 0\n");  // ended between the two reads
+    test::WriteBytes(root / "102" / "cmdline", std::string("/usr/bin/python3\0script.py\0", 27));
+    test::WriteBytes(root / "10" / "comm", "vanished\n");  // no statm: gone before anything was read
     fs::create_directories(root / "self");
 
     LinuxPlatform platform(root, "/nonexistent");
@@ -67,20 +63,21 @@ TEST(LinuxProcessTableFixture, ClassifiesEveryKindOfEntry) {
 TEST(LinuxProcessTableFixture, DetailsWithTheUserNumberWhenItHasNoName) {
     using namespace std::string_literals;
     const test::TempFolder root;
-    WriteText(root / "stat", "cpu  100 0 50 800 50 0 0 0 0 0\ncpu0 100 0 50 800 50 0 0 0 0 0\n");
+    test::WriteBytes(root / "stat", "cpu  100 0 50 800 50 0 0 0 0 0\ncpu0 100 0 50 800 50 0 0 0 0 0\n");
     const std::string longArgument(100000, 'a');
-    WriteText(root / "100" / "statm", "2000 300 10 1 0 50 0\n");
+    test::WriteBytes(root / "100" / "statm", "2000 300 10 1 0 50 0\n");
     fs::create_symlink("/usr/bin/app", root / "100" / "exe");
-    WriteText(root / "100" / "stat", "100 (app) S 1 100 100 0 -1 0 0 0 0 0 30 12 0 0 20 0 1 0 555 0 0\n");
+    test::WriteBytes(root / "100" / "stat",
+                     "100 (app) S 1 100 100 0 -1 0 0 0 0 0 30 12 0 0 20 0 1 0 555 0 0\n");
     // No system gives a name to this user ID.
-    WriteText(root / "100" / "status", "Name:\tapp\nUid:\t3999999999\t0\t0\t0\nGid:\t0\t0\t0\t0\n");
-    WriteText(root / "100" / "cmdline", "app\0--x\0"s + longArgument + '\0');
-    WriteText(root / "101" / "statm", "2000 300 10 1 0 50 0\n");  // ended after its statm was read
+    test::WriteBytes(root / "100" / "status", "Name:\tapp\nUid:\t3999999999\t0\t0\t0\nGid:\t0\t0\t0\t0\n");
+    test::WriteBytes(root / "100" / "cmdline", "app\0--x\0"s + longArgument + '\0');
+    test::WriteBytes(root / "101" / "statm", "2000 300 10 1 0 50 0\n");  // ended after its statm was read
     fs::create_symlink("/usr/bin/gone", root / "101" / "exe");
-    WriteText(root / "102" / "statm", "2000 300 10 1 0 50 0\n");
+    test::WriteBytes(root / "102" / "statm", "2000 300 10 1 0 50 0\n");
     fs::create_symlink("/usr/bin/root", root / "102" / "exe");
-    WriteText(root / "102" / "stat", "102 (root) S 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 9 0 0\n");
-    WriteText(root / "102" / "status", "Name:\troot\nUid:\t0\t0\t0\t0\n");
+    test::WriteBytes(root / "102" / "stat", "102 (root) S 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 9 0 0\n");
+    test::WriteBytes(root / "102" / "status", "Name:\troot\nUid:\t0\t0\t0\t0\n");
 
     LinuxPlatform platform(root, "/nonexistent");
     const DetailedProcesses table = platform.EnumerateProcessesWithDetails();

@@ -5,17 +5,13 @@
 #include <thread>
 
 #include "platform/linux/LinuxPlatform.h"
+#include "support/FileBytes.h"
 #include "support/TempFolder.h"
 
 namespace korvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 bool EndsSoon(StartedProgram& program) {
     for (int i = 0; i < 1200 && !program.HasEnded(); ++i)
@@ -33,7 +29,8 @@ TEST(LinuxPrograms, ArgumentsReachTheProgramAsTheyAreAndItsOutputTheFile) {
                               output);
     ASSERT_TRUE(started) << started.Error();
     ASSERT_TRUE(EndsSoon(*started.Value()));
-    EXPECT_EQ(Slurp(output), "[a;touch PWNED;b][$(touch PWNED)][`touch PWNED`][line\nbreak][-x][]oops\n");
+    EXPECT_EQ(test::ReadBytes(output),
+              "[a;touch PWNED;b][$(touch PWNED)][`touch PWNED`][line\nbreak][-x][]oops\n");
     EXPECT_FALSE(fs::exists(folder / "PWNED"));
     EXPECT_FALSE(fs::exists(fs::current_path() / "PWNED"));
 }
@@ -46,7 +43,7 @@ TEST(LinuxPrograms, AProgramThatCannotStartLeavesItsReasonAndHasEnded) {
     auto started = platform.StartProgram({(folder / "no-such-scanner").string(), "x"}, output);
     ASSERT_TRUE(started);
     EXPECT_TRUE(started.Value()->HasEnded());
-    EXPECT_EQ(Slurp(output),
+    EXPECT_EQ(test::ReadBytes(output),
               "Could not start " + (folder / "no-such-scanner").string() + ": No such file or directory\n");
 
     EXPECT_FALSE(platform.StartProgram({"/bin/true"}, folder / "missing" / "out.txt"));

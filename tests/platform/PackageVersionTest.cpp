@@ -7,17 +7,13 @@
 
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/PackageStatus.h"
+#include "support/FileBytes.h"
 #include "support/TempFolder.h"
 
 namespace korvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-void Write(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 // A root folder with a package database of three packages: "tool" installed with a
 // machine-readable copyright file, "plain" installed with a free-form one, "gone" removed.
@@ -28,38 +24,38 @@ struct PackageVersionFixture : ::testing::Test {
     fs::path plain = root / "usr/bin/plain";
 
     void SetUp() override {
-        Write(tool, "ELF");
-        Write(plain, "ELF");
-        Write(dpkg / "status",
-              "Package: tool\n"
-              "Status: install ok installed\n"
-              "Maintainer: Tool Makers <makers@example.org>\n"
-              "Architecture: amd64\n"
-              "Version: 2.1-3\n"
-              "Description: does tool things\n"
-              " A longer text that is not the summary.\n"
-              "Homepage: https://tool.example.org\n"
-              "\n"
-              "Package: plain\r\n"
-              "Status: install ok installed\r\n"
-              "Version: 1.0\r\n"
-              "Description: plain text\r\n"
-              "\r\n"
-              "Package: gone\n"
-              "Status: deinstall ok config-files\n"
-              "Version: 9\n");
-        Write(dpkg / "info/tool:amd64.list", "/.\n/usr/bin/tool\n");
-        Write(dpkg / "info/plain.list", "/usr/bin/plain\n");
-        Write(dpkg / "info/gone.list", "/usr/bin/gone\n");
-        Write(root / "usr/share/doc/tool/copyright",
-              "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
-              "Upstream-Name: tool\n\n"
-              "Files: *\n"
-              "Copyright: 2001-2024 Tool Makers\n"
-              "License: GPL\n\n"
-              "Files: debian/*\n"
-              "Copyright: 2024 Someone Else\n");
-        Write(root / "usr/share/doc/plain/copyright", "Copyright: 1999 in free form\n");
+        test::WriteBytes(tool, "ELF");
+        test::WriteBytes(plain, "ELF");
+        test::WriteBytes(dpkg / "status",
+                         "Package: tool\n"
+                         "Status: install ok installed\n"
+                         "Maintainer: Tool Makers <makers@example.org>\n"
+                         "Architecture: amd64\n"
+                         "Version: 2.1-3\n"
+                         "Description: does tool things\n"
+                         " A longer text that is not the summary.\n"
+                         "Homepage: https://tool.example.org\n"
+                         "\n"
+                         "Package: plain\r\n"
+                         "Status: install ok installed\r\n"
+                         "Version: 1.0\r\n"
+                         "Description: plain text\r\n"
+                         "\r\n"
+                         "Package: gone\n"
+                         "Status: deinstall ok config-files\n"
+                         "Version: 9\n");
+        test::WriteBytes(dpkg / "info/tool:amd64.list", "/.\n/usr/bin/tool\n");
+        test::WriteBytes(dpkg / "info/plain.list", "/usr/bin/plain\n");
+        test::WriteBytes(dpkg / "info/gone.list", "/usr/bin/gone\n");
+        test::WriteBytes(root / "usr/share/doc/tool/copyright",
+                         "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+                         "Upstream-Name: tool\n\n"
+                         "Files: *\n"
+                         "Copyright: 2001-2024 Tool Makers\n"
+                         "License: GPL\n\n"
+                         "Files: debian/*\n"
+                         "Copyright: 2024 Someone Else\n");
+        test::WriteBytes(root / "usr/share/doc/plain/copyright", "Copyright: 1999 in free form\n");
     }
     LinuxPlatform Backend() { return LinuxPlatform("/proc", "/sys", root.Path(), dpkg / "info"); }
 };
@@ -98,13 +94,14 @@ TEST_F(PackageVersionFixture, TheOwningPackageGivesTheTwelveTexts) {
 TEST_F(PackageVersionFixture, TheIndexIsRebuiltWhenTheStatusFileChanges) {
     LinuxPlatform backend = Backend();
     ASSERT_FALSE(backend.ReadVersionInfo("/usr/bin/new"));
-    Write(dpkg / "info/new.list", "/usr/bin/new\n");
+    test::WriteBytes(dpkg / "info/new.list", "/usr/bin/new\n");
     EXPECT_FALSE(backend.ReadVersionInfo("/usr/bin/new")) << "the status file has not changed";
 
     std::ifstream in(dpkg / "status", std::ios::binary);
     std::stringstream status;
     status << in.rdbuf();
-    Write(dpkg / "status", status.str() + "\nPackage: new\nStatus: install ok installed\nVersion: 0.1\n");
+    test::WriteBytes(dpkg / "status",
+                     status.str() + "\nPackage: new\nStatus: install ok installed\nVersion: 0.1\n");
     fs::last_write_time(dpkg / "status", fs::last_write_time(dpkg / "status") + std::chrono::seconds(5));
     const auto texts = backend.ReadVersionInfo("/usr/bin/new");
     ASSERT_TRUE(texts) << texts.Error();
@@ -127,10 +124,25 @@ TEST(PackageStatusParser, CopyrightLineCases) {
     for (const auto& c : cases) EXPECT_EQ(ParseCopyrightLine(c.text), c.line) << c.text;
 }
 
+// Whether a file list of the machine's package database names path, read without the code under
+// test (either spelling, as the root folder's links make /bin and /usr/bin one folder).
+bool PackageDatabaseLists(const fs::path& path) {
+    const fs::path info = "/var/lib/dpkg/info";
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(info, error)) {
+        if (entry.path().extension() != ".list") continue;
+        std::ifstream list(entry.path());
+        for (std::string line; std::getline(list, line);)
+            if (line == path.string() || line == "/bin/" + path.filename().string()) return true;
+    }
+    return false;
+}
+
 // Once against the machine: an installed program gets its package's name and version.
 TEST(PackageVersionLive, AnInstalledBinaryGetsItsPackage) {
     const fs::path sleep = "/usr/bin/sleep";
-    if (!fs::exists("/var/lib/dpkg/status") || !fs::exists(sleep)) GTEST_SKIP() << "no package database";
+    if (!fs::exists("/var/lib/dpkg/status") || !fs::exists(sleep) || !PackageDatabaseLists(sleep))
+        GTEST_SKIP() << "no package database that lists " << sleep;
     LinuxPlatform backend;
     const auto packages = backend.OwningPackages(sleep);
     ASSERT_FALSE(packages.empty());

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/linux/ProcParsers.h"
+#include "support/FileBytes.h"
 
 namespace korvane {
 namespace {
@@ -12,11 +13,9 @@ namespace {
 constexpr std::uint64_t KB = 1024;
 
 std::string ReadFixture(const std::string& name) {
-    std::ifstream file(std::string(KORVANE_TEST_DIR) + "/fixtures/" + name, std::ios::binary);
-    EXPECT_TRUE(file) << name;
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    const std::filesystem::path fixture = std::filesystem::path(KORVANE_TEST_DIR) / "fixtures" / name;
+    EXPECT_TRUE(std::filesystem::exists(fixture)) << name;
+    return test::ReadBytes(fixture);
 }
 
 struct MeminfoCase {

@@ -13,6 +13,7 @@
 
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/SocketTables.h"
+#include "support/FileBytes.h"
 #include "support/TempFolder.h"
 
 namespace korvane {
@@ -22,12 +23,7 @@ namespace fs = std::filesystem;
 
 const fs::path NetFixtures = fs::path(KORVANE_TEST_DIR) / "fixtures" / "net";
 
-std::string FixtureText(const char* name) {
-    std::ifstream file(NetFixtures / name, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+std::string FixtureText(const char* name) { return test::ReadBytes(NetFixtures / name); }
 
 // A row as one line of text, so a table of rows compares at a glance.
 std::string RowText(const SocketRow& row) {

@@ -7,6 +7,7 @@
 
 #include "common/TextFile.h"
 #include "settings/PasswordFile.h"
+#include "support/FileBytes.h"
 #include "support/TempFolder.h"
 
 namespace korvane {
@@ -14,19 +15,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& path) { return ReadFileBytes(path).value_or(""); }
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // The fixture was worked out once, outside this code, from the cipher's steps and its built-in
 // values: the substituted password "Kkhyks Txrr 26!", its digest and the two key digests.
 const fs::path Fixture = fs::path(KORVANE_TEST_DIR) / "fixtures" / "settings.dat";
 constexpr const char* FixturePassword = "Secret Pass 42!";
 
 TEST(PasswordFile, KnownPasswordGivesTheFixtureBytes) {
-    const std::string fixture = ReadBytes(Fixture);
+    const std::string fixture = test::ReadBytes(Fixture);
     ASSERT_EQ(fixture.size(), 98u);
     EXPECT_EQ(EncodePasswordFile(FixturePassword), fixture);
     const PasswordFileRead read = ReadPasswordFile(Fixture);
@@ -49,9 +44,9 @@ TEST(PasswordFile, ReaderOutcomes) {
     EXPECT_TRUE(matches.Ok());
     EXPECT_EQ(matches.Password, "hunter2");
 
-    std::string bytes = ReadBytes(file);
+    std::string bytes = test::ReadBytes(file);
     bytes.back() = static_cast<char>(bytes.back() ^ 1);
-    WriteBytes(file, bytes);
+    test::WriteBytes(file, bytes);
     const PasswordFileRead altered = ReadPasswordFile(file);
     EXPECT_EQ(altered.State, PasswordFileState::Mismatch);
     EXPECT_EQ(altered.Password, "hunter2");
@@ -105,7 +100,7 @@ class DamagedPasswordFile : public testing::TestWithParam<DamagedCase> {};
 TEST_P(DamagedPasswordFile, IsAMismatch) {
     EXPECT_EQ(DecodePasswordFile(GetParam().Bytes).State, PasswordFileState::Mismatch);
     test::TempFolder folder;
-    WriteBytes(folder / "settings.dat", GetParam().Bytes);
+    test::WriteBytes(folder / "settings.dat", GetParam().Bytes);
     EXPECT_EQ(ReadPasswordFile(folder / "settings.dat").State, PasswordFileState::Mismatch);
 }
 

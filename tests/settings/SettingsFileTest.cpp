@@ -9,14 +9,13 @@
 
 #include "common/TextFile.h"
 #include "settings/SettingsFile.h"
+#include "support/FileBytes.h"
 #include "support/TempFolder.h"
 
 namespace korvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& path) { return ReadFileBytes(path).value_or(""); }
 
 // Every value away from its default, so a line read into the wrong member shows.
 Settings EveryValueChanged() {
@@ -74,7 +73,7 @@ TEST(SettingsFile, FileForm) {
         "\n"
         "1\r\n1\r\nmy app.bin\r\n1\r\n1\r\n1\r\n20\r\n1\r\n999\r\n1\r\na@example.org, b@example.org\r\n"
         "me@example.org\r\npadded.example.org\r\n0\r\n0\r\n3\r\n1\r\n\r\n1\r\n1\r\n";
-    EXPECT_EQ(ReadBytes(file), expected);
+    EXPECT_EQ(test::ReadBytes(file), expected);
     struct stat info {};
     ASSERT_EQ(stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0600u);

@@ -5,21 +5,14 @@
 #include <vector>
 
 #include "settings/SoundEffects.h"
+#include "support/RecordingSounds.h"
 
 namespace korvane {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Records the wave files asked for instead of playing them.
-class RecordingSounds : public SoundEffects {
-public:
-    using SoundEffects::SoundEffects;
-    std::vector<fs::path> Played;
-
-protected:
-    void Play(const fs::path& waveFile) override { Played.push_back(waveFile); }
-};
+using RecordingSounds = test::RecordingSounds<SoundEffects>;
 
 struct SwitchCase {
     const char* Name;
