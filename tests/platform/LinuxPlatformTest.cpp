@@ -7,6 +7,7 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -215,6 +216,9 @@ TEST(LinuxPlatformLiveTest, WorkingSetOfThisProgramFollowsTouchedMemory) {
     ASSERT_GT(before, 0u);
 
     constexpr std::size_t touchedBytes = 64 * 1024 * 1024;
+    // A machine that would have to swap to give the block measures the swapping instead.
+    if (LiveMeminfoKB("MemAvailable") * KB < 4 * touchedBytes)
+        GTEST_SKIP() << "less than " << 4 * touchedBytes / (1024 * 1024) << " MiB of memory available";
     const auto block = std::make_unique_for_overwrite<char[]>(touchedBytes);
     // Writes through a volatile pointer so the compiler keeps every page fault.
     volatile char* bytes = block.get();
@@ -232,8 +236,20 @@ TEST(LinuxPlatformLiveTest, WorkingSetOfAbsentProcessIsZero) {
     EXPECT_EQ(platform.ReadWorkingSetSize(std::numeric_limits<ProcessId>::max()), 0u);
 }
 
+// Whether a line of /etc/hosts gives 127.0.0.1 a name, read without the code under test.
+bool HostsFileNamesLoopback() {
+    std::ifstream hosts("/etc/hosts");
+    for (std::string line; std::getline(hosts, line);) {
+        std::istringstream fields(line.substr(0, line.find('#')));
+        std::string address, name;
+        if (fields >> address >> name && address == "127.0.0.1") return true;
+    }
+    return false;
+}
+
 // The loopback address has its name in the hosts file, so the look-up needs no network.
 TEST(LinuxPlatformLiveTest, HostNameOfAnAddressTheResolverKnows) {
+    if (!HostsFileNamesLoopback()) GTEST_SKIP() << "/etc/hosts gives 127.0.0.1 no name";
     LinuxPlatform platform;
     const auto name = platform.HostNameOf("127.0.0.1");
     ASSERT_TRUE(name);
