@@ -24,8 +24,9 @@ void LinkOrCopy(const fs::path& from, const fs::path& to) {
 }  // namespace
 
 void LayOutProgramFolder(const fs::path& folder) {
-    for (const char* file : {KORVANE_PROGRAM, KORVANE_TAVREL_PROGRAM, KORVANE_SOUND_MODULE})
+    for (const char* file : {KORVANE_PROGRAM, KORVANE_SOUND_MODULE})
         LinkOrCopy(file, folder / fs::path(file).filename());
+    LinkOrCopy(KORVANE_TAVREL_PROGRAM, folder / "Tavrel");
     const fs::path built = KORVANE_PROGRAM_FOLDER;
     for (const char* part : {"pic", "wav", "test", "Readme.txt", "Licence.txt", "fonts.conf"})
         LinkOrCopy(built / part, folder / part);
