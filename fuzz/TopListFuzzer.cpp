@@ -5,20 +5,15 @@
 
 #include "FuzzFolder.h"
 #include "common/CsvText.h"
+#include "common/LineText.h"
 #include "views/TopListReader.h"
 
 using namespace korvane;
 
 namespace {
 
-bool HasControl(std::string_view text) {
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
-    return false;
-}
-
-// The input cut at each 0x1F into fields: written as one CSV line and split again, fields without
-// control characters come back exactly.
+// The input cut at each 0x1F into fields: written as one CSV line and split again, each field comes
+// back as one line of valid UTF-8 would hold it, which is exactly itself when it was one already.
 void RequireCsvRoundTrip(std::string_view bytes) {
     std::vector<std::string> fields;
     std::size_t start = 0;
@@ -36,8 +31,7 @@ void RequireCsvRoundTrip(std::string_view bytes) {
     fuzz::Require(line.find('\n') == std::string::npos && line.find('\r') == std::string::npos);
     const std::vector<std::string> split = SplitCsvLine(line, fields.size());
     fuzz::Require(split.size() == fields.size());
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        if (!HasControl(fields[i])) fuzz::Require(split[i] == fields[i]);
+    for (std::size_t i = 0; i < fields.size(); ++i) fuzz::Require(split[i] == LineText(fields[i]));
 }
 
 }  // namespace

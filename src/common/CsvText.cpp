@@ -1,19 +1,20 @@
 #include "common/CsvText.h"
 
+#include "common/LineText.h"
+
 namespace korvane {
 
 void AppendCsvField(std::string& out, std::string_view text) {
-    const bool quoted = text.find_first_of(";\"") != std::string_view::npos;
-    if (quoted) out += '"';
-    for (const char c : text) {
-        if (c == '\r' || c == '\n') {
-            out += ' ';
-        } else {
-            if (c == '"') out += '"';
-            out += c;
-        }
+    if (text.find_first_of(";\"") == std::string_view::npos) {
+        AppendLineText(out, text);
+        return;
     }
-    if (quoted) out += '"';
+    out += '"';
+    for (const char c : LineText(text)) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
 }
 
 std::string CsvField(std::string_view text) {

@@ -10,10 +10,9 @@ namespace korvane {
 // Fields of every CSV file are separated by this.
 inline constexpr std::string_view CsvSeparator = ";";
 
-// A text from outside (a process name or path) made safe as one CSV field. A line break inside it
-// would start a false record, so CR and LF become spaces. A field holding the separator or a double
-// quote is quoted the standard way: in double quotes, each inner quote doubled. Any other text is
-// written as it is.
+// A text from outside (a process name or path) made safe as one CSV field: made fit for one line
+// by LineText (a line break would start a false record), and, when it holds the separator or a
+// double quote, quoted the standard way: in double quotes, each inner quote doubled.
 std::string CsvField(std::string_view text);
 // The same, appended to out without a temporary, for the writers that build long texts.
 void AppendCsvField(std::string& out, std::string_view text);

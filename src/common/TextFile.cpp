@@ -1,5 +1,7 @@
 #include "common/TextFile.h"
 
+#include "common/LineText.h"
+
 namespace korvane {
 
 namespace {
@@ -7,7 +9,7 @@ namespace {
 std::string JoinCrlf(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) {
-        text += line;
+        AppendLineText(text, line);
         text += "\r\n";
     }
     return text;

@@ -22,6 +22,9 @@ std::vector<std::string> SplitLines(std::string_view text);
 // Number of lines of a file; 0 when it cannot be opened.
 std::size_t CountLines(const std::filesystem::path& path);
 
+// The line writers below put each line through LineText: a line never holds a line break or
+// another control character, whatever outside text went into it, and the file is valid UTF-8.
+
 // Every line ended by CR LF, the last one included, written with WriteFileAtomic (platform/FileIo.h).
 Status WriteLinesCrlf(const std::filesystem::path& path, const std::vector<std::string>& lines,
                       FileAccess access = FileAccess::Default);

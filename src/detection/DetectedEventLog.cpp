@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "common/LineText.h"
 #include "common/TextFile.h"
 
 namespace korvane {
@@ -13,6 +14,11 @@ std::string DetectedEventLog::EventLine(DateTime at, const std::string& event) {
 std::vector<std::string> DetectedEventLog::NoticeLines(const std::string& notice) {
     const std::string rule(79, '-');
     return {rule, notice, rule};
+}
+
+void DetectedEventLog::Append(std::string_view line) {
+    lines_.push_back(LineText(line));
+    ++revision_;
 }
 
 std::vector<std::string> DetectedEventLog::HeaderLines() {
@@ -27,6 +33,8 @@ void DetectedEventLog::StartEventLog(const std::filesystem::path& programFolder)
     const bool logExists = std::filesystem::exists(logFile, error);
     if (cacheExists && logExists) {
         lines_ = ReadLines(logFile).value_or(std::vector<std::string>{});
+        // A log written before lines were made safe is shown as it will be saved.
+        for (std::string& line : lines_) line = LineText(line);
         selected_ = lines_.empty() ? -1 : static_cast<int>(lines_.size()) - 1;
     } else if (!cacheExists && logExists) {
         std::filesystem::remove(logFile, error);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/DateTime.h"
@@ -22,10 +23,9 @@ public:
     Status SaveEventLog(const std::filesystem::path& programFolder) const;
 
     const std::vector<std::string>& Lines() const { return lines_; }
-    void Append(std::string line) {
-        lines_.push_back(std::move(line));
-        ++revision_;
-    }
+    // A line holds names from outside: it is shown and saved as LineText made it, so the list
+    // shows the very line the file will hold.
+    void Append(std::string_view line);
     // The line selected at start; the window keeps the selection afterwards.
     int SelectedIndex() const { return selected_; }
     // Moves on with every change, so a writer can tell whether the log changed since it saved.

@@ -380,9 +380,9 @@ void TDetectedProcForm::BitBtnClearCacheClick() {
     services.PlaySound(wave::Click);
     data.Cache.ClearDetectedCache();
     ShowStatus("Cache cleared by the user");
-    for (std::string& line :
+    for (const std::string& line :
          DetectedEventLog::NoticeLines(" PROCESS DETECTION DATA HAS BEEN CLEARED BY THE USER"))
-        data.Log.Append(std::move(line));
+        data.Log.Append(line);
     EventLogGrew(true);
     RebuildDetectedList();
     services.ShowMessageDialog("Process Cache is successfully cleared!");
@@ -398,9 +398,9 @@ void TDetectedProcForm::BitBtnMemUsageResetClick() {
     data.Cache.ResetMemStats(row->Slot);
     const std::string name = data.Cache.Record(row->Slot).Name;
     ShowStatus("Reset mem stat for " + name + " Ok!");
-    for (std::string& line :
+    for (const std::string& line :
          DetectedEventLog::NoticeLines(" RESET MEM STAT FOR " + name + " PROCESS BY THE USER"))
-        data.Log.Append(std::move(line));
+        data.Log.Append(line);
     EventLogGrew(false);
     services.ShowMessageDialog("Reset mem stat for this process is successfull!");
 }

@@ -201,8 +201,9 @@ void ProcessDetection::RunDetectionPass(ProcessId pid, const std::string& name, 
     }
     cache_.ClearDetectedCache();
     host_.ShowDetectionStatus("Cache auto cleared");
-    for (std::string& line : DetectedEventLog::NoticeLines(" PROCESS DETECTION DATA HAS BEEN AUTO CLEARED"))
-        log_.Append(std::move(line));
+    for (const std::string& line :
+         DetectedEventLog::NoticeLines(" PROCESS DETECTION DATA HAS BEEN AUTO CLEARED"))
+        log_.Append(line);
     host_.EventLogGrew(true);
 }
 

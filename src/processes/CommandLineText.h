@@ -10,7 +10,7 @@ namespace korvane {
 inline constexpr std::size_t CommandLineCellMaxBytes = 250;
 
 // A command line as the system keeps it (each argument ended by a NUL) as one line of text: the
-// arguments joined by single spaces, every control character shown as a space. A process that
+// arguments joined by single spaces, made one line by LineText. A process that
 // rewrote its command line without NULs keeps its text; the NULs that pad its end are dropped.
 std::string CommandLineText(std::string_view raw);
 
