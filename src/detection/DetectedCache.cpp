@@ -209,12 +209,13 @@ void DetectedCache::AppendNetworkList(int slot, std::string TDetectedProcData::*
     std::string& value = slots_[static_cast<std::size_t>(slot)].*list;
     std::string merged = value;
     AddEndpointItems(merged, text);
-    value = Cut255(merged);
+    value = std::string(CutAtWholeEntry(merged, ShortStringFieldBytes - 1));
     ++revision_;
 }
 
 void DetectedCache::SetNetworkList(int slot, std::string TDetectedProcData::*list, std::string_view text) {
-    slots_[static_cast<std::size_t>(slot)].*list = Cut255(text);
+    slots_[static_cast<std::size_t>(slot)].*list =
+        std::string(CutAtWholeEntry(text, ShortStringFieldBytes - 1));
     ++revision_;
 }
 

@@ -85,8 +85,9 @@ public:
     // Empties the six network lists of every slot.
     void ClearNetworkInfo();
     // Adds to one network list of a record the values of text it does not hold yet, by the
-    // endpoint lists' substring rule, cut at 255 bytes: the instances of one executable share
-    // the record, and each adds only what the others have not.
+    // endpoint lists' substring rule: the instances of one executable share the record, and each
+    // adds only what the others have not. A list longer than 255 bytes, set or added to, is cut
+    // after its last whole entry.
     void AppendNetworkList(int slot, std::string TDetectedProcData::*list, std::string_view text);
     void SetNetworkList(int slot, std::string TDetectedProcData::*list, std::string_view text);
 

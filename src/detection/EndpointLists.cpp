@@ -32,6 +32,12 @@ bool IsAbsentAddress(std::string_view address) {
     return address.empty() || address.starts_with("0.0.") || address == "::";
 }
 
+std::string_view CutAtWholeEntry(std::string_view list, std::size_t maxBytes) {
+    if (list.size() <= maxBytes) return list;
+    const std::size_t lastBar = list.substr(0, maxBytes).rfind('|');
+    return lastBar == std::string_view::npos ? std::string_view() : list.substr(0, lastBar + 1);
+}
+
 TcpEndpointLists CollectTcpEndpoints(const EndpointTables& tables, ProcessId pid) {
     TcpEndpointLists lists;
     for (const TcpEndpoint& row : tables.Tcp) {

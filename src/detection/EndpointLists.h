@@ -41,6 +41,10 @@ void AddEndpointItems(std::string& list, std::string_view items);
 // The lists of pid from tables that hold its rows (and perhaps other processes' rows). A present
 // value is added unless its text with its "|" already occurs anywhere in the list: with 8080| in
 // a list, port 80 is not added. The stored lists rely on that plain substring test.
+// The list cut to at most maxBytes after its last whole value, so a long list never ends in half a
+// port or address (a stored "|49" would read as port 49). A list that fits stays as it is.
+std::string_view CutAtWholeEntry(std::string_view list, std::size_t maxBytes);
+
 TcpEndpointLists CollectTcpEndpoints(const EndpointTables& tables, ProcessId pid);
 UdpEndpointLists CollectUdpEndpoints(const EndpointTables& tables, ProcessId pid);
 

@@ -287,11 +287,19 @@ TEST(DetectedCacheRules, NetworkListsAppendCutAndClear) {
     cache.SetNetworkList(slot, &TDetectedProcData::TcpLocalPorts, "80|");
     cache.AppendNetworkList(slot, &TDetectedProcData::TcpLocalPorts, "443|");
     EXPECT_EQ(cache.Record(slot).TcpLocalPorts, "80|443|");
-    cache.AppendNetworkList(slot, &TDetectedProcData::UdpIPs, std::string(300, '1'));
-    EXPECT_EQ(cache.Record(slot).UdpIPs.size(), 255u);
+    // A list longer than its field ends after its last whole port, never in half a number.
+    std::string ports;
+    for (int port = 49152; ports.size() < 300; ++port) ports += std::to_string(port) + "|";
+    const std::string whole = ports.substr(0, 252);  // 42 ports of six bytes each
+    cache.AppendNetworkList(slot, &TDetectedProcData::UdpPorts, ports);
+    EXPECT_EQ(cache.Record(slot).UdpPorts, whole);
+    cache.SetNetworkList(slot, &TDetectedProcData::TcpRemotePorts, ports);
+    EXPECT_EQ(cache.Record(slot).TcpRemotePorts, whole);
+    cache.AppendNetworkList(slot, &TDetectedProcData::TcpLocalPorts, ports);
+    EXPECT_EQ(cache.Record(slot).TcpLocalPorts, "80|443|" + ports.substr(0, 246));
     cache.ClearNetworkInfo();
     EXPECT_EQ(cache.Record(slot).TcpLocalPorts, "");
-    EXPECT_EQ(cache.Record(slot).UdpIPs, "");
+    EXPECT_EQ(cache.Record(slot).UdpPorts, "");
     EXPECT_EQ(cache.Record(slot).Name, "p");
 }
 

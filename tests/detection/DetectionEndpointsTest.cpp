@@ -65,16 +65,17 @@ TEST_F(EndpointFixture, AddedProcessesGetTheirListsFromOneReadForTheWholeSnapsho
     EXPECT_EQ(host.info, (std::vector<std::string>{"NET activity tool", "NET activity quiet"}));
 }
 
-// Lists longer than a record holds are cut at 255 characters, whether one process fills them or
-// the instances of one executable append to them on a refresh.
-TEST_F(EndpointFixture, ListsAreCutAt255Characters) {
+// Lists longer than a record holds end after their last whole port within 255 bytes (42 ports of
+// six bytes), whether one process fills them or the instances of one executable append to them on
+// a refresh.
+TEST_F(EndpointFixture, ListsAreCutAfterTheirLastWholeEntry) {
     const struct {
         int ports;      // per instance, from 10000 on, each "nnnnn|"
         int instances;  // of the same executable
         bool refresh;
         std::size_t length;
-    } cases[] = {{42, 1, false, 252}, {43, 1, false, 255}, {60, 1, false, 255},
-                 {21, 2, true, 252},  {22, 2, true, 255},  {30, 1, true, 180}};
+    } cases[] = {{42, 1, false, 252}, {43, 1, false, 252}, {60, 1, false, 252},
+                 {21, 2, true, 252},  {22, 2, true, 252},  {30, 1, true, 180}};
     for (const auto& c : cases) {
         DetectedCache ownCache;
         DetectedEventLog ownLog;

@@ -67,5 +67,20 @@ TEST(EndpointLists, EachListOfTheProcessAskedFor) {
     EXPECT_TRUE(CollectUdpEndpoints(tables, 10).Empty());
 }
 
+TEST(EndpointLists, CutAtTheLastWholeEntry) {
+    const struct {
+        std::string_view list;
+        std::size_t maxBytes;
+        std::string_view cut;
+    } cases[] = {
+        {"80|443|", 7, "80|443|"},                         // fits
+        {"80|443|", 6, "80|"},                             // "80|44" would read as port 44
+        {"80|443|", 3, "80|"},        {"80|443|", 2, ""},  // not even one whole entry fits
+        {"::1|fe80::1|", 11, "::1|"},                      // addresses alike
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CutAtWholeEntry(c.list, c.maxBytes), c.cut) << c.list << " " << c.maxBytes;
+}
+
 }  // namespace
 }  // namespace korvane
