@@ -5,7 +5,9 @@
 
 #include "antivirus/AntivirIni.h"
 #include "antivirus/ScanCommand.h"
+#include "antivirus/ScanSequence.h"
 #include "common/AsciiCase.h"
+#include "common/LineText.h"
 #include "common/TextFile.h"
 
 namespace korvane {
@@ -75,50 +77,89 @@ void Antivirus::StartProcessScan(const std::string& imagePath) {
     start.LogFile = logName;
     start.IsProcessScan = true;
     start.Verdict = product_.Verdict;
-    if (!Launch(std::move(start), command) && window_) window_->ShowMessageDialog(AntivirusCallErrorText);
+    if (!Launch(std::move(start), {command}) && window_) window_->ShowMessageDialog(AntivirusCallErrorText);
 }
 
 bool Antivirus::StartMemoryScan() {
     if (!Detected()) return false;
     ReadScanParameters();
-    std::string list;
-    if (support_.MemoryScanListsExecutables) {
-        list = WriteMemoryScanList();
-        if (list.empty()) return false;
-    }
     const std::string logName = VirlogFileName(clock_.Now(), info_.Name);
-    const ScanCommand command = MemoryScanCommand(info_, list, programFolder_ / "log" / logName);
+    const std::filesystem::path logFile = programFolder_ / "log" / logName;
+    std::vector<ScanCommand> commands;
+    std::vector<std::string> notes;
+    if (support_.MemoryScanListsExecutables) {
+        const MemoryScanPaths paths = SortMemoryScanPaths(platform_, platform_.EnumerateProcesses());
+        if (!paths.Listed.empty() || paths.Arguments.empty()) {
+            const std::string list = WriteMemoryScanList(paths.Listed);
+            if (list.empty()) return false;
+            commands.push_back(MemoryScanCommand(info_, list, logFile));
+        }
+        if (!paths.Arguments.empty())
+            commands.push_back(
+                FilesScanCommand(info_, product_.EndOfOptions, paths.Arguments, logFile, !commands.empty()));
+        if (!paths.Skipped.empty()) notes.push_back(SkippedPathsLine(paths.Skipped));
+    } else {
+        commands.push_back(MemoryScanCommand(info_, "", logFile));
+    }
     ScanStart start;
     start.ProductName = info_.Name;
     start.Items = support_.MemoryScanItems;
     start.LogFile = logName;
     start.IsProcessScan = false;
-    return Launch(std::move(start), command);
+    return Launch(std::move(start), commands, std::move(notes));
 }
 
-bool Antivirus::Launch(ScanStart start, const ScanCommand& command) {
+bool Antivirus::Launch(ScanStart start, const std::vector<ScanCommand>& commands,
+                       std::vector<std::string> notes) {
     // The record is for the user to read and repeat; the scan itself never passes through a shell.
-    if (!WriteFileAtomic(programFolder_ / "log" / "antivir.sh", command.Record)) return false;
-    auto scanner = platform_.StartProgram(command.Arguments, programFolder_ / "log" / start.LogFile);
+    std::string record;
+    for (const ScanCommand& command : commands) record += command.Record;
+    const std::filesystem::path logFile = programFolder_ / "log" / start.LogFile;
+    if (!WriteFileAtomic(programFolder_ / "log" / "antivir.sh", record)) return false;
+    auto scanner = platform_.StartProgram(commands.front().Arguments, logFile);
     if (!scanner) return false;
     start.Scanner = std::move(scanner.Value());
+    if (commands.size() > 1 || !notes.empty()) {
+        std::vector<std::vector<std::string>> laterRuns;
+        for (std::size_t i = 1; i < commands.size(); ++i) laterRuns.push_back(commands[i].Arguments);
+        start.Scanner = std::make_unique<ScanSequence>(platform_, std::move(start.Scanner),
+                                                       std::move(laterRuns), logFile, std::move(notes));
+    }
     if (window_) window_->ShowScan(std::move(start));
     return true;
 }
 
-std::string Antivirus::WriteMemoryScanList() {
-    std::set<std::string> paths;
-    for (const ProcessSample& process : platform_.EnumerateProcesses()) {
-        // The list holds one path a line: a path with a line break in it cannot be listed.
-        if (process.Path.Kind == ImagePathKind::Found && !process.Path.Text.empty() &&
-            process.Path.Text.find_first_of("\r\n") == std::string::npos)
-            paths.insert(process.Path.Text);
-    }
+std::string Antivirus::WriteMemoryScanList(const std::vector<std::string>& paths) {
     std::string text;
     for (const std::string& path : paths) text += path + "\n";
     const std::filesystem::path file = programFolder_ / "log" / "memscan.lst";
     if (!WriteFileAtomic(file, text)) return {};
     return file.string();
+}
+
+MemoryScanPaths SortMemoryScanPaths(Platform& platform, const std::vector<ProcessSample>& processes) {
+    std::set<std::string> found;
+    for (const ProcessSample& process : processes)
+        if (process.Path.Kind == ImagePathKind::Found && !process.Path.Text.empty())
+            found.insert(process.Path.Text);
+    MemoryScanPaths paths;
+    for (const std::string& path : found) {
+        // An image replaced or deleted on disk, or one that lives in memory only ("/memfd:..."), has
+        // no file at its path: the scanner would only answer that it cannot access it.
+        if (!platform.GetFileSize64(path))
+            paths.Skipped.push_back(path);
+        else if (LineText(path) != path)  // a line break, another control character, not UTF-8
+            paths.Arguments.push_back(path);
+        else
+            paths.Listed.push_back(path);
+    }
+    return paths;
+}
+
+std::string SkippedPathsLine(const std::vector<std::string>& skipped) {
+    std::string line = "Not scanned, no such file on disk (deleted, or in memory only):";
+    for (std::size_t i = 0; i < skipped.size(); ++i) line += (i == 0 ? " " : " | ") + skipped[i];
+    return line;
 }
 
 void Antivirus::MarkAVCheck(const std::string& path, const std::string& virlogFile) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "antivirus/AVCheckList.h"
 #include "antivirus/AntivirInfo.h"
@@ -35,6 +36,17 @@ inline constexpr const char* AntivirusCallErrorText = "Could not call Antivirus!
 
 // The antivirus subsystem: recognises one supported product among the running processes, starts
 // its scanner on one executable or on what is running, and keeps the checked-process list.
+// The running executables as the memory scan takes them, each list sorted and without repeats.
+struct MemoryScanPaths {
+    std::vector<std::string> Listed;     // go into the list file, one a line
+    std::vector<std::string> Arguments;  // cannot be one line as they are, so go to the scanner as arguments
+    std::vector<std::string> Skipped;    // no file on disk: deleted, or a memory-only pseudo-path
+};
+// The image paths of processes sorted for the memory scan; a path that could not be read is none.
+MemoryScanPaths SortMemoryScanPaths(Platform& platform, const std::vector<ProcessSample>& processes);
+// The log's line that names the skipped paths.
+std::string SkippedPathsLine(const std::vector<std::string>& skipped);
+
 class Antivirus {
 public:
     Antivirus(Platform& platform, Clock& clock, std::filesystem::path programFolder);
@@ -69,10 +81,13 @@ private:
     // The product's parameters with antivir.ini's overrides, read at detection and again before
     // every scan, so that a new or changed file counts without a restart.
     void ReadScanParameters();
-    bool Launch(ScanStart start, const ScanCommand& command);
+    // Starts the commands one after another into the log of start; false when the first cannot
+    // be started. The notes close the log.
+    bool Launch(ScanStart start, const std::vector<ScanCommand>& commands,
+                std::vector<std::string> notes = {});
     // The running executables, one a line, in log/memscan.lst; its path, or empty when it could
     // not be written.
-    std::string WriteMemoryScanList();
+    std::string WriteMemoryScanList(const std::vector<std::string>& paths);
 
     Platform& platform_;
     Clock& clock_;

@@ -14,19 +14,29 @@ bool IsShellPlain(char c) {
            std::string_view("_@%+=:,./-").find(c) != std::string_view::npos;
 }
 
-std::string RecordOf(const std::vector<std::string>& arguments, const std::filesystem::path& logFile) {
+// redirection is "> " for a scan that starts its log, ">> " for one that adds to it.
+std::string RecordOf(const std::vector<std::string>& arguments, const std::filesystem::path& logFile,
+                     std::string_view redirection) {
     std::string record;
     for (const std::string& argument : arguments) {
         record += ShellQuote(argument);
         record += ' ';
     }
-    record += "> " + ShellQuote(logFile.string()) + " 2>&1\n";
+    record += std::string(redirection) + ShellQuote(logFile.string()) + " 2>&1\n";
     return record;
 }
 
 std::vector<std::string> ScannerWith(const TAntivirInfo& info, std::string_view params) {
     std::vector<std::string> arguments{info.Folder + info.Program};
     std::ranges::move(SplitCommandWords(params), std::back_inserter(arguments));
+    return arguments;
+}
+
+std::vector<std::string> FileScanArguments(const TAntivirInfo& info, bool endOfOptions,
+                                           const std::vector<std::string>& paths) {
+    std::vector<std::string> arguments = ScannerWith(info, info.FileScanParams);
+    if (endOfOptions) arguments.emplace_back("--");
+    arguments.insert(arguments.end(), paths.begin(), paths.end());
     return arguments;
 }
 
@@ -85,10 +95,17 @@ std::string VirlogFileName(DateTime now, std::string_view name) {
 ScanCommand ProcessScanCommand(const TAntivirInfo& info, bool endOfOptions, const std::string& imagePath,
                                const std::filesystem::path& logFile) {
     ScanCommand command;
-    command.Arguments = ScannerWith(info, info.FileScanParams);
-    if (endOfOptions) command.Arguments.emplace_back("--");
-    command.Arguments.push_back(imagePath);
-    command.Record = RecordOf(command.Arguments, logFile);
+    command.Arguments = FileScanArguments(info, endOfOptions, {imagePath});
+    command.Record = RecordOf(command.Arguments, logFile, "> ");
+    return command;
+}
+
+ScanCommand FilesScanCommand(const TAntivirInfo& info, bool endOfOptions,
+                             const std::vector<std::string>& paths, const std::filesystem::path& logFile,
+                             bool addToLog) {
+    ScanCommand command;
+    command.Arguments = FileScanArguments(info, endOfOptions, paths);
+    command.Record = RecordOf(command.Arguments, logFile, addToLog ? ">> " : "> ");
     return command;
 }
 
@@ -102,7 +119,7 @@ ScanCommand MemoryScanCommand(const TAntivirInfo& info, const std::string& listF
         else
             command.Arguments.push_back(listFile);
     }
-    command.Record = RecordOf(command.Arguments, logFile);
+    command.Record = RecordOf(command.Arguments, logFile, "> ");
     return command;
 }
 

@@ -33,6 +33,11 @@ std::string VirlogFileName(DateTime now, std::string_view name);
 // it as the end of its options, and the path as one argument.
 ScanCommand ProcessScanCommand(const TAntivirInfo& info, bool endOfOptions, const std::string& imagePath,
                                const std::filesystem::path& logFile);
+// The same scan of several files, each path one argument; when addToLog, its record adds to the
+// log of a scan that ran before it.
+ScanCommand FilesScanCommand(const TAntivirInfo& info, bool endOfOptions,
+                             const std::vector<std::string>& paths, const std::filesystem::path& logFile,
+                             bool addToLog);
 // The memory scan: the scanner and the memory-scan parameters; a list file's path, when given,
 // is appended directly to the last of them.
 ScanCommand MemoryScanCommand(const TAntivirInfo& info, const std::string& listFile,

@@ -195,26 +195,83 @@ TEST_F(ScanFixture, EveryScanReadsAntivirIniAnew) {
     }
 }
 
-TEST_F(ScanFixture, TheMemoryScanListsEveryRunningExecutableOnce) {
+TEST_F(ScanFixture, TheMemoryScanCoversEveryRunningExecutableOnce) {
     DetectDaemon();
+    const std::string newline = "/tmp/new\nline", carriage = "/tmp/cr\rname", tab = "/tmp/tab\tname";
+    for (const std::string& path :
+         {std::string("/usr/bin/b"), std::string("/opt/a x/a"), newline, carriage, tab})
+        platform.FileSizes[path] = 1;
     platform.Processes = {{0, "idle", 0, {ImagePathKind::Failed, "[idle]"}},
                           {10, "b", 0, {ImagePathKind::Found, "/usr/bin/b"}},
                           {11, "a", 0, {ImagePathKind::Found, "/opt/a x/a"}},
                           {12, "b", 0, {ImagePathKind::Found, "/usr/bin/b"}},
-                          {13, "n", 0, {ImagePathKind::Found, "/tmp/new\nline"}},
+                          {13, "n", 0, {ImagePathKind::Found, newline}},
                           {14, "d", 0, {ImagePathKind::Failed, "Permission denied"}},
-                          {15, "g", 0, {ImagePathKind::Gone, ""}}};
+                          {15, "g", 0, {ImagePathKind::Gone, ""}},
+                          {16, "c", 0, {ImagePathKind::Found, carriage}},
+                          {17, "m", 0, {ImagePathKind::Found, "/memfd:sealed-1 (deleted)"}},
+                          {18, "o", 0, {ImagePathKind::Found, "/usr/bin/old (deleted)"}},
+                          {19, "m", 0, {ImagePathKind::Found, "/memfd:sealed-1 (deleted)"}},
+                          {20, "t", 0, {ImagePathKind::Found, tab}}};
+    platform.ProgramOutput = "scanner says\n";
     EXPECT_TRUE(antivirus->StartMemoryScan());
     const fs::path list = folder / "log" / "memscan.lst";
+    const fs::path log = folder / "log" / "20240315143005_CLAMAVlog.txt";
     EXPECT_EQ(ReadLines(list), (std::vector<std::string>{"/opt/a x/a", "/usr/bin/b"}));
     ASSERT_EQ(platform.Started.size(), 1u);
     EXPECT_EQ(platform.Started[0].Arguments,
               (std::vector<std::string>{"/usr/bin/clamdscan", "--fdpass", "--no-summary",
                                         "--file-list=" + list.string()}));
+    EXPECT_EQ(platform.Started[0].OutputFile, log);
     ASSERT_EQ(window.shown.size(), 1u);
     EXPECT_EQ(window.shown[0].Items, "Running executables");
     EXPECT_EQ(window.shown[0].ItemsHint, "");
     EXPECT_FALSE(window.shown[0].IsProcessScan);
+
+    // The paths a list line cannot hold are scanned by a second run once the first has ended, each
+    // an argument of its own, its output added to the same log; the paths with no file are named.
+    StartedProgram& scanner = *window.shown[0].Scanner;
+    EXPECT_FALSE(scanner.HasEnded());
+    EXPECT_EQ(scanner.ExitStatus(), std::nullopt);
+    EXPECT_EQ(platform.Started.size(), 1u);
+    *platform.ProgramEnded = true;
+    *platform.ProgramExitStatus = 1;  // the scanner found something
+    platform.ProgramOutput = "second run says\n";
+    EXPECT_TRUE(scanner.HasEnded());
+    ASSERT_EQ(platform.Started.size(), 2u);
+    EXPECT_EQ(platform.Started[1].Arguments,
+              (std::vector<std::string>{"/usr/bin/clamdscan", "--fdpass", "--no-summary", "--", carriage,
+                                        newline, tab}));
+    EXPECT_EQ(ReadLines(log),
+              (std::vector<std::string>{"scanner says", "second run says",
+                                        "Not scanned, no such file on disk (deleted, or in memory only): "
+                                        "/memfd:sealed-1 (deleted) | /usr/bin/old (deleted)"}));
+    EXPECT_FALSE(fs::exists(log.string() + ".run"));
+    EXPECT_TRUE(scanner.HasEnded()) << "an ended scan stays ended";
+    EXPECT_EQ(scanner.ExitStatus(), 1);
+    EXPECT_EQ(platform.Started.size(), 2u);
+
+    // The record repeats both runs, the second adding to the log.
+    const std::string record = ReadFileBytes(folder / "log" / "antivir.sh").value_or("");
+    EXPECT_NE(record.find("--file-list="), std::string::npos);
+    EXPECT_NE(
+        record.find("-- '/tmp/cr\rname' '/tmp/new\nline' '/tmp/tab\tname' >> " + log.string() + " 2>&1\n"),
+        std::string::npos)
+        << record;
+}
+
+TEST_F(ScanFixture, OnlyPathsThatNeedArgumentsMakeOneRunWithoutAList) {
+    DetectDaemon();
+    platform.FileSizes["/tmp/new\nline"] = 1;
+    platform.Processes = {{13, "n", 0, {ImagePathKind::Found, "/tmp/new\nline"}}};
+    *platform.ProgramEnded = true;
+    EXPECT_TRUE(antivirus->StartMemoryScan());
+    EXPECT_FALSE(fs::exists(folder / "log" / "memscan.lst"));
+    ASSERT_EQ(platform.Started.size(), 1u);
+    EXPECT_EQ(
+        platform.Started[0].Arguments,
+        (std::vector<std::string>{"/usr/bin/clamdscan", "--fdpass", "--no-summary", "--", "/tmp/new\nline"}));
+    EXPECT_TRUE(window.shown.at(0).Scanner->HasEnded());
 }
 
 TEST_F(ScanFixture, BootSectorAndMemoryWhereThePlatformScansThem) {

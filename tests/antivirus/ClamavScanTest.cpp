@@ -181,6 +181,19 @@ TEST_F(ClamavFixture, Scans) {
 TEST_F(ClamavFixture, MemoryScan) {
     marked = Spawn({markedProgram.string(), "600"}, folder / "sleep.out");
     ASSERT_GT(marked, 0);
+    // A running executable whose path cannot be a line of the list file is scanned all the same.
+    const fs::path newlineProgram = folder / "files" / "new\nline-sleep";
+    fs::copy_file(markedProgram, newlineProgram);
+    const struct Stopped {
+        pid_t pid;
+        ~Stopped() { Stop(pid); }
+    } second{Spawn({newlineProgram.string(), "600"}, folder / "second.out")};
+    ASSERT_GT(second.pid, 0);
+    // Wait until the kernel shows its image, not the one it was started from.
+    const fs::path image = "/proc/" + std::to_string(second.pid) + "/exe";
+    std::error_code error;
+    for (int i = 0; i < 200 && fs::read_symlink(image, error) != newlineProgram; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     DetectFromRunningProcesses();
     ASSERT_TRUE(antivirus->Detected());
     ASSERT_TRUE(antivirus->StartMemoryScan());
@@ -190,6 +203,7 @@ TEST_F(ClamavFixture, MemoryScan) {
     EXPECT_NE(log.find(markedProgram.string() + ": Korvane.Test.Running.UNOFFICIAL FOUND"), std::string::npos)
         << log;
     EXPECT_NE(log.find(Daemon + std::string(": OK")), std::string::npos) << log;
+    EXPECT_NE(log.find("line-sleep: Korvane.Test.Running.UNOFFICIAL FOUND"), std::string::npos) << log;
 }
 
 }  // namespace
