@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -45,10 +46,94 @@ TEST(DesktopIcons, TheEntryThatStartsTheExecutableGivesItsPngIcon) {
     const auto tool = icons.IconOf(root / "opt/real-tool");
     ASSERT_TRUE(tool) << "a link on the search path leads to the real file";
     EXPECT_EQ(tool.Value(), "PNG of tool");
-    EXPECT_FALSE(icons.IconOf(root / "bin/plain")) << "an icon without a PNG";
+    EXPECT_FALSE(icons.IconOf(root / "bin/plain")) << "an icon without a picture";
     const auto none = icons.IconOf(root / "opt/missing");
     ASSERT_FALSE(none);
     EXPECT_EQ(none.Error(), "No desktop entry starts this executable");
+}
+
+TEST(DesktopIcons, ScalableAndPixmapPicturesAfterPng) {
+    test::TempFolder root{"share", "bin"};
+    for (const char* program : {"term", "python", "both"}) Write(root / "bin" / program, "ELF");
+    Write(root / "share/applications/term.desktop", "[Desktop Entry]\nExec=term\nIcon=mini.term\n");
+    Write(root / "share/applications/python.desktop",
+          "[Desktop Entry]\nExec=python\nIcon=" + (root / "share/pixmaps/python3.xpm").string() + "\n");
+    Write(root / "share/applications/both.desktop", "[Desktop Entry]\nExec=both\nIcon=both.svg\n");
+    Write(root / "share/pixmaps/mini.term.svg", "<svg/>");
+    Write(root / "share/pixmaps/python3.xpm", "/* XPM */");
+    Write(root / "share/icons/hicolor/scalable/apps/both.svg", "<svg>both</svg>");
+    Write(root / "share/pixmaps/both.png", "PNG of both");
+
+    DesktopIcons icons({root / "share"}, {root / "bin"});
+    const struct {
+        const char* program;
+        const char* picture;
+    } cases[] = {{"term", "<svg/>"}, {"python", "/* XPM */"}, {"both", "PNG of both"}};
+    for (const auto& c : cases) {
+        const auto icon = icons.IconOf(root / "bin" / c.program);
+        ASSERT_TRUE(icon) << c.program << ": " << icon.Error();
+        EXPECT_EQ(icon.Value(), c.picture) << c.program;
+    }
+}
+
+// Any program of the user can write a desktop entry: whatever its Icon names, the look-up answers
+// at once, reads no more than an icon's size, and reads only inside the icon folders.
+TEST(DesktopIcons, HostileIconsGiveNoIcon) {
+    test::TempFolder root{"share", "bin", "elsewhere"};
+    const fs::path pixmaps = root / "share/pixmaps";
+    fs::create_directories(pixmaps);
+    ASSERT_EQ(::mkfifo((pixmaps / "fifo.png").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", pixmaps / "zero.png");
+    {
+        std::ofstream huge(pixmaps / "huge.png", std::ios::binary);
+        huge << "\x89PNG";
+    }
+    fs::resize_file(pixmaps / "huge.png", 200u * 1024 * 1024);  // sparse: no disk is used
+    Write(root / "elsewhere/secret.png", "a picture outside the icon folders");
+    fs::create_directory(pixmaps / "folder.png");
+    ASSERT_EQ(::mkfifo((root / "share/applications-fifo").c_str(), 0600), 0);
+
+    const struct {
+        const char* program;
+        std::string icon;
+    } cases[] = {
+        {"fifo", "fifo"},
+        {"zero", "zero.png"},
+        {"huge", "huge"},
+        {"folder", "folder"},
+        {"up", "../../elsewhere/secret.png"},
+        {"upname", "../../elsewhere/secret"},
+        {"absolute", (root / "elsewhere/secret.png").string()},
+        {"sneaky", (pixmaps / "../../elsewhere/secret.png").string()},
+        {"abs-fifo", (pixmaps / "fifo.png").string()},
+    };
+    for (const auto& c : cases) {
+        Write(root / "bin" / c.program, "ELF");
+        Write(root / "share/applications" / (std::string(c.program) + ".desktop"),
+              "[Desktop Entry]\nExec=" + std::string(c.program) + "\nIcon=" + c.icon + "\n");
+    }
+    // A desktop entry that is a FIFO is passed over, not waited on.
+    fs::rename(root / "share/applications-fifo", root / "share/applications/blocking.desktop");
+
+    DesktopIcons icons({root / "share"}, {root / "bin"});
+    for (const auto& c : cases) {
+        const auto icon = icons.IconOf(root / "bin" / c.program);
+        ASSERT_FALSE(icon) << c.program << " gave " << icon.Value().size() << " bytes";
+        EXPECT_EQ(icon.Error(), "The icon of the desktop entry has no picture that can be read") << c.program;
+    }
+}
+
+TEST(ReadRegularFile, BoundedAndOnlyRegularFiles) {
+    test::TempFolder root;
+    Write(root / "ten", "0123456789");
+    ASSERT_EQ(::mkfifo((root / "fifo").c_str(), 0600), 0);
+    EXPECT_EQ(ReadRegularFile(root / "ten", 10, false), "0123456789");
+    EXPECT_EQ(ReadRegularFile(root / "ten", 9, false), std::nullopt);
+    EXPECT_EQ(ReadRegularFile(root / "ten", 4, true), "0123");
+    EXPECT_EQ(ReadRegularFile(root / "fifo", 10, true), std::nullopt);
+    EXPECT_EQ(ReadRegularFile("/dev/zero", 10, true), std::nullopt);
+    EXPECT_EQ(ReadRegularFile(root / "missing", 10, true), std::nullopt);
+    EXPECT_EQ(ReadRegularFile(root.Path(), 10, true), std::nullopt);
 }
 
 }  // namespace

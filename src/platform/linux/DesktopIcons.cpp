@@ -1,11 +1,16 @@
 #include "platform/linux/DesktopIcons.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
+#include "platform/linux/FileDescriptor.h"
 #include "platform/linux/XdgLaunchers.h"
 
 namespace korvane {
@@ -33,12 +38,52 @@ std::vector<fs::path> SplitFolders(const char* value, const char* fallback) {
     return folders;
 }
 
-std::string ReadSmall(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string text(64 * 1024, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    return text;
+// The longest desktop entry read; the keys that matter stand near its start.
+constexpr std::size_t DesktopEntryLimitBytes = 64 * 1024;
+
+// The picture formats an icon is looked for in, in order of preference.
+constexpr const char* IconExtensions[] = {".png", ".svg", ".xpm"};
+
+bool IsIconExtension(const fs::path& extension) {
+    return std::ranges::any_of(IconExtensions, [&](const char* known) { return extension == known; });
+}
+
+// Whether path lies inside folder, compared as written: a "../" in an entry's text never leads out.
+bool IsInside(const fs::path& path, const fs::path& folder) {
+    const fs::path relative = path.lexically_normal().lexically_relative(folder.lexically_normal());
+    return !relative.empty() && *relative.begin() != ".." && *relative.begin() != ".";
+}
+
+}  // namespace
+
+std::optional<std::string> ReadRegularFile(const fs::path& path, std::size_t maxBytes, bool prefixWillDo) {
+    // Opened without blocking and examined before reading: a FIFO, a device (/dev/zero) or a socket
+    // in place of the file is never read, and a file larger than the limit is not read whole.
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat status {};
+    if (file.Get() < 0 || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    if (!prefixWillDo && static_cast<std::uint64_t>(status.st_size) > maxBytes) return std::nullopt;
+    std::string bytes(maxBytes + 1, '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t count = ::read(file.Get(), bytes.data() + got, bytes.size() - got);
+        if (count == 0) break;
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        got += static_cast<std::size_t>(count);
+    }
+    // A file that grew past the limit since it was examined.
+    if (got > maxBytes && !prefixWillDo) return std::nullopt;
+    bytes.resize(std::min(got, maxBytes));
+    return bytes;
+}
+
+namespace {
+
+std::string ReadDesktopEntry(const fs::path& path) {
+    return ReadRegularFile(path, DesktopEntryLimitBytes, true).value_or(std::string());
 }
 
 }  // namespace
@@ -103,7 +148,7 @@ void DesktopIcons::Build() {
             if (it->path().extension() == ".desktop") entries.push_back(it->path());
         std::sort(entries.begin(), entries.end());
         for (const fs::path& file : entries) {
-            const DesktopEntry entry = ParseDesktopEntry(ReadSmall(file));
+            const DesktopEntry entry = ParseDesktopEntry(ReadDesktopEntry(file));
             if (entry.Icon.empty()) continue;
             const std::string started = ExecProgram(entry.Exec).value_or(fs::path()).string();
             for (const std::string& program : {entry.TryExec, started}) {
@@ -115,22 +160,40 @@ void DesktopIcons::Build() {
     }
 }
 
-std::string DesktopIcons::FindPng(const std::string& icon) const {
-    std::error_code error;
-    if (fs::path(icon).is_absolute())
-        return fs::path(icon).extension() == ".png" && fs::exists(icon, error) ? icon : "";
-    const std::string name = fs::path(icon).extension() == ".png" ? fs::path(icon).stem().string() : icon;
+std::vector<fs::path> DesktopIcons::IconFolders() const {
+    std::vector<fs::path> folders;
+    for (const fs::path& folder : dataFolders_) {
+        folders.push_back(folder / "icons");
+        folders.push_back(folder / "pixmaps");
+    }
+    return folders;
+}
+
+std::vector<fs::path> DesktopIcons::IconCandidates(const std::string& icon) const {
+    const fs::path named(icon);
+    if (named.is_absolute()) {
+        // An absolute icon is taken only from inside the icon folders and in a picture format.
+        const bool inside =
+            std::ranges::any_of(IconFolders(), [&](const fs::path& f) { return IsInside(named, f); });
+        if (inside && IsIconExtension(named.extension())) return {named.lexically_normal()};
+        return {};
+    }
+    // A theme name is a plain file name: one with a folder in it ("../../x.png") names nothing.
+    if (icon.empty() || icon.find('/') != std::string::npos || icon == "." || icon == "..") return {};
+    const std::string name = IsIconExtension(named.extension()) ? named.stem().string() : icon;
     static constexpr const char* Sizes[] = {"48x48",   "32x32", "64x64", "128x128",
                                             "256x256", "24x24", "22x22", "16x16"};
-    for (const fs::path& folder : dataFolders_)
-        for (const char* size : Sizes)
-            if (const fs::path png = folder / "icons/hicolor" / size / "apps" / (name + ".png");
-                fs::exists(png, error))
-                return png.string();
-    for (const fs::path& folder : dataFolders_)
-        if (const fs::path png = folder / "pixmaps" / (name + ".png"); fs::exists(png, error))
-            return png.string();
-    return {};
+    std::vector<fs::path> candidates;
+    for (const char* extension : IconExtensions) {
+        for (const fs::path& folder : dataFolders_) {
+            for (const char* size : Sizes)
+                candidates.push_back(folder / "icons/hicolor" / size / "apps" / (name + extension));
+            candidates.push_back(folder / "icons/hicolor/scalable/apps" / (name + extension));
+        }
+        for (const fs::path& folder : dataFolders_)
+            candidates.push_back(folder / "pixmaps" / (name + extension));
+    }
+    return candidates;
 }
 
 Result<std::string> DesktopIcons::IconOf(const fs::path& executable) {
@@ -140,10 +203,12 @@ Result<std::string> DesktopIcons::IconOf(const fs::path& executable) {
     const auto found = iconByProgram_.find(error ? executable.string() : real.string());
     if (found == iconByProgram_.end())
         return Result<std::string>::Failure("No desktop entry starts this executable");
-    const std::string png = FindPng(found->second);
-    if (png.empty()) return Result<std::string>::Failure("The icon of the desktop entry has no PNG picture");
-    std::ifstream in(png, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    for (const fs::path& candidate : IconCandidates(found->second)) {
+        if (!fs::exists(candidate, error)) continue;
+        if (std::optional<std::string> picture = ReadRegularFile(candidate, IconFileLimitBytes, false))
+            return std::move(*picture);
+    }
+    return Result<std::string>::Failure("The icon of the desktop entry has no picture that can be read");
 }
 
 }  // namespace korvane
