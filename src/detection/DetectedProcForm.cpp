@@ -16,6 +16,7 @@
 #include "ui/ElidedText.h"
 #include "ui/HintText.h"
 #include "ui/ListPlace.h"
+#include "ui/QtIconPictureReader.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowServices.h"
 #include "ui_DetectedProcForm.h"
@@ -256,7 +257,8 @@ void TDetectedProcForm::vListSelectItem() {
     ClearPicture(*ui->AppImage);
     ui->LabelNoIcon->setVisible(true);
     const std::string path(TrimBlanks(details.Path));
-    if (ExtractProcessIcon(data.OS, data.ProgramFolder, path)) {
+    QtIconPictureReader pictures;
+    if (ExtractProcessIcon(data.OS, data.ProgramFolder, path, pictures)) {
         const QPixmap icon(QString::fromStdString(ProcessIconFile(data.ProgramFolder, path).string()));
         if (!icon.isNull()) {
             ui->LabelNoIcon->setVisible(false);

@@ -269,7 +269,8 @@ public:
     // The version information of an executable; a failure with the platform's sentence when the
     // file has none.
     virtual Result<VersionTexts> ReadVersionInfo(const std::filesystem::path& path) = 0;
-    // The first icon of an executable as a PNG picture; a failure when it has none.
+    // The first icon of an executable as a picture file: PNG, or a format such as SVG or XPM that
+    // the windows read; a failure when it has none.
     virtual Result<std::string> ExtractFirstIcon(const std::filesystem::path& path) = 0;
 
     // Physical memory the process holds now, in bytes; 0 when the process is gone or unreadable.

@@ -72,16 +72,19 @@ std::filesystem::path ProcessIconFile(const std::filesystem::path& programFolder
            (std::filesystem::path(std::string(TrimBlanks(path))).filename().string() + ".ico");
 }
 
-bool ExtractProcessIcon(Platform& platform, const std::filesystem::path& programFolder,
-                        std::string_view path) {
+bool ExtractProcessIcon(Platform& platform, const std::filesystem::path& programFolder, std::string_view path,
+                        IconPictureReader& pictures) {
     const std::string trimmed(TrimBlanks(path));
     if (std::filesystem::path(trimmed).filename().empty() || !Exists(platform, trimmed)) return false;
     const auto iconFile = ProcessIconFile(programFolder, trimmed);
     std::error_code error;
     if (std::filesystem::exists(iconFile, error)) return true;
-    const Result<std::string> png = platform.ExtractFirstIcon(trimmed);
-    if (!png) return false;
-    const std::optional<std::string> ico = IcoFromPng(png.Value());
+    const Result<std::string> picture = platform.ExtractFirstIcon(trimmed);
+    if (!picture) return false;
+    std::optional<std::string> ico = IcoFromPng(picture.Value());
+    if (!ico) {
+        if (const std::optional<std::string> png = pictures.PngOf(picture.Value())) ico = IcoFromPng(*png);
+    }
     // The atomic writer leaves no partly written icon behind when the save fails.
     return ico && WriteFileAtomic(iconFile, *ico).Ok();
 }

@@ -10,6 +10,7 @@
 #include "common/Result.h"
 #include "platform/Platform.h"
 #include "processes/FileVersionData.h"
+#include "processes/IconPictureReader.h"
 
 namespace korvane {
 
@@ -30,9 +31,10 @@ Result<VersionTexts> ReadFileVersion(Platform& platform, std::string_view path);
 // Where the icon of an executable is kept: ext/<file name>.ico in the program folder.
 std::filesystem::path ProcessIconFile(const std::filesystem::path& programFolder, std::string_view path);
 // True when the icon file is present, extracted now if it was not (an existing one is never
-// refreshed); false when the file does not exist, has no icon or the icon cannot be saved.
-bool ExtractProcessIcon(Platform& platform, const std::filesystem::path& programFolder,
-                        std::string_view path);
+// refreshed); false when the file does not exist, has no icon or the icon cannot be saved. An icon
+// picture that is not PNG is read by pictures.
+bool ExtractProcessIcon(Platform& platform, const std::filesystem::path& programFolder, std::string_view path,
+                        IconPictureReader& pictures);
 // An .ico file holding the PNG picture as its one image; none when png is not a PNG picture.
 std::optional<std::string> IcoFromPng(std::string_view png);
 

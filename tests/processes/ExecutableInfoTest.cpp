@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
+#include "common/TextFile.h"
 #include "platform/fake/FakePlatform.h"
 #include "processes/ExecutableInfo.h"
 #include "support/TempFolder.h"
@@ -84,13 +86,27 @@ TEST_F(ExecutableInfoFixture, NoFileOrNoVersionArchivesNothing) {
     EXPECT_FALSE(ArchiveFileVersion(platform, clock, "/gone", data)) << "a missing file is not read";
 }
 
+// Reads the pictures it was given, as the windows' image readers would, and counts the calls.
+class ScriptedPictures final : public IconPictureReader {
+public:
+    std::optional<std::string> PngOf(std::string_view picture) override {
+        ++calls;
+        const auto found = png.find(std::string(picture));
+        if (found == png.end()) return std::nullopt;
+        return found->second;
+    }
+    std::map<std::string, std::string> png;
+    int calls = 0;
+};
+
 TEST_F(ExecutableInfoFixture, TheIconIsExtractedOnceAndKept) {
     test::TempFolder folder{"ext"};
+    ScriptedPictures pictures;
     platform.FileSizes["/usr/bin/editor"] = 10;
     platform.FileSizes["/usr/bin/plain"] = 10;
     platform.Icons["/usr/bin/editor"] = PngHeader(48, 48);
 
-    EXPECT_TRUE(ExtractProcessIcon(platform, folder, "/usr/bin/editor"));
+    EXPECT_TRUE(ExtractProcessIcon(platform, folder, "/usr/bin/editor", pictures));
     const fs::path ico = folder / "ext/editor.ico";
     EXPECT_EQ(ProcessIconFile(folder, "/usr/bin/editor"), ico);
     std::ifstream in(ico, std::ios::binary);
@@ -98,13 +114,36 @@ TEST_F(ExecutableInfoFixture, TheIconIsExtractedOnceAndKept) {
     ASSERT_EQ(bytes.size(), 22 + PngHeader(48, 48).size());
     EXPECT_EQ(bytes.substr(0, 8), std::string("\0\0\1\0\1\0\x30\x30", 8));
     EXPECT_EQ(bytes.substr(22), PngHeader(48, 48));
+    EXPECT_EQ(pictures.calls, 0) << "a PNG is taken as it is";
 
     platform.Icons.clear();
-    EXPECT_TRUE(ExtractProcessIcon(platform, folder, "/usr/bin/editor")) << "an icon file present is reused";
+    EXPECT_TRUE(ExtractProcessIcon(platform, folder, "/usr/bin/editor", pictures))
+        << "an icon file present is reused";
     EXPECT_EQ(platform.IconCalls, 1);
-    EXPECT_FALSE(ExtractProcessIcon(platform, folder, "/usr/bin/plain"));
-    EXPECT_FALSE(ExtractProcessIcon(platform, folder, "/usr/bin/missing"));
+    EXPECT_FALSE(ExtractProcessIcon(platform, folder, "/usr/bin/plain", pictures));
+    EXPECT_FALSE(ExtractProcessIcon(platform, folder, "/usr/bin/missing", pictures));
     EXPECT_FALSE(fs::exists(folder / "ext/plain.ico"));
+}
+
+TEST_F(ExecutableInfoFixture, AnIconInAnotherFormatIsReadByThePictureReader) {
+    test::TempFolder folder{"ext"};
+    ScriptedPictures pictures;
+    pictures.png["<svg/>"] = PngHeader(64, 64);
+    for (const char* path : {"/usr/bin/term", "/usr/bin/broken", "/usr/bin/liar"})
+        platform.FileSizes[path] = 10;
+    platform.Icons["/usr/bin/term"] = "<svg/>";
+    platform.Icons["/usr/bin/broken"] = "/* XPM */ damaged";
+    pictures.png["/* XPM */ damaged"] = "not a PNG either";
+    platform.Icons["/usr/bin/liar"] = "neither";
+
+    EXPECT_TRUE(ExtractProcessIcon(platform, folder, "/usr/bin/term", pictures));
+    const std::string bytes = ReadFileBytes(folder / "ext/term.ico").value_or("");
+    EXPECT_EQ(bytes.substr(6, 2), "\x40\x40");
+    EXPECT_EQ(bytes.substr(22), PngHeader(64, 64));
+    EXPECT_FALSE(ExtractProcessIcon(platform, folder, "/usr/bin/broken", pictures));
+    EXPECT_FALSE(ExtractProcessIcon(platform, folder, "/usr/bin/liar", pictures));
+    EXPECT_FALSE(fs::exists(folder / "ext/broken.ico"));
+    EXPECT_FALSE(fs::exists(folder / "ext/liar.ico"));
 }
 
 TEST(IcoFromPng, SizesAndNonPictures) {
