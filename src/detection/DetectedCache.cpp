@@ -108,7 +108,7 @@ void DetectedCache::ClearDetectedCache() {
 void DetectedCache::Take(TDetectedProcData record) {
     record.Free = false;
     // The first of two equal records is the one a look-up finds, as a walk from slot 0 would.
-    index_.emplace(Key(TrimBlanks(record.Name), TrimBlanks(record.Path)), count_);
+    index_.emplace(Key(record.Name, record.Path), count_);
     slots_[static_cast<std::size_t>(count_++)] = std::move(record);
     ++revision_;
 }

@@ -159,7 +159,7 @@ DetectedDetails MakeDetectedDetails(const DetectedRow& row, const TDetectedProcD
     d.MemMax = MemoryAmountText(NumberOf(c[8]), separators);
     std::copy(c.begin() + 9, c.end(), d.Network.begin());
 
-    const std::string path(TrimBlanks(d.Path));
+    const std::string& path = d.Path;
     const auto current = static_cast<std::int64_t>(GetFileSizeNative(platform, path));
     d.DetectedSize = FileSizeText(record.DetectedSize, separators);
     d.CurrentSize = FileSizeText(current, separators);

@@ -256,7 +256,7 @@ void TDetectedProcForm::vListSelectItem() {
 
     ClearPicture(*ui->AppImage);
     ui->LabelNoIcon->setVisible(true);
-    const std::string path(TrimBlanks(details.Path));
+    const std::string& path = details.Path;
     QtIconPictureReader pictures;
     if (ExtractProcessIcon(data.OS, data.ProgramFolder, path, pictures)) {
         const QPixmap icon(QString::fromStdString(ProcessIconFile(data.ProgramFolder, path).string()));

@@ -33,7 +33,7 @@ std::string Shortened(std::string_view text, std::size_t keep) {
 }  // namespace
 
 bool NamesItsImage(std::string_view name, std::string_view path) {
-    return EqualsIgnoreAsciiCase(TrimBlanks(std::filesystem::path(path).filename().string()), name);
+    return EqualsIgnoreAsciiCase(std::filesystem::path(path).filename().string(), name);
 }
 
 RecentlyDetectedTexts RecentlyDetectedTextsOf(int count, const TDetectedProcData& record) {
@@ -99,8 +99,8 @@ void ProcessDetection::PrepareDetectionPass(const std::vector<ProcessSample>& pr
     for (const ProcessSample& process : processes) {
         // The same test as the pass's own: only a process whose path names its image is served.
         if (process.Path.Kind == ImagePathKind::Gone) continue;
-        const std::string_view name = TrimBlanks(process.ImageName);
-        const std::string_view path = TrimBlanks(process.Path.Text);
+        const std::string& name = process.ImageName;
+        const std::string& path = process.Path.Text;
         if (name.empty() || !NamesItsImage(name, path)) continue;
         every.push_back(process.PID);
         if (cache_.FindDetected(name, path)) {

@@ -39,7 +39,7 @@ struct RecentlyDetectedTexts {
     std::string Hint;
 };
 RecentlyDetectedTexts RecentlyDetectedTextsOf(int count, const TDetectedProcData& record);
-// Whether the file name of path, trimmed, is name, ignoring the case of A to Z: only such a
+// Whether the file name of path is name, blanks kept, ignoring the case of A to Z: only such a
 // process is detected, so an error text in place of a path never reaches the cache.
 bool NamesItsImage(std::string_view name, std::string_view path);
 // "NET activity " and the name, cut to 15 characters with "...".

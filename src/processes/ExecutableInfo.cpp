@@ -28,28 +28,28 @@ std::uint32_t BigEndian32(std::string_view bytes, std::size_t offset) {
 }  // namespace
 
 bool FileExistsNative(Platform& platform, std::string_view path) {
-    std::string spelled(TrimBlanks(path));
+    std::string spelled(path);
     if (Contains(spelled, "sysnative")) spelled = SpellSystem32(spelled);
     if (Exists(platform, spelled)) return true;
     return Exists(platform, SpellSysnative(spelled));
 }
 
 std::uint64_t GetFileSizeNative(Platform& platform, std::string_view path) {
-    const std::string trimmed(TrimBlanks(path));
+    const std::string spelled(path);
     std::uint64_t size = 0;
-    if (const auto first = platform.GetFileSize64(trimmed)) {
+    if (const auto first = platform.GetFileSize64(spelled)) {
         size = first.Value();
-    } else if (Contains(trimmed, "sysnative")) {
-        if (const auto second = platform.GetFileSize64(SpellSystem32(trimmed))) size = second.Value();
+    } else if (Contains(spelled, "sysnative")) {
+        if (const auto second = platform.GetFileSize64(SpellSystem32(spelled))) size = second.Value();
     }
-    if (size == 0 && Contains(trimmed, "system32")) {
-        if (const auto third = platform.GetFileSize64(SpellSysnative(trimmed))) size = third.Value();
+    if (size == 0 && Contains(spelled, "system32")) {
+        if (const auto third = platform.GetFileSize64(SpellSysnative(spelled))) size = third.Value();
     }
     return size;
 }
 
 Result<VersionTexts> ReadFileVersion(Platform& platform, std::string_view path) {
-    const std::string spelled = SpellSysnative(TrimBlanks(path));
+    const std::string spelled = SpellSysnative(path);
     Result<VersionTexts> texts = platform.ReadVersionInfo(spelled);
     if (!texts && Contains(spelled, "sysnative")) texts = platform.ReadVersionInfo(SpellSystem32(spelled));
     return texts;
@@ -68,18 +68,17 @@ bool ArchiveFileVersion(Platform& platform, Clock& clock, std::string_view path,
 }
 
 std::filesystem::path ProcessIconFile(const std::filesystem::path& programFolder, std::string_view path) {
-    return programFolder / "ext" /
-           (std::filesystem::path(std::string(TrimBlanks(path))).filename().string() + ".ico");
+    return programFolder / "ext" / (std::filesystem::path(std::string(path)).filename().string() + ".ico");
 }
 
 bool ExtractProcessIcon(Platform& platform, const std::filesystem::path& programFolder, std::string_view path,
                         IconPictureReader& pictures) {
-    const std::string trimmed(TrimBlanks(path));
-    if (std::filesystem::path(trimmed).filename().empty() || !Exists(platform, trimmed)) return false;
-    const auto iconFile = ProcessIconFile(programFolder, trimmed);
+    const std::string spelled(path);
+    if (std::filesystem::path(spelled).filename().empty() || !Exists(platform, spelled)) return false;
+    const auto iconFile = ProcessIconFile(programFolder, spelled);
     std::error_code error;
     if (std::filesystem::exists(iconFile, error)) return true;
-    const Result<std::string> picture = platform.ExtractFirstIcon(trimmed);
+    const Result<std::string> picture = platform.ExtractFirstIcon(spelled);
     if (!picture) return false;
     std::optional<std::string> ico = IcoFromPng(picture.Value());
     if (!ico) {

@@ -17,7 +17,8 @@ namespace korvane {
 // The executable file behind a process: whether it exists, its size, its version information and
 // its icon. Each tries the path as given and its "system32"/"sysnative" respelling, for a 32-bit
 // program on 64-bit Windows; elsewhere the respelling never matches and costs nothing. Paths are
-// trimmed but keep their letter case, since most file systems tell the cases apart.
+// taken as the system gives them, blanks and letter case kept: a file name may start or end with a
+// blank, and most file systems tell the cases apart.
 
 bool FileExistsNative(Platform& platform, std::string_view path);
 // 0 when the file cannot be found (a file of 0 bytes reads the same).

@@ -111,11 +111,10 @@ SnapshotOutcome ProcessSnapshot::RefreshProcessSnapshot(bool autoExport, const S
         if (systemProcess && system_.CountedAsKnown) ++knownCount;
         if (!systemProcess && !compression) {
             seams_.RegisterAVCheck(pathText);
-            // A process that ended meanwhile has nothing left to detect.
-            const std::string_view trimmedName = TrimBlanks(process.ImageName);
-            if (process.Path.Kind != ImagePathKind::Gone && !trimmedName.empty())
-                seams_.RunDetectionPass(process.PID, std::string(trimmedName),
-                                        std::string(TrimBlanks(process.Path.Text)),
+            // A process that ended meanwhile has nothing left to detect. Name and path are the
+            // system's own, blanks and all, so the record names the file that runs.
+            if (process.Path.Kind != ImagePathKind::Gone && !process.ImageName.empty())
+                seams_.RunDetectionPass(process.PID, process.ImageName, process.Path.Text,
                                         process.WorkingSetBytes / 1024);
             if (process.Path.Kind == ImagePathKind::Failed)
                 unreadPaths.push_back({process.PID, process.ImageName, process.Path.Text});

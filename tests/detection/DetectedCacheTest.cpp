@@ -222,7 +222,7 @@ TEST_F(CacheFileFixture, AFailedBackupIsToldAndTheLoadGoesOn) {
 
 TEST(DetectedCacheRules, NameAndPathMatchIgnoringTheCaseOfAsciiLetters) {
     DetectedCache cache;
-    cache.AddDetected(Record(" notepad.exe ", "C:\\Windows\\notepad.exe"));
+    cache.AddDetected(Record("notepad.exe", "C:\\Windows\\notepad.exe"));
     cache.AddDetected(Record("notepad.exe", "C:\\Other\\notepad.exe"));
     cache.AddDetected(Record("\xC3\xA9.exe", "/x/\xC3\xA9.exe"));
     EXPECT_EQ(cache.FindDetected("NOTEPAD.EXE", "c:\\windows\\NOTEPAD.EXE"), 0);
@@ -231,6 +231,10 @@ TEST(DetectedCacheRules, NameAndPathMatchIgnoringTheCaseOfAsciiLetters) {
     EXPECT_EQ(cache.FindDetected("notepad.ex", "C:\\Windows\\notepad.exe"), std::nullopt);
     EXPECT_EQ(cache.FindDetected("\xC3\xA9.EXE", "/X/\xC3\xA9.exe"), 2);
     EXPECT_EQ(cache.FindDetected("\xC3\x89.exe", "/x/\xC3\x89.exe"), std::nullopt) << "only A to Z fold";
+    // Blanks belong to a name: " notepad.exe " is another program.
+    cache.AddDetected(Record(" notepad.exe ", "C:\\Windows\\ notepad.exe "));
+    EXPECT_EQ(cache.FindDetected(" NOTEPAD.EXE ", "c:\\windows\\ notepad.exe "), 3);
+    EXPECT_EQ(cache.FindDetected("notepad.exe", "C:\\Windows\\notepad.exe"), 0);
 
     cache.ClearDetectedCache();
     EXPECT_EQ(cache.FindDetected("notepad.exe", "c:\\other\\notepad.exe"), std::nullopt);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "common/LineText.h"
 #include "detection/DetectionFixture.h"
 
 namespace korvane {
@@ -69,6 +70,27 @@ TEST_F(DetectionFixture, APathThatDoesNotNameTheImageIsIgnored) {
     EXPECT_TRUE(host.statuses.empty());
     EXPECT_EQ(host.outdated, 0);
     EXPECT_TRUE(log.Lines().empty());
+}
+
+// Whatever an executable is named, what runs is recorded once, under its own name and path, with
+// its own file's size, and logged once, on one line.
+TEST_F(DetectionFixture, HostileNamesGiveOneRecordAndOneLogLine) {
+    const std::string names[] = {"x (deleted)", " lead", "trail ", "  both  ", "new\nline", "cr\rname"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(testing::PrintToString(name));
+        cache.ClearDetectedCache();
+        const std::size_t logBefore = log.Lines().size();
+        const std::string path = "/tmp/dir/" + name;
+        platform.FileSizes[path] = 777;
+        for (int pass = 0; pass < 3; ++pass) detection.RunDetectionPass(10, name, path, 100);
+        ASSERT_EQ(cache.DetectedCount(), 1);
+        EXPECT_EQ(cache.Record(0).Name, name);
+        EXPECT_EQ(cache.Record(0).Path, path);
+        EXPECT_EQ(cache.Record(0).DetectedSize, 777);
+        ASSERT_EQ(log.Lines().size(), logBefore + 1);
+        EXPECT_TRUE(log.Lines().back().ends_with(" | NEW PROCESS FOUND: " + LineText(name)))
+            << log.Lines().back();
+    }
 }
 
 TEST_F(DetectionFixture, TheSignalHoldsTheLastCountOfASnapshot) {

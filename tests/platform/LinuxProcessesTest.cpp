@@ -58,6 +58,36 @@ TEST(LinuxProcessTableFixture, ClassifiesEveryKindOfEntry) {
     EXPECT_FALSE(platform.SystemProcessIds().CountedAsKnown) << "no Linux process is known without a scan";
 }
 
+// The name of a process is the last part of its executable link exactly as the kernel gives it:
+// an executable named "x (deleted)" keeps that name, one deleted since it started shows so, and
+// blanks at either end stay in the name and the path.
+TEST(LinuxProcessTableFixture, NamesAndPathsAsTheKernelGivesThem) {
+    const test::TempFolder root;
+    const struct {
+        int pid;
+        const char* link;
+        const char* name;
+    } cases[] = {
+        {100, "/tmp/x (deleted)", "x (deleted)"},
+        {101, "/usr/bin/replaced (deleted)", "replaced (deleted)"},
+        {102, "/tmp/ lead", " lead"},
+        {103, "/tmp/trail ", "trail "},
+        {104, "/memfd:sealed (deleted)", "memfd:sealed (deleted)"},
+    };
+    for (const auto& c : cases) {
+        WriteText(root / std::to_string(c.pid) / "statm", "2000 300 10 1 0 50 0\n");
+        fs::create_symlink(c.link, root / std::to_string(c.pid) / "exe");
+    }
+    LinuxPlatform platform(root, "/nonexistent");
+    for (const auto& c : cases) {
+        const auto process = FindProcess(platform, static_cast<std::uint32_t>(c.pid));
+        ASSERT_TRUE(process) << c.pid;
+        EXPECT_EQ(process->ImageName, c.name);
+        EXPECT_EQ(process->Path.Text, c.link);
+        EXPECT_EQ(process->Path.Kind, ImagePathKind::Found);
+    }
+}
+
 // The details of a process table built on disk: a user without a name shows as its number, the
 // command line comes whole, a process that ended before its details were read has none.
 TEST(LinuxProcessTableFixture, DetailsWithTheUserNumberWhenItHasNoName) {

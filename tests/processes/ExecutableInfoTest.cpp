@@ -37,7 +37,7 @@ TEST_F(ExecutableInfoFixture, ExistenceAndSizeTryBothSpellings) {
     platform.FileSizes["/usr/bin/tool"] = 1234;
 
     EXPECT_TRUE(FileExistsNative(platform, "C:\\Windows\\System32\\calc.exe"));
-    EXPECT_TRUE(FileExistsNative(platform, "  C:\\Windows\\SYSNATIVE\\calc.exe "));
+    EXPECT_TRUE(FileExistsNative(platform, "C:\\Windows\\SYSNATIVE\\calc.exe"));
     EXPECT_EQ(GetFileSizeNative(platform, "C:\\Windows\\System32\\calc.exe"), 4096u);
     EXPECT_EQ(GetFileSizeNative(platform, "C:\\Windows\\sysnative\\calc.exe"), 4096u);
     EXPECT_TRUE(FileExistsNative(platform, "c:\\system32\\a\\system32\\b.exe"));
@@ -61,7 +61,7 @@ TEST_F(ExecutableInfoFixture, ArchiveCutsAt255AndTheLiveReadingDoesNot) {
     platform.Versions["/usr/bin/tool"] = texts;
 
     TFileVersionData data;
-    ASSERT_TRUE(ArchiveFileVersion(platform, clock, " /usr/bin/tool ", data));
+    ASSERT_TRUE(ArchiveFileVersion(platform, clock, "/usr/bin/tool", data));
     EXPECT_TRUE(data.Archived);
     EXPECT_EQ(data.ArchivedAt, clock.now);
     EXPECT_EQ(data.CompanyName, std::string(254, 'a')) << "no half character is kept";

@@ -67,7 +67,7 @@ TEST_F(SnapshotFixture, PathTextAndWhatEachProcessIsHandedTo) {
         Process(0, "idle", 0, ""),
         Process(4, "MEMORY COMPRESSION", 0, ""),  // the system PID wins over the name
         Process(300, " Memory Compression ", 4096, ""),
-        Process(301, "app", 8192, "  /opt/app/app  "),
+        Process(301, "app ", 8192, "/opt/app/app "),  // a name that ends in a blank
         Process(302, "gone", 0, "The parameter is incorrect", ImagePathKind::Gone),
         Process(303, "secret", 4096, "Permission denied", ImagePathKind::Failed),
     });
@@ -81,7 +81,8 @@ TEST_F(SnapshotFixture, PathTextAndWhatEachProcessIsHandedTo) {
     EXPECT_EQ(seams.registered,
               (std::vector<std::string>{"/opt/app/app", "The parameter is incorrect", "Permission denied"}));
     EXPECT_EQ(seams.detected,
-              (std::vector<std::string>{"301 app /opt/app/app 8", "303 secret Permission denied 4"}));
+              (std::vector<std::string>{"301 app  /opt/app/app  8", "303 secret Permission denied 4"}))
+        << "detection gets the name and path the system gave";
     EXPECT_EQ(outcome.PathWarning,
               "Could not read the executable path of 1 process: secret [303] Permission denied. Try run as "
               "Admin!");

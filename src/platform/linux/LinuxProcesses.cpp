@@ -193,10 +193,10 @@ std::vector<ProcessSample> LinuxPlatform::Enumerate(std::vector<ProcessDetails>*
         process.WorkingSetBytes = pages ? pages->Resident * pageSizeBytes_ : 0;
         if (linkLength >= 0) {
             process.Path.Text.assign(link.data(), static_cast<std::size_t>(linkLength));
-            std::string_view name = FileNameOf(process.Path.Text);
-            // An executable replaced on disk still runs; its link says so, its name should not.
-            if (name.ends_with(" (deleted)")) name.remove_suffix(10);
-            process.ImageName = name;
+            // The name is the link's last part as the kernel gives it: an executable named
+            // "x (deleted)" is that, and one deleted or replaced on disk since it started is shown
+            // as the kernel shows it, since what runs is no longer the file at its path.
+            process.ImageName = FileNameOf(process.Path.Text);
         } else {
             // Kernel threads and zombies have neither an executable nor memory.
             const bool kernelThread = pages && pages->Size == 0;
