@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
-#include <fstream>
 #include <iterator>
 
 #include "common/AsciiCase.h"
@@ -16,8 +14,6 @@ namespace {
 constexpr std::size_t CheckedOffset = 256;
 constexpr std::size_t CheckedAtOffset = 264;
 constexpr std::size_t VirlogOffset = 272;
-// 9999-12-31 plus a day: no time of the list lies beyond it.
-constexpr DateTime LatestDate = 2958466;
 
 std::filesystem::path AVCheckFile(const std::filesystem::path& programFolder) {
     return programFolder / "tmp" / "AVCheck.dat";
@@ -78,27 +74,31 @@ AVCheckLookup AVCheckList::LookUpAVCheck(const std::string& path) const {
     return {record->VirlogFile, FormatDateTime("yyyy.mm.dd hh:nn", record->CheckedAt)};
 }
 
-void AVCheckList::LoadAVCheck(const std::filesystem::path& programFolder) {
+std::optional<std::string> AVCheckList::LoadAVCheck(const std::filesystem::path& programFolder) {
     slots_.clear();
     index_.clear();
-    std::ifstream file(AVCheckFile(programFolder), std::ios::binary);
-    std::array<std::uint8_t, AVCheckRecordBytes> bytes;
-    while (slots_.size() < AVCheckSlotCount &&
-           file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        TAVCheckRecord record = DecodeAVCheckRecord(bytes);
+    const StoredFileText read =
+        ReadStoredFile(AVCheckFile(programFolder), AVCheckSlotCount * AVCheckRecordBytes);
+    hold_.Loaded(read);
+    if (read.State == StoredFileState::Unreadable) return hold_.Message();
+    const auto* data = reinterpret_cast<const std::uint8_t*>(read.Bytes.data());
+    for (std::size_t at = 0; at + AVCheckRecordBytes <= read.Bytes.size() && slots_.size() < AVCheckSlotCount;
+         at += AVCheckRecordBytes) {
+        TAVCheckRecord record = DecodeAVCheckRecord(
+            std::span<const std::uint8_t, AVCheckRecordBytes>(data + at, AVCheckRecordBytes));
         // The file holds marked entries only: an unmarked record is damage, and taking it would
         // hide a marked record of the same path that follows it, which the next save then drops.
-        if (!record.Checked || record.ImagePath.empty() || !std::isfinite(record.CheckedAt) ||
-            record.CheckedAt < 0 || record.CheckedAt >= LatestDate)
-            continue;
+        if (!record.Checked || record.ImagePath.empty() || !IsPlausibleDateTime(record.CheckedAt)) continue;
         std::string key = AsciiLower(record.ImagePath);
         if (index_.contains(key)) continue;
         index_.emplace(std::move(key), slots_.size());
         slots_.push_back(std::move(record));
     }
+    return std::nullopt;
 }
 
-Status AVCheckList::SaveAVCheck(const std::filesystem::path& programFolder) const {
+Status AVCheckList::SaveAVCheck(const std::filesystem::path& programFolder) {
+    if (Status may = hold_.MayWrite(AVCheckFile(programFolder)); !may) return may;
     std::string bytes;
     std::array<std::uint8_t, AVCheckRecordBytes> record;
     for (const TAVCheckRecord& slot : slots_) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 
 #include "common/DateTime.h"
 #include "common/Result.h"
+#include "common/StoredFileHold.h"
 #include "processes/ProcessPassSeams.h"
 
 namespace korvane {
@@ -45,11 +47,13 @@ public:
     AVCheckLookup LookUpAVCheck(const std::string& path) const;
 
     // Reads the marked entries of programFolder/tmp/AVCheck.dat into the first slots; a missing
-    // or unreadable file leaves the list empty. A record that cannot be right (no path, a time
-    // that is no date, a path listed before) is left out, so damage loses only itself.
-    void LoadAVCheck(const std::filesystem::path& programFolder);
-    // Rewrites the file whole with the marked entries in slot order.
-    Status SaveAVCheck(const std::filesystem::path& programFolder) const;
+    // or unreadable file leaves the list empty; one that is there but cannot be read is never
+    // written over, and the message telling so is given. A record that cannot be right (no path, a
+    // time that is no date, a path listed before) is left out, so damage loses only itself.
+    std::optional<std::string> LoadAVCheck(const std::filesystem::path& programFolder);
+    // Rewrites the file whole with the marked entries in slot order; nothing while a file that
+    // could not be read is held.
+    Status SaveAVCheck(const std::filesystem::path& programFolder);
 
     std::size_t Count() const { return slots_.size(); }
     const std::vector<TAVCheckRecord>& Slots() const { return slots_; }
@@ -60,6 +64,7 @@ private:
     std::vector<TAVCheckRecord> slots_;
     // Lower-cased path to its slot.
     std::unordered_map<std::string, std::size_t> index_;
+    StoredFileHold hold_;
 };
 
 }  // namespace korvane

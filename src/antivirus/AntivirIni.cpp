@@ -41,7 +41,8 @@ void ApplyAntivirIni(const std::vector<std::string>& lines, std::string_view nam
 }
 
 void LoadAntivirIni(const std::filesystem::path& programFolder, std::string_view name, TAntivirInfo& info) {
-    if (const auto lines = ReadLines(programFolder / "antivir.ini")) ApplyAntivirIni(*lines, name, info);
+    const StoredFileText text = ReadStoredFile(programFolder / "antivir.ini", AntivirIniLimitBytes);
+    if (text.State == StoredFileState::Read) ApplyAntivirIni(SplitLines(text.Bytes), name, info);
 }
 
 }  // namespace korvane

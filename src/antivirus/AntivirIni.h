@@ -15,6 +15,9 @@ namespace korvane {
 // the one before the line's last, so it is written in quotes after the "=". Two values end the
 // reading; a repeated key counts again and the later value wins.
 void ApplyAntivirIni(const std::vector<std::string>& lines, std::string_view name, TAntivirInfo& info);
+// A hand-written file of a few override lines; a larger one is read only this far.
+inline constexpr std::size_t AntivirIniLimitBytes = 1024 * 1024;
+
 // The same from programFolder/antivir.ini; a file that cannot be read changes nothing.
 void LoadAntivirIni(const std::filesystem::path& programFolder, std::string_view name, TAntivirInfo& info);
 

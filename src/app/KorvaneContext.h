@@ -20,6 +20,7 @@
 #include "processes/ProcessList.h"
 #include "processes/ProcessSnapshot.h"
 #include "settings/Settings.h"
+#include "settings/SettingsFile.h"
 
 namespace korvane {
 
@@ -51,6 +52,7 @@ struct KorvaneContext {
     FilePropertiesReader FileProperties{OS, Separators};
 
     Settings Options;
+    SettingsStore SettingsFile{ProgramFolder / SettingsFileName};
     MonitorState State;
     CpuSampler Sampler;
     CpuStatistics Cpu;

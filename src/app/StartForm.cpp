@@ -1,6 +1,7 @@
 #include "app/StartForm.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QPixmap>
 #include <QShowEvent>
 #include <algorithm>
@@ -22,7 +23,9 @@ TStartForm::TStartForm(const std::filesystem::path& programFolder, QWidget* pare
     // Without the picture the label keeps its design text, the program's name.
     const std::filesystem::path logoPath = programFolder / "pic" / "splash_logo.bmp";
     QPixmap logo;
-    if (logo.load(QString::fromStdU16String(logoPath.u16string()))) {
+    // The path's own bytes: a folder name that is not valid UTF-8 has no UTF-16 form, and asking
+    // for one throws.
+    if (logo.load(QFile::decodeName(logoPath.c_str()))) {
         ui->ImageLogo->setPixmap(logo);
     }
 

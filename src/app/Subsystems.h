@@ -23,8 +23,8 @@ public:
     AVCheckLookup LookUpAVCheck(const std::string& pathText) const override {
         return antivirus_.CheckList().LookUpAVCheck(pathText);
     }
-    void LoadAVCheckList(const std::filesystem::path& programFolder) override {
-        antivirus_.CheckList().LoadAVCheck(programFolder);
+    std::optional<std::string> LoadAVCheckList(const std::filesystem::path& programFolder) override {
+        return antivirus_.CheckList().LoadAVCheck(programFolder);
     }
     // A list that cannot be written is lost with the run, as it would be without its file.
     void SaveAVCheckList(const std::filesystem::path& programFolder) override {
@@ -50,8 +50,8 @@ public:
     void SaveDetectedCache(const std::filesystem::path& /*programFolder*/) override {
         if (detection_) detection_->SaveDetectedCache();
     }
-    void ProcessSnapshotDone() override {
-        if (detection_) detection_->SnapshotDone();
+    std::optional<std::string> ProcessSnapshotDone() override {
+        return detection_ ? detection_->SnapshotDone() : std::nullopt;
     }
     int NewProcessCount() const override { return detection_ ? detection_->NewProcessSignal() : 0; }
     void ClearNewProcessCount() override {

@@ -10,6 +10,11 @@ namespace korvane {
 // A local date-time as days since 1899-12-30, the fraction being the time of day.
 using DateTime = double;
 
+// 9999-12-31 plus a day: no stored date lies on or beyond it.
+inline constexpr DateTime LatestDateTime = 2958466;
+// Whether a date read from a file can be one the program wrote: finite, from 1899-12-30 to 9999.
+inline bool IsPlausibleDateTime(DateTime value) { return value >= 0 && value < LatestDateTime; }
+
 struct DateTimeParts {
     int Year = 1899, Month = 12, Day = 30;
     int Hour = 0, Minute = 0, Second = 0, Millisecond = 0;

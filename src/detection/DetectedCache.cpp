@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <limits>
 #include <system_error>
 
 #include "common/AsciiCase.h"
+#include "common/PlainText.h"
 #include "common/RecordBytes.h"
 #include "common/ShortString.h"
 #include "common/TextFile.h"
@@ -40,7 +40,28 @@ std::span<const std::uint8_t, ShortStringFieldBytes> FieldAt(
     return bytes.subspan(offset).first<ShortStringFieldBytes>();
 }
 
-std::string Cut255(std::string_view text) { return std::string(CutUtf8(text, ShortStringFieldBytes - 1)); }
+bool PlausibleText(std::span<const std::uint8_t, ShortStringFieldBytes> field) {
+    return IsPlainText(ReadShortString(field));
+}
+
+// The whole records of a file's bytes; a partial record at the end is no record.
+std::string_view WholeRecords(std::string_view bytes) {
+    return bytes.substr(0, bytes.size() - bytes.size() % DetectedRecordBytes);
+}
+
+std::span<const std::uint8_t, DetectedRecordBytes> RecordAt(std::string_view records, std::size_t index) {
+    return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(records.data()),
+                                         records.size())
+        .subspan(index * DetectedRecordBytes)
+        .first<DetectedRecordBytes>();
+}
+
+int CountPlausible(std::string_view records) {
+    int plausible = 0;
+    for (std::size_t i = 0; i < records.size() / DetectedRecordBytes; ++i)
+        if (IsPlausibleDetectedRecord(RecordAt(records, i))) ++plausible;
+    return plausible;
+}
 
 }  // namespace
 
@@ -83,6 +104,26 @@ TDetectedProcData DecodeDetectedRecord(std::span<const std::uint8_t, DetectedRec
     return record;
 }
 
+bool IsPlausibleDetectedRecord(std::span<const std::uint8_t, DetectedRecordBytes> bytes) {
+    if (bytes[0] != 0 || bytes[RecentlyActiveOffset] > 1 || bytes[VersionInfoOffset + 3080] > 1) return false;
+    for (const std::size_t offset : {NameOffset, PathOffset}) {
+        const auto field = FieldAt(bytes, offset);
+        if (!PlausibleText(field) || TrimBlanks(ReadShortString(field)).empty()) return false;
+    }
+    for (std::size_t i = 0; i < NetworkListOrder.size(); ++i)
+        if (!PlausibleText(FieldAt(bytes, NetworkListsOffset + i * ShortStringFieldBytes))) return false;
+    for (std::size_t i = 0; i < VersionFieldOrder.size(); ++i)
+        if (!PlausibleText(FieldAt(bytes, VersionInfoOffset + i * ShortStringFieldBytes))) return false;
+    const TDetectedProcData record = DecodeDetectedRecord(bytes);
+    return IsPlausibleDateTime(record.FirstDetected) && IsPlausibleDateTime(record.LastDetected) &&
+           IsPlausibleDateTime(record.VersionInfo.ArchivedAt) && record.DetectedSize >= 0 &&
+           record.ActivityIndex >= 0 && record.MemMaxKB >= 0 && record.MemMinKB >= 0;
+}
+
+std::string StoredRecordText(std::string_view text) {
+    return std::string(CutUtf8(PlainText(text), ShortStringFieldBytes - 1));
+}
+
 DetectedCache::DetectedCache() : slots_(DetectedCacheSlots) {}
 
 std::filesystem::path DetectedCache::FilePath(const std::filesystem::path& programFolder) {
@@ -93,9 +134,16 @@ std::filesystem::path DetectedCache::BackupPath(const std::filesystem::path& pro
     return programFolder / "tmp" / "Detected.dat.bak";
 }
 
+std::filesystem::path DetectedCache::DamagedPath(const std::filesystem::path& programFolder) {
+    return programFolder / "tmp" / "Detected.dat.damaged";
+}
+
 std::string DetectedCache::Key(std::string_view name, std::string_view path) {
+    const std::string storedName = StoredRecordText(name);
+    const std::string_view keyName = TrimBlanks(storedName);
     // The name's length first, so no name and path can be mistaken for another pair.
-    return std::to_string(name.size()) + ':' + AsciiLower(name) + AsciiLower(path);
+    return std::to_string(keyName.size()) + ':' + AsciiLower(keyName) +
+           AsciiLower(TrimBlanks(StoredRecordText(path)));
 }
 
 void DetectedCache::ClearDetectedCache() {
@@ -113,37 +161,64 @@ void DetectedCache::Take(TDetectedProcData record) {
     ++revision_;
 }
 
-std::optional<std::string> DetectedCache::LoadDetectedCache(const std::filesystem::path& programFolder) {
-    ClearDetectedCache();
-    const auto file = FilePath(programFolder);
-    std::optional<std::string> message;
-    std::error_code error;
-    if (std::filesystem::exists(file, error)) {
-        // Copied beside the backup first and renamed over it, so an old backup is never half replaced.
-        const auto backup = BackupPath(programFolder);
-        auto partial = backup;
-        partial += ".partial";
-        std::filesystem::copy_file(file, partial, std::filesystem::copy_options::overwrite_existing, error);
-        if (!error) std::filesystem::rename(partial, backup, error);
-        if (error) {
-            std::error_code ignored;
-            std::filesystem::remove(partial, ignored);
-            message = "Could not make automatic backup of the Detected.dat file!";
-        }
+void DetectedCache::TakeRecords(std::string_view records) {
+    for (std::size_t i = 0; i < records.size() / DetectedRecordBytes && count_ < DetectedCacheSlots; ++i) {
+        const auto bytes = RecordAt(records, i);
+        if (IsPlausibleDetectedRecord(bytes)) Take(DecodeDetectedRecord(bytes));
     }
-
-    std::ifstream in(file, std::ios::binary);
-    std::array<std::uint8_t, DetectedRecordBytes> bytes{};
-    while (count_ < DetectedCacheSlots &&
-           in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        TDetectedProcData record = DecodeDetectedRecord(bytes);
-        if (TrimBlanks(record.Name).empty() || TrimBlanks(record.Path).empty()) continue;
-        Take(std::move(record));
-    }
-    return message;
 }
 
-Status DetectedCache::SaveDetectedCache(const std::filesystem::path& programFolder) const {
+std::optional<std::string> DetectedCache::LoadDetectedCache(const std::filesystem::path& programFolder) {
+    ClearDetectedCache();
+    const StoredFileText read = ReadStoredFile(FilePath(programFolder), DetectedFileLimitBytes);
+    hold_.Loaded(read);
+    if (read.State == StoredFileState::Missing) return std::nullopt;
+    if (read.State == StoredFileState::Unreadable) return hold_.Message();
+
+    const std::string_view records = WholeRecords(read.Bytes);
+    const int whole = static_cast<int>(records.size() / DetectedRecordBytes);
+    const int plausible = CountPlausible(records);
+    if (plausible < whole) return LoadDamaged(programFolder, records, plausible, whole);
+    TakeRecords(records);
+    // Only a file that loaded cleanly replaces the backup, so a damaged one never spoils it.
+    if (!WriteFileAtomic(BackupPath(programFolder), records))
+        return "Could not make automatic backup of the Detected.dat file!";
+    return std::nullopt;
+}
+
+std::optional<std::string> DetectedCache::LoadDamaged(const std::filesystem::path& programFolder,
+                                                      std::string_view records, int plausible, int whole) {
+    const auto file = FilePath(programFolder);
+    const auto damaged = DamagedPath(programFolder);
+    const auto backupPath = BackupPath(programFolder);
+    std::string message = file.string() + " is damaged: " + std::to_string(whole - plausible) + " of its " +
+                          std::to_string(whole) + " records are not valid. ";
+    if (const Status moved = RenameFile(file, damaged)) {
+        message += "It is kept as " + damaged.filename().string();
+    } else {
+        hold_.Hold(moved.Error);
+        message += "It could not be set aside (" + moved.Error + ") and is kept as it is, not written over";
+    }
+
+    const StoredFileText backup = ReadStoredFile(backupPath, DetectedFileLimitBytes);
+    const std::string_view backupRecords =
+        backup.State == StoredFileState::Read ? WholeRecords(backup.Bytes) : std::string_view();
+    const auto backupWhole = static_cast<int>(backupRecords.size() / DetectedRecordBytes);
+    if (backupWhole > 0 && CountPlausible(backupRecords) == backupWhole) {
+        TakeRecords(backupRecords);
+        return message + "; the backup " + backupPath.filename().string() + " was loaded instead.";
+    }
+    TakeRecords(records);
+    return message + "; its " + std::to_string(count_) + " valid records were loaded, since the backup " +
+           backupPath.filename().string() + " could not be used.";
+}
+
+Status DetectedCache::SaveDetectedCache(const std::filesystem::path& programFolder) {
+    if (Status may = hold_.MayWrite(FilePath(programFolder)); !may) return may;
+    return WriteRecords(FilePath(programFolder));
+}
+
+Status DetectedCache::WriteRecords(const std::filesystem::path& file) const {
     std::string out(static_cast<std::size_t>(count_) * DetectedRecordBytes, '\0');
     for (int slot = 0; slot < count_; ++slot) {
         const auto bytes = std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(out.data()), out.size())
@@ -151,7 +226,7 @@ Status DetectedCache::SaveDetectedCache(const std::filesystem::path& programFold
                                .first<DetectedRecordBytes>();
         EncodeDetectedRecord(slots_[static_cast<std::size_t>(slot)], bytes);
     }
-    return WriteFileAtomic(FilePath(programFolder), out);
+    return WriteFileAtomic(file, out);
 }
 
 std::optional<int> DetectedCache::FindDetected(std::string_view name, std::string_view path) const {
@@ -162,8 +237,12 @@ std::optional<int> DetectedCache::FindDetected(std::string_view name, std::strin
 
 std::optional<int> DetectedCache::AddDetected(TDetectedProcData record) {
     if (count_ >= DetectedCacheSlots) return std::nullopt;
-    record.Name = Cut255(record.Name);
-    record.Path = Cut255(record.Path);
+    // Stored as the file holds it, so that what is in memory and what is read back agree.
+    record.Name = StoredRecordText(record.Name);
+    record.Path = StoredRecordText(record.Path);
+    for (const auto list : NetworkListOrder) record.*list = StoredRecordText(record.*list);
+    for (const auto field : VersionFieldOrder)
+        record.VersionInfo.*field = StoredRecordText(record.VersionInfo.*field);
     const int slot = count_;
     Take(std::move(record));
     return slot;
@@ -209,13 +288,13 @@ void DetectedCache::AppendNetworkList(int slot, std::string TDetectedProcData::*
     std::string& value = slots_[static_cast<std::size_t>(slot)].*list;
     std::string merged = value;
     AddEndpointItems(merged, text);
-    value = std::string(CutAtWholeEntry(merged, ShortStringFieldBytes - 1));
+    value = StoredRecordText(CutAtWholeEntry(merged, ShortStringFieldBytes - 1));
     ++revision_;
 }
 
 void DetectedCache::SetNetworkList(int slot, std::string TDetectedProcData::*list, std::string_view text) {
     slots_[static_cast<std::size_t>(slot)].*list =
-        std::string(CutAtWholeEntry(text, ShortStringFieldBytes - 1));
+        StoredRecordText(CutAtWholeEntry(text, ShortStringFieldBytes - 1));
     ++revision_;
 }
 

@@ -13,6 +13,7 @@
 
 #include "common/DateTime.h"
 #include "common/Result.h"
+#include "common/StoredFileHold.h"
 #include "processes/FileVersionData.h"
 
 namespace korvane {
@@ -43,12 +44,20 @@ struct TDetectedProcData {
 
 inline constexpr std::size_t DetectedRecordBytes = 5184;
 inline constexpr int DetectedCacheSlots = 2000;
+// The program never writes more than a full cache; a longer file is read only this far.
+inline constexpr std::size_t DetectedFileLimitBytes = DetectedRecordBytes * DetectedCacheSlots;
 
 // Field by field at their offsets, little-endian; string tails and padding are written as zeros
 // and never read.
 void EncodeDetectedRecord(const TDetectedProcData& record,
                           std::span<std::uint8_t, DetectedRecordBytes> bytes);
 TDetectedProcData DecodeDetectedRecord(std::span<const std::uint8_t, DetectedRecordBytes> bytes);
+// Whether the bytes can be a record the program wrote: in use, a name and a path, every text plain
+// (valid UTF-8, no control characters), flags 0 or 1, no negative count or size, dates between
+// 1899-12-30 and the year 9999. Random or shifted bytes fail it.
+bool IsPlausibleDetectedRecord(std::span<const std::uint8_t, DetectedRecordBytes> bytes);
+// A text as a record stores it: plain, cut to 255 bytes without splitting a character.
+std::string StoredRecordText(std::string_view text);
 
 // The six network lists, in the order of the record.
 inline constexpr std::array<std::string TDetectedProcData::*, 6> NetworkListOrder{
@@ -64,12 +73,18 @@ public:
 
     // Every slot free, DetectedCount 0.
     void ClearDetectedCache();
-    // Copies tmp/Detected.dat to tmp/Detected.dat.bak, then fills the cache from it (after a
-    // clear): every whole record with a name and a path, up to 2000. Gives the message to show
-    // when the backup could not be made; a missing or unreadable file leaves the cache empty.
+    // Fills the cache (after a clear) from tmp/Detected.dat, up to 2000 records, and gives the
+    // message to show, if any. A file whose every record is plausible is copied to
+    // tmp/Detected.dat.bak. A file with records that are not is set aside as
+    // tmp/Detected.dat.damaged and the backup is loaded instead, or, when the backup cannot be
+    // used, the plausible records of the damaged file. A missing file leaves the cache empty; one
+    // that is there but cannot be read too, and it is never written over.
     std::optional<std::string> LoadDetectedCache(const std::filesystem::path& programFolder);
-    // Rewrites tmp/Detected.dat with the records in use, replacing the old file in one step.
-    Status SaveDetectedCache(const std::filesystem::path& programFolder) const;
+    // Rewrites tmp/Detected.dat with the records in use, replacing the old file in one step;
+    // nothing while a file that could not be read is held.
+    Status SaveDetectedCache(const std::filesystem::path& programFolder);
+    // Writes the records in use to a file of the same form as tmp/Detected.dat.
+    Status WriteRecords(const std::filesystem::path& file) const;
 
     // The first slot whose trimmed name and path equal these, ignoring the case of A to Z.
     std::optional<int> FindDetected(std::string_view name, std::string_view path) const;
@@ -98,15 +113,23 @@ public:
 
     static std::filesystem::path FilePath(const std::filesystem::path& programFolder);
     static std::filesystem::path BackupPath(const std::filesystem::path& programFolder);
+    static std::filesystem::path DamagedPath(const std::filesystem::path& programFolder);
 
 private:
+    // The index key of a name and a path as a record stores them, so a look-up with a text longer
+    // than a record holds finds the record made from it.
     static std::string Key(std::string_view name, std::string_view path);
     void Take(TDetectedProcData record);
+    // The plausible ones of these whole records, up to a full cache.
+    void TakeRecords(std::string_view records);
+    std::optional<std::string> LoadDamaged(const std::filesystem::path& programFolder, std::string_view bytes,
+                                           int plausible, int whole);
 
     std::vector<TDetectedProcData> slots_;
     int count_ = 0;
     std::unordered_map<std::string, int> index_;
     std::uint64_t revision_ = 0;
+    StoredFileHold hold_;
 };
 
 }  // namespace korvane

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "common/AsciiCase.h"
+#include "common/TextFile.h"
 #include "detection/EndpointLists.h"
 #include "processes/ExecutableInfo.h"
 #include "settings/SoundEffects.h"
@@ -68,21 +69,30 @@ Status ProcessDetection::SaveDetectedCache() {
     return saved;
 }
 
-void ProcessDetection::SaveIfDue() {
+std::optional<std::string> ProcessDetection::SaveIfDue() {
     const DateTime now = clock_.Now();
-    if (cache_.Revision() == savedCacheRevision_ && log_.Revision() == savedLogRevision_) return;
-    if (lastSave_ && now < *lastSave_ + SaveInterval) return;
+    if (cache_.Revision() == savedCacheRevision_ && log_.Revision() == savedLogRevision_) return std::nullopt;
+    if (lastSave_ && now < *lastSave_ + SaveInterval) return std::nullopt;
     lastSave_ = now;
     // A failed write leaves the old files whole; the next snapshot after a minute tries again.
-    SaveDetectedCache();
-    if (log_.SaveEventLog(programFolder_)) savedLogRevision_ = log_.Revision();
+    const Status cacheSaved = SaveDetectedCache();
+    const Status logSaved = log_.SaveEventLog(programFolder_);
+    if (logSaved) savedLogRevision_ = log_.Revision();
+    if (cacheSaved && logSaved) {
+        saveFailing_ = false;
+        return std::nullopt;
+    }
+    // While the disk stays full every minute fails the same way: the user hears of it once.
+    if (saveFailing_) return std::nullopt;
+    saveFailing_ = true;
+    return "Could not save the process detection data: " + (cacheSaved ? logSaved.Error : cacheSaved.Error);
 }
 
-void ProcessDetection::SnapshotDone() {
+std::optional<std::string> ProcessDetection::SnapshotDone() {
     tcpRefreshRequested_ = false;
     endpoints_ = {};
     served_.clear();
-    SaveIfDue();
+    return SaveIfDue();
 }
 
 void ProcessDetection::RequestTcpRefresh() {
@@ -199,12 +209,26 @@ void ProcessDetection::RunDetectionPass(ProcessId pid, const std::string& name, 
         AddProcess(pid, name, path, workingSet);
         return;
     }
+    const Result<std::string> archive = ArchiveFullCache();
     cache_.ClearDetectedCache();
     host_.ShowDetectionStatus("Cache auto cleared");
     for (const std::string& line :
          DetectedEventLog::NoticeLines(" PROCESS DETECTION DATA HAS BEEN AUTO CLEARED"))
         log_.Append(line);
+    log_.Append(archive ? LogLine("CLEARED RECORDS ARCHIVED: ", archive.Value())
+                        : LogLine("CLEARED RECORDS COULD NOT BE ARCHIVED: ", archive.Error()));
     host_.EventLogGrew(true);
+}
+
+Result<std::string> ProcessDetection::ArchiveFullCache() {
+    const std::string stamp = FormatDateTime("yyyymmdd-hhnnss", clock_.Now());
+    std::string name = "Detected-" + stamp + ".dat";
+    // Two clears within a second keep both archives.
+    for (int again = 2; FileExists(programFolder_ / "tmp" / name); ++again)
+        name = "Detected-" + stamp + "-" + std::to_string(again) + ".dat";
+    if (const Status written = cache_.WriteRecords(programFolder_ / "tmp" / name); !written)
+        return Result<std::string>::Failure(written.Error);
+    return "tmp/" + name;
 }
 
 void ProcessDetection::AddProcess(ProcessId pid, const std::string& name, const std::string& path,

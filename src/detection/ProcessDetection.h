@@ -57,10 +57,10 @@ public:
     std::optional<std::string> LoadDetectedCache();
     Status SaveDetectedCache();
     // After a snapshot: writes the cache and the log when they changed and the last write is a
-    // minute old or more.
-    void SaveIfDue();
+    // minute old or more. Gives the text to show when a write failed, once per failure streak.
+    std::optional<std::string> SaveIfDue();
     // The end of a snapshot: a requested TCP refresh has been served; then SaveIfDue.
-    void SnapshotDone();
+    std::optional<std::string> SnapshotDone();
 
     // Before the passes of a snapshot: reads in one call the endpoints of every process whose pass
     // will collect them, the processes not in the cache and, on a requested refresh, the known
@@ -89,6 +89,9 @@ public:
 
 private:
     std::string LogLine(const char* event, const std::string& name);
+    // Writes the records of the full cache to a dated file of their own in tmp before the
+    // automatic clear, so that the history is kept; gives its name under the program folder.
+    Result<std::string> ArchiveFullCache();
     void AddProcess(ProcessId pid, const std::string& name, const std::string& path,
                     std::int32_t workingSetKB);
     void RefreshEndpoints(ProcessId pid, int slot, const std::string& name);
@@ -109,6 +112,8 @@ private:
     EndpointTables endpoints_;
     std::vector<ProcessId> served_;
     std::optional<DateTime> lastSave_;
+    // The last write failed; its text was given at the first failure of the streak.
+    bool saveFailing_ = false;
     std::uint64_t savedCacheRevision_ = 0;
     std::uint64_t savedLogRevision_ = 0;
 };

@@ -144,7 +144,7 @@ void MonitorCycle::ProcessStep() {
     const MemoryStats& m = memory_.Stats();
     const SnapshotOutcome outcome =
         snapshot_.RefreshProcessSnapshot(settings_.CheckBoxAutoExport, {m.TotalPhysKB, m.LoadPercent});
-    seams_.ProcessSnapshotDone();
+    if (const auto saveFailure = seams_.ProcessSnapshotDone()) host_.SetInfo(*saveFailure);
     if (outcome.TopProcessChanged) services_.PlaySound(wave::TopProcess);
     host_.ShowProcessIndicators(outcome.Indicators);
     host_.ProcessSnapshotTaken();

@@ -26,10 +26,15 @@ SessionStartView MonitorSession::Start(const std::vector<MonitorInfo>& monitors)
         view.MultipleMonitorsHint = MultipleMonitorsHint(ctx_.Monitors.MonitorCount);
 
     CreateWorkingFolders(ctx_.ProgramFolder);
-    ctx_.Seams.LoadAVCheckList(ctx_.ProgramFolder);
+    RemoveStaleTemporaryFiles(ctx_.ProgramFolder);
+    if (auto message = ctx_.Seams.LoadAVCheckList(ctx_.ProgramFolder))
+        view.Messages.push_back(std::move(*message));
+    // The log's start state follows whether the cache's file was there, so it is chosen before the
+    // load, which may set a damaged file aside.
+    if (auto message = ctx_.EventLog.StartEventLog(ctx_.ProgramFolder, ctx_.Time.Now()))
+        view.Messages.push_back(std::move(*message));
     if (auto message = ctx_.Seams.LoadDetectedCache(ctx_.ProgramFolder))
         view.Messages.push_back(std::move(*message));
-    ctx_.EventLog.StartEventLog(ctx_.ProgramFolder);
     LoadSettings(view);
     // The options record holds the defaults or what the settings files gave: the windows follow it.
     view.GraphOptions = GraphOptionsOf(ctx_.Options);
@@ -50,15 +55,15 @@ SessionStartView MonitorSession::Start(const std::vector<MonitorInfo>& monitors)
 }
 
 void MonitorSession::LoadSettings(SessionStartView& view) {
-    const std::optional<Settings> loaded =
-        ReadSettingsFile(ctx_.ProgramFolder / SettingsFileName, ctx_.Options);
-    if (!loaded) {
+    const SettingsFileRead loaded = ctx_.SettingsFile.Load(ctx_.Options);
+    if (!loaded.Values) {
         // Every option keeps its default; the password is not read and the terms are not shown.
-        view.Messages.push_back("Could not open settings file!");
+        view.Messages.push_back(loaded.State == StoredFileState::Missing ? "Could not open settings file!"
+                                                                         : ctx_.SettingsFile.HeldMessage());
         return;
     }
     Settings& options = ctx_.Options;
-    options = *loaded;
+    options = *loaded.Values;
     if (options.Left && options.Top)
         view.Settings.Position = PlaceSavedWindow({*options.Left, *options.Top}, ctx_.Monitors);
     // Nothing is registered or removed at start-up: the entry is only probed.
@@ -85,7 +90,7 @@ void MonitorSession::LoadSettings(SessionStartView& view) {
 
 Status MonitorSession::SaveSettings() {
     ctx_.Options.MCCPUSelect = ctx_.Cpu.SelectedIndex();
-    return WriteSettingsFile(ctx_.ProgramFolder / SettingsFileName, ctx_.Options);
+    return ctx_.SettingsFile.Save(ctx_.Options);
 }
 
 std::vector<std::string> MonitorSession::Close() {

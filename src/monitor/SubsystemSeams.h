@@ -21,8 +21,9 @@ struct WarningFlags {
 // provides them to the session and the cycle.
 class SubsystemSeams : public ProcessPassSeams {
 public:
-    // Start-up and close, with the program folder.
-    virtual void LoadAVCheckList(const std::filesystem::path& programFolder) = 0;
+    // Start-up and close, with the program folder. Gives the message to show when the list's file is
+    // there but cannot be read.
+    virtual std::optional<std::string> LoadAVCheckList(const std::filesystem::path& programFolder) = 0;
     // Gives the message to show when the cache's backup copy could not be made.
     virtual std::optional<std::string> LoadDetectedCache(const std::filesystem::path& programFolder) = 0;
     virtual void SaveAVCheckList(const std::filesystem::path& programFolder) = 0;
@@ -36,8 +37,9 @@ public:
     virtual void StartProcessScan(const std::string& path) = 0;
     // Starts the boot and memory scan of the detected product; true when it started.
     virtual bool StartMemoryScan() = 0;
-    // Every process of a snapshot has been through the detection pass.
-    virtual void ProcessSnapshotDone() = 0;
+    // Every process of a snapshot has been through the detection pass. Gives the text of a save
+    // that failed, once per failure streak, for the panel's status.
+    virtual std::optional<std::string> ProcessSnapshotDone() = 0;
     // Processes found new since the last call, and forgets them.
     virtual int NewProcessCount() const = 0;
     virtual void ClearNewProcessCount() = 0;

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "common/TextFile.h"
+
 namespace korvane {
 
 void CreateWorkingFolders(const std::filesystem::path& programFolder) {
@@ -9,6 +11,13 @@ void CreateWorkingFolders(const std::filesystem::path& programFolder) {
         std::error_code error;
         std::filesystem::create_directory(programFolder / folder, error);
     }
+}
+
+void RemoveStaleTemporaryFiles(const std::filesystem::path& programFolder) {
+    constexpr long long StaleAfterSeconds = 10 * 60;
+    RemoveStaleTemporaries(programFolder, StaleAfterSeconds);
+    for (const char* folder : CreatedFolders)
+        RemoveStaleTemporaries(programFolder / folder, StaleAfterSeconds);
 }
 
 bool DeleteOversizedAVCheck(const std::filesystem::path& programFolder) {

@@ -11,6 +11,10 @@ inline constexpr const char* CreatedFolders[] = {"tmp", "csv", "log", "ext"};
 // Creates the missing working folders; a failure is left for the later writes to report.
 void CreateWorkingFolders(const std::filesystem::path& programFolder);
 
+// Removes what writes cut short by a kill left in the program folder and its working folders.
+// Only files older than ten minutes go, so a write of another instance under way is left alone.
+void RemoveStaleTemporaryFiles(const std::filesystem::path& programFolder);
+
 // A checked-process list of 5000 records or more cannot have been written by the program:
 // deleting it keeps the load at start from overrunning the list. True when it was deleted.
 inline constexpr std::uintmax_t AVCheckFileLimitBytes = 5000 * 328;

@@ -50,4 +50,38 @@ struct ReadableFile {
 // The failure is the system's reason alone, since the caller names the file in its own words.
 Result<ReadableFile> OpenFileForReading(const std::filesystem::path& path);
 
+// What reading a stored file found. Only a regular file is read, and opening never blocks: a FIFO,
+// a device or a folder in its place is unreadable, as is a file the user may not read.
+enum class StoredFileState { Missing, Read, Unreadable };
+
+struct StoredFileText {
+    StoredFileState State = StoredFileState::Missing;
+    std::string Bytes;
+    // The file holds more than the limit the reader asked for; Bytes holds only that much.
+    bool Cut = false;
+    // Why the file could not be read, with its path.
+    std::string Error;
+    bool Exists() const { return State != StoredFileState::Missing; }
+};
+
+// At most limitBytes of the file from its start, read in bounded memory.
+StoredFileText ReadStoredFile(const std::filesystem::path& path, std::size_t limitBytes);
+// Like ReadStoredFile, but stops after maxLines line ends: the bytes of those lines, ends included.
+StoredFileText ReadStoredLineBytes(const std::filesystem::path& path, std::size_t maxLines,
+                                   std::size_t limitBytes);
+// At most limitBytes from the end of the file; when the file is longer, the text starts after the
+// first line end of that part, so it never begins with half a line.
+StoredFileText ReadStoredFileTail(const std::filesystem::path& path, std::size_t limitBytes);
+
+// The temporary files WriteFileAtomic and CreateLinesCrlfOnce leave in folder when the program is
+// killed between writing and renaming: "<name>.tmp-" and six letters or digits, untouched for at
+// least minAgeSeconds, so that a write of another instance under way is never taken. Gives how
+// many were removed.
+int RemoveStaleTemporaries(const std::filesystem::path& folder, long long minAgeSeconds);
+
+// Whether anything (a file, a folder, a FIFO, a dangling link) is at this path.
+bool FileExists(const std::filesystem::path& path);
+// Renames in one step, replacing a file at the new name.
+Status RenameFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
 }  // namespace korvane

@@ -127,9 +127,11 @@ Status WritePasswordFile(const std::filesystem::path& file, std::string_view pas
 }
 
 PasswordFileRead ReadPasswordFile(const std::filesystem::path& file) {
-    const std::optional<std::string> bytes = ReadFileBytes(file);
-    if (!bytes) return {};
-    return DecodePasswordFile(*bytes);
+    // Four fields of a length byte and at most 255 bytes each: anything longer is damage.
+    constexpr std::size_t PasswordFileLimitBytes = 4 * 256;
+    const StoredFileText bytes = ReadStoredFile(file, PasswordFileLimitBytes);
+    if (bytes.State != StoredFileState::Read) return {};
+    return DecodePasswordFile(bytes.Bytes);
 }
 
 }  // namespace korvane

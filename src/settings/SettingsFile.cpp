@@ -181,10 +181,27 @@ Status WriteSettingsFile(const std::filesystem::path& file, const Settings& sett
     return WriteLinesCrlf(file, SettingsLines(settings), FileAccess::OwnerOnly);
 }
 
+SettingsFileRead LoadSettingsFile(const std::filesystem::path& file, const Settings& defaults) {
+    StoredFileText text = ReadStoredLineBytes(file, SettingsLineCount, SettingsFileLimitBytes);
+    SettingsFileRead read{.State = text.State, .Values = std::nullopt, .Error = std::move(text.Error)};
+    if (text.State == StoredFileState::Read)
+        read.Values = ParseSettingsLines(SplitLines(text.Bytes), defaults);
+    return read;
+}
+
 std::optional<Settings> ReadSettingsFile(const std::filesystem::path& file, const Settings& defaults) {
-    const auto lines = ReadLines(file);
-    if (!lines) return std::nullopt;
-    return ParseSettingsLines(*lines, defaults);
+    return LoadSettingsFile(file, defaults).Values;
+}
+
+SettingsFileRead SettingsStore::Load(const Settings& defaults) {
+    SettingsFileRead read = LoadSettingsFile(file_, defaults);
+    hold_.Loaded({.State = read.State, .Bytes = {}, .Cut = false, .Error = read.Error});
+    return read;
+}
+
+Status SettingsStore::Save(const Settings& settings) {
+    if (Status may = hold_.MayWrite(file_); !may) return may;
+    return WriteSettingsFile(file_, settings);
 }
 
 }  // namespace korvane

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "common/Result.h"
+#include "common/StoredFileHold.h"
+#include "common/TextFile.h"
 #include "settings/Settings.h"
 
 namespace korvane {
@@ -27,7 +29,35 @@ Settings ParseSettingsLines(const std::vector<std::string>& lines, const Setting
 
 // Rewrites the file whole, readable by its owner only: it holds an e-mail account.
 Status WriteSettingsFile(const std::filesystem::path& file, const Settings& settings);
+// No sensible settings.ini comes near this size; a larger one is read only this far.
+inline constexpr std::size_t SettingsFileLimitBytes = 64 * 1024;
+
+// What reading settings.ini found: the record when the file could be read, otherwise whether it is
+// missing or there but unreadable (a FIFO or folder in its place, no permission), with the reason.
+struct SettingsFileRead {
+    StoredFileState State = StoredFileState::Missing;
+    std::optional<Settings> Values;
+    std::string Error;
+};
+// Reads the first 39 lines only, so a file followed by any amount of junk costs nothing more.
+SettingsFileRead LoadSettingsFile(const std::filesystem::path& file, const Settings& defaults = {});
 // The record of the file; empty when the file is missing or cannot be read.
 std::optional<Settings> ReadSettingsFile(const std::filesystem::path& file, const Settings& defaults = {});
+
+// The program's settings.ini: read once at start and rewritten at every save, except that a file
+// that was there but could not be read is never written over; the run's settings then stay in
+// memory until the user moves the file away.
+class SettingsStore {
+public:
+    explicit SettingsStore(std::filesystem::path file) : file_(std::move(file)) {}
+    SettingsFileRead Load(const Settings& defaults);
+    Status Save(const Settings& settings);
+    // What the user is told when the file could not be read.
+    std::string HeldMessage() const { return hold_.Message(); }
+
+private:
+    std::filesystem::path file_;
+    StoredFileHold hold_;
+};
 
 }  // namespace korvane

@@ -392,7 +392,7 @@ void TSettingsForm::SaveSettings() {
         ctx.Options.Top = main->y();
     }
     ctx.Options.MCCPUSelect = ctx.Cpu.SelectedIndex();
-    if (const Status saved = WriteSettingsFile(ctx.ProgramFolder / SettingsFileName, ctx.Options); !saved)
+    if (const Status saved = ctx.SettingsFile.Save(ctx.Options); !saved)
         services.ShowMessageDialog(saved.Error);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "antivirus/AntivirIni.h"
@@ -84,6 +86,25 @@ TEST(AntivirIniFile, MissingOrPresentFileInTheProgramFolder) {
     EXPECT_EQ(info.FileScanParams, "/file-default");
     LoadAntivirIni(folder, "CLAMAV", info);
     EXPECT_EQ(info.FileScanParams, "--config-file=/tmp/x y.conf");
+}
+
+// A file far beyond any hand-written size is read only as far as the limit, and a FIFO in its
+// place is passed over without waiting for a writer: the defaults stay.
+TEST(AntivirIniFile, AHugeFileOrAFifoIsReadWithinBounds) {
+    test::TempFolder folder;
+    TAntivirInfo info = Defaults;
+    const std::string block = "[CLAMAV]\r\nCLAMAV_FILE_CMD=\"--a\"\r\n";
+    std::ofstream(folder / "antivir.ini") << block << std::string(AntivirIniLimitBytes, '\n')
+                                          << "CLAMAV_MEM_CMD=\"--beyond\"\r\n";
+    LoadAntivirIni(folder, "CLAMAV", info);
+    EXPECT_EQ(info.FileScanParams, "--a");
+    EXPECT_EQ(info.MemScanParams, Defaults.MemScanParams) << "a line beyond the limit is not read";
+
+    std::filesystem::remove(folder / "antivir.ini");
+    ASSERT_EQ(::mkfifo((folder / "antivir.ini").c_str(), 0600), 0);
+    info = Defaults;
+    LoadAntivirIni(folder, "CLAMAV", info);
+    EXPECT_EQ(info.FileScanParams, Defaults.FileScanParams);
 }
 
 }  // namespace

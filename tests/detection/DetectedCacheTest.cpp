@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 
 #include "common/AsciiCase.h"
@@ -30,7 +32,7 @@ TDetectedProcData FullRecord() {
     r.LastDetected = 45366.75;
     r.DetectedSize = 123456789012;
     r.RecentlyActive = true;
-    r.ActivityIndex = -5;
+    r.ActivityIndex = 5;
     r.MemMaxKB = 70000;
     r.MemMinKB = 1;
     r.TcpLocalPorts = "80|443|";
@@ -65,7 +67,7 @@ Bytes FullRecordBytes() {
     Put(b, 528, {0x00, 0x00, 0x00, 0x00, 0xd8, 0x26, 0xe6, 0x40});
     Put(b, 536, {0x14, 0x1a, 0x99, 0xbe, 0x1c, 0x00, 0x00, 0x00});
     Put(b, 544, {1});
-    Put(b, 548, {0xfb, 0xff, 0xff, 0xff});
+    Put(b, 548, {0x05, 0x00, 0x00, 0x00});
     Put(b, 552, {0x70, 0x11, 0x01, 0x00});
     Put(b, 556, {1, 0, 0, 0});
     const char* lists[6] = {"80|443|", "5|", "127.0.0.1|", "10.0.0.2|", "53|", "0.0.0.0|"};
@@ -153,27 +155,143 @@ TEST_F(CacheFileFixture, LoadCases) {
     ASSERT_EQ(names.size(), 2000u);
     EXPECT_EQ(names.back(), "p1999");
 
-    auto three = Numbered(3);
-    three[1].Path = "   ";
-    WriteRecords(three);
-    EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"p0", "p2"})) << "an empty path takes no slot";
-
     WriteRecords(Numbered(3), 100);
     EXPECT_EQ(LoadedNames().size(), 3u) << "a partial record at the end is not read";
-
-    // A damaged record loses only itself: its name's length byte says 0.
-    WriteRecords(Numbered(3));
-    {
-        std::fstream patch(file, std::ios::binary | std::ios::in | std::ios::out);
-        patch.seekp(DetectedRecordBytes + 1);
-        patch.put('\0');
-    }
-    EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"p0", "p2"}));
+    EXPECT_EQ(fs::file_size(folder / "tmp/Detected.dat.bak"), 3 * DetectedRecordBytes);
 
     fs::remove(file);
     fs::remove(folder / "tmp/Detected.dat.bak");
     EXPECT_TRUE(LoadedNames().empty());
     EXPECT_FALSE(fs::exists(folder / "tmp/Detected.dat.bak"));
+}
+
+// A record the program cannot have written makes the whole file suspect: it is set aside and the
+// backup, made from the last file that loaded cleanly, is loaded instead; without a usable backup
+// the plausible records of the damaged file are loaded. The backup is never replaced by it.
+struct DamageCase {
+    const char* Name;
+    void (*Damage)(Bytes&);
+};
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.Name; }
+
+struct DamagedFile : CacheFileFixture, ::testing::WithParamInterface<DamageCase> {
+    // Three records with the middle one damaged.
+    std::string DamagedBytes() {
+        std::string out;
+        for (int i = 0; i < 3; ++i) {
+            Bytes bytes{};
+            EncodeDetectedRecord(Record("d" + std::to_string(i), "/bin/d" + std::to_string(i)), bytes);
+            if (i == 1) GetParam().Damage(bytes);
+            out.append(bytes.begin(), bytes.end());
+        }
+        return out;
+    }
+    static std::string FileBytes(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+TEST_P(DamagedFile, IsSetAsideAndTheBackupLoadedInstead) {
+    const auto backup = folder / "tmp/Detected.dat.bak";
+    const auto damaged = folder / "tmp/Detected.dat.damaged";
+    {  // A clean start: the backup is made from it.
+        WriteRecords(Numbered(2));
+        DetectedCache cache;
+        ASSERT_EQ(cache.LoadDetectedCache(folder), std::nullopt);
+    }
+    const std::string goodBackup = FileBytes(backup);
+    const std::string bad = DamagedBytes();
+    std::ofstream(file, std::ios::binary) << bad;
+
+    DetectedCache cache;
+    const auto message = cache.LoadDetectedCache(folder);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(*message,
+              file.string() +
+                  " is damaged: 1 of its 3 records are not valid. It is kept as Detected.dat.damaged; "
+                  "the backup Detected.dat.bak was loaded instead.");
+    ASSERT_EQ(cache.DetectedCount(), 2);
+    EXPECT_EQ(cache.Record(1).Name, "p1");
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(FileBytes(damaged), bad) << "the damaged file is kept whole";
+    EXPECT_EQ(FileBytes(backup), goodBackup) << "the backup is not replaced by a damaged file";
+
+    // Saved and loaded again, the file is clean and becomes the backup.
+    ASSERT_TRUE(cache.SaveDetectedCache(folder));
+    DetectedCache next;
+    EXPECT_EQ(next.LoadDetectedCache(folder), std::nullopt);
+    EXPECT_EQ(next.DetectedCount(), 2);
+
+    // With no usable backup, the damaged file's plausible records are what is left.
+    std::ofstream(file, std::ios::binary) << bad;
+    std::ofstream(backup, std::ios::binary) << bad;
+    DetectedCache fallback;
+    EXPECT_EQ(
+        *fallback.LoadDetectedCache(folder),
+        file.string() +
+            " is damaged: 1 of its 3 records are not valid. It is kept as Detected.dat.damaged; its 2 valid "
+            "records were loaded, since the backup Detected.dat.bak could not be used.");
+    ASSERT_EQ(fallback.DetectedCount(), 2);
+    EXPECT_EQ(fallback.Record(0).Name, "d0");
+    EXPECT_EQ(fallback.Record(1).Name, "d2");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, DamagedFile,
+    ::testing::Values(DamageCase{"EmptyName", [](Bytes& b) { b[1] = 0; }},
+                      DamageCase{"BlankPath", [](Bytes& b) { PutText(b, 257, "   "); }},
+                      DamageCase{"LineBreakInName", [](Bytes& b) { PutText(b, 1, "a\nb"); }},
+                      DamageCase{"InvalidUtf8InAList", [](Bytes& b) { PutText(b, 560, "80|\xff|"); }},
+                      DamageCase{"ControlInVersionText", [](Bytes& b) { PutText(b, 2096 + 256, "x\x01"); }},
+                      DamageCase{"SlotMarkedFree", [](Bytes& b) { b[0] = 1; }},
+                      DamageCase{"FlagNeitherZeroNorOne", [](Bytes& b) { b[544] = 2; }},
+                      DamageCase{"NegativeSize", [](Bytes& b) { Put(b, 536 + 7, {0x80}); }},
+                      DamageCase{"NegativeMemory", [](Bytes& b) { Put(b, 552 + 3, {0xff}); }},
+                      DamageCase{"DateNotANumber",
+                                 [](Bytes& b) {
+                                     Put(b, 520, {0, 0, 0, 0, 0, 0, 0xf8, 0x7f});
+                                 }},
+                      DamageCase{"DateBeyondTheYear9999",
+                                 [](Bytes& b) {
+                                     Put(b, 528, {0, 0, 0, 0, 0, 0, 0xf0, 0x47});
+                                 }},
+                      DamageCase{"RandomBytes",
+                                 [](Bytes& b) {
+                                     std::mt19937 random(11);
+                                     for (auto& byte : b) byte = static_cast<std::uint8_t>(random());
+                                 }}),
+    [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.Name; });
+
+// A file that is there but cannot be read (here a folder or a FIFO in its place, which root cannot
+// read either) leaves the cache empty, is told, and is never written over.
+TEST_F(CacheFileFixture, AnUnreadableFileIsToldAndNeverWrittenOver) {
+    for (const bool fifo : {false, true}) {
+        if (fifo)
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        else
+            fs::create_directory(file);
+        DetectedCache cache;
+        const auto message = cache.LoadDetectedCache(folder);
+        ASSERT_TRUE(message);
+        EXPECT_EQ(*message,
+                  file.string() +
+                      ": not a regular file. The file is kept as it is and will not be written over: "
+                      "this run's changes to it stay in memory until it is moved away.");
+        EXPECT_EQ(cache.DetectedCount(), 0);
+        cache.AddDetected(Record("new", "/bin/new"));
+        EXPECT_FALSE(cache.SaveDetectedCache(folder));
+        EXPECT_EQ(fs::is_fifo(file), fifo);
+        EXPECT_EQ(fs::is_directory(file), !fifo);
+        EXPECT_FALSE(fs::exists(folder / "tmp/Detected.dat.bak"));
+
+        // Moved away by the user, the place is free: the run's records are written.
+        fs::remove(file);
+        ASSERT_TRUE(cache.SaveDetectedCache(folder));
+        EXPECT_EQ(fs::file_size(file), DetectedRecordBytes);
+        fs::remove(file);
+    }
 }
 
 TEST_F(CacheFileFixture, RandomBytesNeverCrashAndGiveOnlyRecordsInUse) {
@@ -235,6 +353,21 @@ TEST(DetectedCacheRules, NameAndPathMatchIgnoringTheCaseOfAsciiLetters) {
     cache.AddDetected(Record(" notepad.exe ", "C:\\Windows\\ notepad.exe "));
     EXPECT_EQ(cache.FindDetected(" NOTEPAD.EXE ", "c:\\windows\\ notepad.exe "), 3);
     EXPECT_EQ(cache.FindDetected("notepad.exe", "C:\\Windows\\notepad.exe"), 0);
+
+    // A text longer than a record holds finds the record made from it, cut the same way, also when
+    // the cut falls inside a character or leaves a blank at the end.
+    const std::string folder = "/" + std::string(100, 'f') + "/";
+    const std::string longName = std::string(253, 'n') + "\xE2\x82\xAC";
+    const std::string blankAtCut = std::string(254, 'b') + " x";
+    const int longSlot = *cache.AddDetected(Record(longName, folder + longName));
+    const int blankSlot = *cache.AddDetected(Record(blankAtCut, folder + blankAtCut));
+    EXPECT_EQ(cache.FindDetected(longName, folder + longName), longSlot);
+    EXPECT_EQ(cache.FindDetected(blankAtCut, folder + blankAtCut), blankSlot);
+    EXPECT_EQ(cache.FindDetected(longName, folder + "other"), std::nullopt) << "the cut path still counts";
+    // Control characters and broken UTF-8 are stored as the file can hold them, and found again.
+    const int oddSlot = *cache.AddDetected(Record("a\nb\xff", "/x/a\nb\xff"));
+    EXPECT_EQ(cache.Record(oddSlot).Name, "a b\uFFFD");
+    EXPECT_EQ(cache.FindDetected("a\nb\xff", "/x/a\nb\xff"), oddSlot);
 
     cache.ClearDetectedCache();
     EXPECT_EQ(cache.FindDetected("notepad.exe", "c:\\other\\notepad.exe"), std::nullopt);

@@ -117,7 +117,8 @@ TEST_F(DetectedFilesFixture, ADeletedFileIsChangedInTheListAndArchivedInTheDetai
     TDetectedProcData here = Record("na;me\"x", "/usr/bin/na\r\nme;\"x");
     here.DetectedSize = 10;
     cache.AddDetected(here);
-    platform.FileSizes["/usr/bin/na\r\nme;\"x"] = 10;
+    // The record holds the path as its file can: the line break as blanks.
+    platform.FileSizes["/usr/bin/na  me;\"x"] = 10;
 
     ASSERT_TRUE(ExportDetectedList(cache, platform, folder, clock.now));
     const auto lines = ReadLines(folder / "csv/DetectedList_20240315.csv");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "common/LineText.h"
@@ -114,8 +115,18 @@ TEST_F(DetectionFixture, TheFullCacheClearsItselfAndRefills) {
     EXPECT_EQ(host.statuses, (std::vector<std::string>{"TCP info query ...", "Cache auto cleared"}));
     const std::vector<std::string> tail(log.Lines().begin() + static_cast<long>(linesBefore),
                                         log.Lines().end());
-    EXPECT_EQ(tail, DetectedEventLog::NoticeLines(" PROCESS DETECTION DATA HAS BEEN AUTO CLEARED"));
+    // The cleared records are kept in a dated file of the cache's own form, and the log says where.
+    const std::string archive = "tmp/Detected-" + FormatDateTime("yyyymmdd-hhnnss", clock.now) + ".dat";
+    std::vector<std::string> expected =
+        DetectedEventLog::NoticeLines(" PROCESS DETECTION DATA HAS BEEN AUTO CLEARED");
+    expected.push_back(Stamp() + " | CLEARED RECORDS ARCHIVED: " + archive);
+    EXPECT_EQ(tail, expected);
     EXPECT_EQ(host.grew, std::vector<bool>{true});
+    fs::copy_file(folder / archive, folder / "tmp/Detected.dat");
+    DetectedCache archived;
+    ASSERT_EQ(archived.LoadDetectedCache(folder), std::nullopt);
+    ASSERT_EQ(archived.DetectedCount(), 2000);
+    EXPECT_EQ(archived.Record(1999).Name, "p1999");
 
     detection.RunDetectionPass(1, "next", "/bin/next", 1);
     ASSERT_EQ(cache.DetectedCount(), 1);
@@ -123,6 +134,49 @@ TEST_F(DetectionFixture, TheFullCacheClearsItselfAndRefills) {
     EXPECT_EQ(detection.NewProcessSignal(), 1);
     detection.RunDetectionPass(1, "late", "/bin/late", 1);
     EXPECT_EQ(cache.Record(1).Name, "late") << "the process that found the cache full comes in later";
+}
+
+// A second clear within the same second keeps the first archive; an archive that cannot be written
+// is told in the log, and the clear still makes room.
+TEST_F(DetectionFixture, EveryClearKeepsItsOwnArchive) {
+    const auto fill = [this] {
+        for (int i = 0; i <= DetectedCacheSlots; ++i)
+            detection.RunDetectionPass(1, "p" + std::to_string(i), "/bin/p" + std::to_string(i), 1);
+    };
+    fill();
+    fill();
+    const std::string stamp = FormatDateTime("yyyymmdd-hhnnss", clock.now);
+    EXPECT_TRUE(fs::exists(folder / ("tmp/Detected-" + stamp + ".dat")));
+    EXPECT_TRUE(fs::exists(folder / ("tmp/Detected-" + stamp + "-2.dat")));
+    EXPECT_EQ(log.Lines().back(), Stamp() + " | CLEARED RECORDS ARCHIVED: tmp/Detected-" + stamp + "-2.dat");
+
+    fs::remove_all(folder / "tmp");
+    fill();
+    EXPECT_EQ(cache.DetectedCount(), 0);
+    EXPECT_NE(log.Lines().back().find(" | CLEARED RECORDS COULD NOT BE ARCHIVED: "), std::string::npos);
+}
+
+// A name or a path longer than a record holds is one record, found again at every snapshot and
+// after a restart, with one log line.
+TEST_F(DetectionFixture, AnExecutableWithALongPathIsOneRecord) {
+    const std::string name = std::string(254, 'n');
+    const std::string path = "/home/user/" + std::string(40, 'f') + "/" + name;
+    for (int snapshot = 0; snapshot < 3; ++snapshot) detection.RunDetectionPass(5, name, path, 1);
+    EXPECT_EQ(cache.DetectedCount(), 1);
+    EXPECT_EQ(detection.NewProcessSignal(), 1);
+    const auto added = std::count_if(log.Lines().begin(), log.Lines().end(), [](const std::string& line) {
+        return line.find("NEW PROCESS FOUND") != std::string::npos;
+    });
+    EXPECT_EQ(added, 1);
+
+    ASSERT_TRUE(detection.SaveDetectedCache());
+    DetectedCache nextCache;
+    DetectedEventLog nextLog;
+    RecordingDetectionHost nextHost;
+    ProcessDetection next(nextCache, nextLog, platform, clock, folder, nextHost);
+    EXPECT_EQ(next.LoadDetectedCache(), std::nullopt);
+    next.RunDetectionPass(5, name, path, 1);
+    EXPECT_EQ(nextCache.DetectedCount(), 1);
 }
 
 TEST(RecentlyDetectedTexts, NamesAreCutAt25Characters) {
@@ -195,6 +249,33 @@ TEST_F(DetectionFixture, ChangesAreSavedAtMostOnceAMinute) {
     clock.now += 1.0 / 86400;
     detection.SaveIfDue();
     EXPECT_EQ(fs::file_size(file), 2 * DetectedRecordBytes);
+}
+
+// A save that fails during the run is told once per failure streak: not again while it keeps
+// failing, and again after one that worked.
+TEST_F(DetectionFixture, AFailedSaveIsToldOncePerStreak) {
+    const auto minute = [this] { clock.now += 61.0 / 86400; };
+    fs::remove_all(folder / "tmp");
+    detection.RunDetectionPass(10, "tool", "/usr/bin/tool", 1);
+    const auto told = detection.SnapshotDone();
+    ASSERT_TRUE(told);
+    EXPECT_TRUE(told->starts_with("Could not save the process detection data: " + (folder / "tmp").string()))
+        << *told;
+    for (int again = 0; again < 3; ++again) {
+        minute();
+        detection.RunDetectionPass(11, "own", "/opt/own/own", 1);
+        EXPECT_EQ(detection.SnapshotDone(), std::nullopt) << "the same streak";
+    }
+
+    fs::create_directory(folder / "tmp");
+    minute();
+    EXPECT_EQ(detection.SnapshotDone(), std::nullopt);
+    EXPECT_EQ(fs::file_size(folder / "tmp/Detected.dat"), 2 * DetectedRecordBytes) << "nothing was lost";
+
+    fs::remove_all(folder / "tmp");
+    minute();
+    detection.RunDetectionPass(12, "third", "/bin/third", 1);
+    EXPECT_TRUE(detection.SnapshotDone()) << "a new streak is told again";
 }
 
 }  // namespace

@@ -187,6 +187,16 @@ TEST_F(CycleFixture, ProcessStepTextsAndCounters) {
     EXPECT_EQ(state.Processes.ProcessCount, 0);  // only on ticks whose process step ran
 }
 
+// The detection's save failure reaches the panel's status line after the snapshot that met it.
+TEST_F(CycleFixture, ASaveFailureOfTheSnapshotIsShownInTheStatusLine) {
+    settings.TrackBarVal = 2;
+    seams.snapshotDoneMessage = "Could not save the process detection data: disk full";
+    RunTicks(18);
+    ASSERT_GE(seams.snapshotsDone, 1);
+    EXPECT_EQ(host.info, std::vector<std::string>(static_cast<std::size_t>(seams.snapshotsDone),
+                                                  *seams.snapshotDoneMessage));
+}
+
 TEST_F(CycleFixture, GearThatCannotLoadHidesForGood) {
     settings.TrackBarVal = 1;
     cycle.SetProcessInterval(1);

@@ -72,8 +72,8 @@ TEST_F(SessionFixture, StartAndCloseRunTheirStepsInOrder) {
     const SessionStartView view = session->Start({{1920, 1080, true}});
     Observe();
     EXPECT_EQ(seams.steps, (std::vector<std::string>{
-                               "processor figures", "working folders", "LoadAVCheckList", "LoadDetectedCache",
-                               "event log started", "settings loaded", "cycle started"}));
+                               "processor figures", "working folders", "LoadAVCheckList", "event log started",
+                               "LoadDetectedCache", "settings loaded", "cycle started"}));
     EXPECT_EQ(ctx->State.Counters.ProcessIntervalTicks, 26) << "the interval follows the loaded slider";
     EXPECT_EQ(view.CoreSelectorItems, (std::vector<std::string>{"CPU 1", "CPU 2", "CPU ALL"}));
     EXPECT_EQ(view.SelectedCore, 2);

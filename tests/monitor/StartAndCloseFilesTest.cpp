@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -37,6 +39,29 @@ TEST_F(ProgramFolderFixture, WorkingFoldersAreCreatedAndAnExistingOneIsKept) {
     EXPECT_TRUE(fs::is_regular_file(folder / "ext"));
 }
 
+// What a write killed between writing and renaming leaves is removed at start once it is stale;
+// a write of another instance under way and everything else stays.
+TEST_F(ProgramFolderFixture, StaleTemporariesOfTheAtomicWriterAreRemoved) {
+    const auto aged = [this](const char* relative) {
+        WriteFile(relative, "partial");
+        fs::last_write_time(folder / relative, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    };
+    const char* stale[] = {"settings.ini.tmp-Ab12Cd", "tmp/Detected.dat.tmp-xyz789",
+                           "csv/ProcList.csv.tmp-QQQQQQ"};
+    for (const char* name : stale) aged(name);
+    WriteFile("tmp/DetectedLog.txt.tmp-fresh1", "being written now");
+    aged("tmp/notes.tmp-abc");  // not the writer's six letters
+    aged("tmp/Detected.dat");   // a stored file itself
+    aged("tmp/.tmp-abcdef");    // no name before the mark
+    fs::create_directory(folder / "tmp/dir.tmp-abcdef");
+
+    RemoveStaleTemporaryFiles(folder);
+    for (const char* name : stale) EXPECT_FALSE(fs::exists(folder / name)) << name;
+    for (const char* name : {"tmp/DetectedLog.txt.tmp-fresh1", "tmp/notes.tmp-abc", "tmp/Detected.dat",
+                             "tmp/.tmp-abcdef", "tmp/dir.tmp-abcdef"})
+        EXPECT_TRUE(fs::exists(folder / name)) << name;
+}
+
 TEST_F(ProgramFolderFixture, OversizedCheckedListIsDeleted) {
     const struct {
         std::size_t bytes;
@@ -59,14 +84,14 @@ TEST_F(ProgramFolderFixture, EventLogStartCasesAndWriteBackAtClose) {
 
     {  // neither file: the header lines
         DetectedEventLog log;
-        log.StartEventLog(folder);
+        log.StartEventLog(folder, 45366.5);
         EXPECT_EQ(log.Lines(), header);
         ASSERT_TRUE(log.SaveEventLog(folder));
         EXPECT_EQ(ReadLines(folder / "tmp/DetectedLog.txt"), header);
     }
     {  // only the log: it belonged to a lost cache and goes; the empty list is written back
         DetectedEventLog log;
-        log.StartEventLog(folder);
+        log.StartEventLog(folder, 45366.5);
         EXPECT_FALSE(fs::exists(folder / "tmp/DetectedLog.txt"));
         EXPECT_TRUE(log.Lines().empty());
         ASSERT_TRUE(log.SaveEventLog(folder));
@@ -76,7 +101,7 @@ TEST_F(ProgramFolderFixture, EventLogStartCasesAndWriteBackAtClose) {
     {  // both: the log's lines, the last one selected, written back with CR LF
         WriteFile("tmp/DetectedLog.txt", "first\r\nsecond\nthird");
         DetectedEventLog log;
-        log.StartEventLog(folder);
+        log.StartEventLog(folder, 45366.5);
         EXPECT_EQ(log.Lines(), (std::vector<std::string>{"first", "second", "third"}));
         EXPECT_EQ(log.SelectedIndex(), 2);
         log.Append("fourth");
@@ -88,10 +113,39 @@ TEST_F(ProgramFolderFixture, EventLogStartCasesAndWriteBackAtClose) {
     {  // only the cache: the list stays empty
         fs::remove(folder / "tmp/DetectedLog.txt");
         DetectedEventLog log;
-        log.StartEventLog(folder);
+        log.StartEventLog(folder, 45366.5);
         EXPECT_TRUE(log.Lines().empty());
         EXPECT_EQ(log.SelectedIndex(), -1);
     }
+}
+
+// A log longer than is held in memory keeps every line: the file is set aside whole under a dated
+// name, the end of it is loaded with a notice of where the rest is, and what is written back is
+// only what was loaded.
+TEST_F(ProgramFolderFixture, AnOverlongEventLogIsSetAsideAndItsEndLoaded) {
+    WriteFile("tmp/Detected.dat", "records");
+    std::string text;
+    for (int i = 0; text.size() <= DetectedLogLimitBytes + 1000; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    const std::string lastLine = "line " + std::to_string(std::count(text.begin(), text.end(), '\n') - 1);
+    WriteFile("tmp/DetectedLog.txt", text);
+
+    const DateTime now = 45366.5;
+    DetectedEventLog log;
+    EXPECT_EQ(log.StartEventLog(folder, now), std::nullopt);
+    const std::string archive = "DetectedLog-" + FormatDateTime("yyyymmdd-hhnnss", now) + ".txt";
+    EXPECT_EQ(fs::file_size(folder / "tmp" / archive), text.size()) << "the whole file is kept";
+    const auto& lines = log.Lines();
+    ASSERT_GT(lines.size(), 4u);
+    EXPECT_LT(lines.size(), text.size() / 8);
+    EXPECT_EQ(lines[lines.size() - 4], lastLine);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+              DetectedEventLog::NoticeLines(" EARLIER LINES OF THIS LOG ARE IN tmp/" + archive));
+    EXPECT_TRUE(lines.front().starts_with("line ")) << "the first line loaded is a whole one";
+    EXPECT_EQ(log.SelectedIndex(), static_cast<int>(lines.size()) - 1);
+    ASSERT_TRUE(log.SaveEventLog(folder));
+    EXPECT_LE(fs::file_size(folder / "tmp/DetectedLog.txt"), DetectedLogLimitBytes / 2 + 1000)
+        << "the log has room to grow before it is set aside again";
 }
 
 TEST(MonitorTable, KeepsTheFirstFiveMonitors) {

@@ -107,7 +107,10 @@ public:
     void RunDetectionPass(std::uint32_t, const std::string&, const std::string&, std::uint64_t) override {}
     void DetectAntivirus(const std::string&) override {}
 
-    void LoadAVCheckList(const std::filesystem::path&) override { Step("LoadAVCheckList"); }
+    std::optional<std::string> LoadAVCheckList(const std::filesystem::path&) override {
+        Step("LoadAVCheckList");
+        return std::nullopt;
+    }
     std::optional<std::string> LoadDetectedCache(const std::filesystem::path&) override {
         Step("LoadDetectedCache");
         return detectedCacheMessage;
@@ -120,7 +123,10 @@ public:
         ++memoryScans;
         return memoryScanStarts;
     }
-    void ProcessSnapshotDone() override { ++snapshotsDone; }
+    std::optional<std::string> ProcessSnapshotDone() override {
+        ++snapshotsDone;
+        return snapshotDoneMessage;
+    }
     int NewProcessCount() const override { return newProcesses; }
     void ClearNewProcessCount() override { newProcesses = 0; }
     void MakeWarningReport(int& countdown, WarningFlags& flags) override {
@@ -134,6 +140,7 @@ public:
     bool memoryScanStarts = true;
     std::optional<std::string> detectedCacheMessage;
     int snapshotsDone = 0;
+    std::optional<std::string> snapshotDoneMessage;
     std::vector<std::string> steps;
     std::function<void()> onStep;
     int newProcesses = 0;

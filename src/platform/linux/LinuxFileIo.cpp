@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -83,11 +84,83 @@ int CreateTemporaryBeside(const std::filesystem::path& path, std::string& tempor
     return -1;
 }
 
+// Opens a stored file for reading. Without O_NONBLOCK a FIFO in the file's place would hold the
+// open until some writer comes, and nothing but a regular file is ever read.
+int OpenStoredFile(const std::filesystem::path& path, StoredFileText& result) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        const int error = errno;
+        result.State =
+            error == ENOENT || error == ENOTDIR ? StoredFileState::Missing : StoredFileState::Unreadable;
+        if (result.State == StoredFileState::Unreadable) result.Error = Describe(path, error);
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        result.Error = S_ISREG(info.st_mode) ? Describe(path, errno) : path.string() + ": not a regular file";
+        ::close(fd);
+        result.State = StoredFileState::Unreadable;
+        return -1;
+    }
+    result.State = StoredFileState::Read;
+    return fd;
+}
+
+// Appends the file's bytes from where the descriptor stands to result.Bytes, stopping at limitBytes
+// in all or after maxLines line ends, whichever comes first; Cut tells that the file went on.
+void ReadStoredBytes(int fd, const std::filesystem::path& path, std::size_t maxLines, std::size_t limitBytes,
+                     StoredFileText& result) {
+    char buffer[65536];
+    std::size_t lines = 0;
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            result.State = StoredFileState::Unreadable;
+            result.Error = Describe(path, errno);
+            result.Bytes.clear();
+            return;
+        }
+        if (got == 0) return;
+        std::string_view chunk(buffer, static_cast<std::size_t>(got));
+        for (std::size_t at = 0; lines < maxLines && at < chunk.size(); ++at) {
+            if (chunk[at] == '\n' && ++lines == maxLines) {
+                result.Cut = at + 1 < chunk.size();
+                chunk = chunk.substr(0, at + 1);
+            }
+        }
+        const std::size_t room = limitBytes - result.Bytes.size();
+        if (chunk.size() > room) {
+            result.Cut = true;
+            chunk = chunk.substr(0, room);
+        }
+        result.Bytes.append(chunk);
+        if (result.Cut) return;
+        if (lines == maxLines || result.Bytes.size() == limitBytes) {
+            // At the limit exactly: the file was cut when anything follows.
+            char next = 0;
+            ssize_t more = 0;
+            do more = ::read(fd, &next, 1);
+            while (more < 0 && errno == EINTR);
+            result.Cut = more > 0;
+            return;
+        }
+    }
+}
+
+StoredFileText ReadStored(const std::filesystem::path& path, std::size_t maxLines, std::size_t limitBytes) {
+    StoredFileText result;
+    FileDescriptor file(OpenStoredFile(path, result));
+    if (file.Valid()) ReadStoredBytes(file.Get(), path, maxLines, limitBytes, result);
+    return result;
+}
+
 }  // namespace
 
 Status ReadFileChunks(const std::filesystem::path& path, const std::function<void(std::string_view)>& chunk) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.Valid()) return Status::Failure(Describe(path, errno));
+    StoredFileText opened;
+    FileDescriptor file(OpenStoredFile(path, opened));
+    if (!file.Valid()) return Status::Failure(opened.Error.empty() ? Describe(path, ENOENT) : opened.Error);
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
@@ -189,6 +262,68 @@ Result<ReadableFile> OpenFileForReading(const std::filesystem::path& path) {
     }
     return ReadableFile{std::shared_ptr<std::FILE>(file, &std::fclose),
                         static_cast<std::uint64_t>(info.st_size)};
+}
+
+StoredFileText ReadStoredFile(const std::filesystem::path& path, std::size_t limitBytes) {
+    return ReadStored(path, SIZE_MAX, limitBytes);
+}
+
+StoredFileText ReadStoredLineBytes(const std::filesystem::path& path, std::size_t maxLines,
+                                   std::size_t limitBytes) {
+    return ReadStored(path, maxLines, limitBytes);
+}
+
+StoredFileText ReadStoredFileTail(const std::filesystem::path& path, std::size_t limitBytes) {
+    StoredFileText result;
+    FileDescriptor file(OpenStoredFile(path, result));
+    if (!file.Valid()) return result;
+    struct stat info {};
+    if (::fstat(file.Get(), &info) == 0 && static_cast<std::uintmax_t>(info.st_size) > limitBytes &&
+        ::lseek(file.Get(), info.st_size - static_cast<off_t>(limitBytes), SEEK_SET) >= 0) {
+        ReadStoredBytes(file.Get(), path, SIZE_MAX, limitBytes, result);
+        // The part read starts somewhere in a line: it begins after the first line end.
+        const std::size_t end = result.Bytes.find('\n');
+        result.Bytes.erase(0, end == std::string::npos ? result.Bytes.size() : end + 1);
+        result.Cut = true;
+        return result;
+    }
+    ReadStoredBytes(file.Get(), path, SIZE_MAX, limitBytes, result);
+    return result;
+}
+
+int RemoveStaleTemporaries(const std::filesystem::path& folder, long long minAgeSeconds) {
+    constexpr std::string_view Marker = ".tmp-";
+    constexpr std::size_t RandomLetters = 6;
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    int removed = 0;
+    const std::time_t now = std::time(nullptr);
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        const std::string name = entries->path().filename().string();
+        const std::size_t marker = name.rfind(Marker);
+        if (marker == std::string::npos || marker == 0 ||
+            name.size() != marker + Marker.size() + RandomLetters)
+            continue;
+        if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(marker + Marker.size()), name.end(),
+                         [](unsigned char c) { return std::isalnum(c) != 0; }))
+            continue;
+        struct stat info {};
+        if (::lstat(entries->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (now - info.st_mtime < minAgeSeconds) continue;
+        if (::unlink(entries->path().c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
+bool FileExists(const std::filesystem::path& path) {
+    struct stat info {};
+    // A folder that cannot be searched may hide the file: it counts as there.
+    return ::lstat(path.c_str(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR);
+}
+
+Status RenameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) return Status::Failure(Describe(from, errno));
+    return Status::Success();
 }
 
 }  // namespace korvane
