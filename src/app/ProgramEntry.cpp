@@ -15,6 +15,7 @@
 #include "platform/SystemPlatform.h"
 #include "ui/CommonTexts.h"
 #include "ui/Dialogs.h"
+#include "ui/GuardedApplication.h"
 #include "ui/ProgramFonts.h"
 #include "ui/SoundPlayer.h"
 
@@ -115,7 +116,7 @@ int RunKorvane(int argc, char** argv) {
     const auto programFolder = platform.ExecutablePath().parent_path();
     UseProgramFonts(programFolder);
 
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(ProductName);
     SystemClock clock;
     LcgRandom random;

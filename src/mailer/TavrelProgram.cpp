@@ -7,6 +7,7 @@
 #include "mailer/SettingsFileMailSources.h"
 #include "mailer/TavrelForm.h"
 #include "platform/OwnProgram.h"
+#include "ui/GuardedApplication.h"
 #include "ui/ProgramFonts.h"
 
 namespace korvane {
@@ -14,7 +15,7 @@ namespace korvane {
 int RunTavrelProgram(int argc, char** argv, const TavrelOptions& options) {
     const std::filesystem::path programFolder = OwnExecutablePath().parent_path();
     UseProgramFonts(programFolder);
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     SystemClock clock;
     TTavrelForm form(programFolder);
     CurlSmtpTransport transport;

@@ -123,7 +123,7 @@ void ReadStoredBytes(int fd, const std::filesystem::path& path, std::size_t maxL
         }
         if (got == 0) return;
         std::string_view chunk(buffer, static_cast<std::size_t>(got));
-        for (std::size_t at = 0; lines < maxLines && at < chunk.size(); ++at) {
+        for (std::size_t at = 0; maxLines != SIZE_MAX && lines < maxLines && at < chunk.size(); ++at) {
             if (chunk[at] == '\n' && ++lines == maxLines) {
                 result.Cut = at + 1 < chunk.size();
                 chunk = chunk.substr(0, at + 1);
