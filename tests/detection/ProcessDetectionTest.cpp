@@ -85,8 +85,9 @@ TEST_F(DetectionFixture, HostileNamesGiveOneRecordAndOneLogLine) {
         platform.FileSizes[path] = 777;
         for (int pass = 0; pass < 3; ++pass) detection.RunDetectionPass(10, name, path, 100);
         ASSERT_EQ(cache.DetectedCount(), 1);
-        EXPECT_EQ(cache.Record(0).Name, name);
-        EXPECT_EQ(cache.Record(0).Path, path);
+        // The record holds them as its file can: a line break as a blank.
+        EXPECT_EQ(cache.Record(0).Name, StoredRecordText(name));
+        EXPECT_EQ(cache.Record(0).Path, StoredRecordText(path));
         EXPECT_EQ(cache.Record(0).DetectedSize, 777);
         ASSERT_EQ(log.Lines().size(), logBefore + 1);
         EXPECT_TRUE(log.Lines().back().ends_with(" | NEW PROCESS FOUND: " + LineText(name)))
