@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/DateTime.h"
 #include "detection/DetectedListModel.h"
 #include "detection/EventLogModel.h"
 #include "support/FileBytes.h"
@@ -91,7 +92,7 @@ TEST(ListModels, TopListThroughAGrowingAndAReplacedFile) {
 TEST(ListModels, EventLogThroughAppendedLinesAndARestartedLog) {
     const test::TempFolder folder{"tmp"};
     DetectedEventLog log;
-    log.StartEventLog(folder);
+    EXPECT_EQ(log.StartEventLog(folder, EncodeDateTime({2026, 12, 15, 10, 30, 0, 0})), std::nullopt);
     EventLogModel model(log, nullptr);
     Tester tester(&model, Tester::FailureReportingMode::Fatal);
     const auto header = static_cast<int>(DetectedEventLog::HeaderLines().size());
@@ -107,7 +108,7 @@ TEST(ListModels, EventLogThroughAppendedLinesAndARestartedLog) {
 
     test::WriteBytes(folder / "tmp" / "Detected.dat", "");
     test::WriteBytes(folder / "tmp" / "DetectedLog.txt", "kept line\r\n");
-    log.StartEventLog(folder);
+    EXPECT_EQ(log.StartEventLog(folder, EncodeDateTime({2026, 12, 15, 10, 30, 0, 0})), std::nullopt);
     ASSERT_EQ(log.Lines().size(), 1u);
     model.Grew();
     EXPECT_EQ(Column(model, 0), QStringList{"kept line"});

@@ -92,7 +92,7 @@ const Writer Writers[] = {
     {"event log",
      [](const fs::path& folder, const std::string& name) {
          DetectedEventLog log;
-         log.StartEventLog(folder);
+         EXPECT_EQ(log.StartEventLog(folder, EncodeDateTime({2026, 12, 15, 10, 30, 0, 0})), std::nullopt);
          log.Append("2026.12.15_10:30:00 | NEW PROCESS FOUND: " + name);
          EXPECT_TRUE(log.SaveEventLog(folder));
          return folder / "tmp" / "DetectedLog.txt";

@@ -54,15 +54,15 @@ TEST(DesktopIcons, TheEntryThatStartsTheExecutableGivesItsPngIcon) {
 
 TEST(DesktopIcons, ScalableAndPixmapPicturesAfterPng) {
     test::TempFolder root{"share", "bin"};
-    for (const char* program : {"term", "python", "both"}) Write(root / "bin" / program, "ELF");
-    Write(root / "share/applications/term.desktop", "[Desktop Entry]\nExec=term\nIcon=mini.term\n");
-    Write(root / "share/applications/python.desktop",
+    for (const char* program : {"term", "python", "both"}) test::WriteBytes(root / "bin" / program, "ELF");
+    test::WriteBytes(root / "share/applications/term.desktop", "[Desktop Entry]\nExec=term\nIcon=mini.term\n");
+    test::WriteBytes(root / "share/applications/python.desktop",
           "[Desktop Entry]\nExec=python\nIcon=" + (root / "share/pixmaps/python3.xpm").string() + "\n");
-    Write(root / "share/applications/both.desktop", "[Desktop Entry]\nExec=both\nIcon=both.svg\n");
-    Write(root / "share/pixmaps/mini.term.svg", "<svg/>");
-    Write(root / "share/pixmaps/python3.xpm", "/* XPM */");
-    Write(root / "share/icons/hicolor/scalable/apps/both.svg", "<svg>both</svg>");
-    Write(root / "share/pixmaps/both.png", "PNG of both");
+    test::WriteBytes(root / "share/applications/both.desktop", "[Desktop Entry]\nExec=both\nIcon=both.svg\n");
+    test::WriteBytes(root / "share/pixmaps/mini.term.svg", "<svg/>");
+    test::WriteBytes(root / "share/pixmaps/python3.xpm", "/* XPM */");
+    test::WriteBytes(root / "share/icons/hicolor/scalable/apps/both.svg", "<svg>both</svg>");
+    test::WriteBytes(root / "share/pixmaps/both.png", "PNG of both");
 
     DesktopIcons icons({root / "share"}, {root / "bin"});
     const struct {
@@ -89,7 +89,7 @@ TEST(DesktopIcons, HostileIconsGiveNoIcon) {
         huge << "\x89PNG";
     }
     fs::resize_file(pixmaps / "huge.png", 200u * 1024 * 1024);  // sparse: no disk is used
-    Write(root / "elsewhere/secret.png", "a picture outside the icon folders");
+    test::WriteBytes(root / "elsewhere/secret.png", "a picture outside the icon folders");
     fs::create_directory(pixmaps / "folder.png");
     ASSERT_EQ(::mkfifo((root / "share/applications-fifo").c_str(), 0600), 0);
 
@@ -108,8 +108,8 @@ TEST(DesktopIcons, HostileIconsGiveNoIcon) {
         {"abs-fifo", (pixmaps / "fifo.png").string()},
     };
     for (const auto& c : cases) {
-        Write(root / "bin" / c.program, "ELF");
-        Write(root / "share/applications" / (std::string(c.program) + ".desktop"),
+        test::WriteBytes(root / "bin" / c.program, "ELF");
+        test::WriteBytes(root / "share/applications" / (std::string(c.program) + ".desktop"),
               "[Desktop Entry]\nExec=" + std::string(c.program) + "\nIcon=" + c.icon + "\n");
     }
     // A desktop entry that is a FIFO is passed over, not waited on.
@@ -125,7 +125,7 @@ TEST(DesktopIcons, HostileIconsGiveNoIcon) {
 
 TEST(ReadRegularFile, BoundedAndOnlyRegularFiles) {
     test::TempFolder root;
-    Write(root / "ten", "0123456789");
+    test::WriteBytes(root / "ten", "0123456789");
     ASSERT_EQ(::mkfifo((root / "fifo").c_str(), 0600), 0);
     EXPECT_EQ(ReadRegularFile(root / "ten", 10, false), "0123456789");
     EXPECT_EQ(ReadRegularFile(root / "ten", 9, false), std::nullopt);

@@ -75,7 +75,7 @@ TEST(LinuxProcessTableFixture, NamesAndPathsAsTheKernelGivesThem) {
         {104, "/memfd:sealed (deleted)", "memfd:sealed (deleted)"},
     };
     for (const auto& c : cases) {
-        WriteText(root / std::to_string(c.pid) / "statm", "2000 300 10 1 0 50 0\n");
+        test::WriteBytes(root / std::to_string(c.pid) / "statm", "2000 300 10 1 0 50 0\n");
         fs::create_symlink(c.link, root / std::to_string(c.pid) / "exe");
     }
     LinuxPlatform platform(root, "/nonexistent");
