@@ -149,6 +149,9 @@ int RunKorvane(int argc, char** argv) {
 
     TerminationSignals termination([&windows] { CloseProgramWindows(*windows.MainForm); });
     windows.MainForm->show();
+    // The first showing runs the terms window's own loop; a termination signal there closes the
+    // panel before the program's loop runs, where quit() would do nothing.
+    if (windows.MainForm->Closed()) return 0;
     return app.exec();
 }
 

@@ -201,6 +201,8 @@ void TMainForm::FormShow() {
     TimerDraw.start();
     SetInfo(view.StatusLine);
     if (view.Settings.ShowTerms && side.Terms) side.Terms->exec();
+    // A termination signal while the terms waited has closed the panel: ask nothing more.
+    if (closed_) return;
     if (view.InvitationToAsk && services.AskQuestion(view.InvitationToAsk->Question) &&
         !services.ShellOpen(view.InvitationToAsk->Page))
         services.ShowStandardMessage(WebpageOpenErrorText);
@@ -293,6 +295,7 @@ void TMainForm::LoadStartPictures() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+    closed_ = true;
     FormClose();
     QWidget::closeEvent(event);
     // Closing the panel ends the program, even while side windows are still open.

@@ -43,6 +43,9 @@ public:
     TMainForm(KorvaneContext& context, WindowServices& services, QWidget* parent = nullptr);
     ~TMainForm() override;
 
+    // Whether the panel has been closed, which ends the program.
+    bool Closed() const { return closed_; }
+
     // MonitorHost
     void SetInfo(const std::string& text) override;
     void SetWarning(const std::string& text) override;
@@ -127,6 +130,7 @@ private:
     void FormCreate();
     void FormShow();
     void FormClose();
+    bool closed_ = false;
     void LoadStartPictures();
     // The settings step of the first showing, after the session has read the files.
     void ApplySettings(const SessionStartView& view);

@@ -134,6 +134,22 @@ TEST_F(KorvaneProgram, RunsUnattendedAndTheTerminationSignalSavesItsFiles) {
         << "the file of the day it was written";
 }
 
+// The terms not yet accepted: their window waits in a loop of its own while the panel already
+// monitors. A logout then still ends the program through its close sequence, and the terms stay
+// unaccepted.
+TEST_F(KorvaneProgram, TheTerminationSignalEndsItWhileTheTermsWait) {
+    settings.TermsAccepted = false;
+    Start();
+    ASSERT_TRUE(WhileRunning([&] { return !TopListFiles().empty(); }, StartBound))
+        << "no first snapshot; the program said:\n"
+        << Output();
+    ASSERT_TRUE(Terminate()) << Output();
+    const std::optional<Settings> saved = ReadSettingsFile(folder / SettingsFileName);
+    ASSERT_TRUE(saved);
+    EXPECT_FALSE(saved->TermsAccepted);
+    EXPECT_TRUE(saved->Left && saved->Top) << "the close sequence saved the window's place";
+}
+
 // A warning condition that always holds (at least one process running): when the countdown after the
 // start has run out, Korvane writes the report and starts the mailer beside it, which sends the
 // report to the loopback server and quits.
