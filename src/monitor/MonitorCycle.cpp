@@ -145,6 +145,7 @@ void MonitorCycle::ProcessStep() {
     const SnapshotOutcome outcome =
         snapshot_.RefreshProcessSnapshot(settings_.CheckBoxAutoExport, {m.TotalPhysKB, m.LoadPercent});
     if (const auto saveFailure = seams_.ProcessSnapshotDone()) host_.SetInfo(*saveFailure);
+    if (outcome.SaveFailure) host_.SetInfo(*outcome.SaveFailure);
     if (outcome.TopProcessChanged) services_.PlaySound(wave::TopProcess);
     host_.ShowProcessIndicators(outcome.Indicators);
     host_.ProcessSnapshotTaken();

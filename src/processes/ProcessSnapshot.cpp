@@ -163,7 +163,7 @@ SnapshotOutcome ProcessSnapshot::RefreshProcessSnapshot(bool autoExport, const S
     const int processCount = static_cast<int>(processes.size());
     if (!processes.empty()) {
         if (f.MaxSumKB > f.TheoreticalMaxKB) f.TheoreticalMaxKB = f.MaxSumKB;
-        outcome.TopProcessChanged = RecordTopProcessChange(memory, now);
+        outcome.TopProcessChanged = RecordTopProcessChange(memory, now, outcome.SaveFailure);
         f.ProcessCount = processCount;
         f.MaxProcessCount = std::max(f.MaxProcessCount, processCount);
     }
@@ -252,16 +252,20 @@ void ProcessSnapshot::FinishExport(const std::string& text, DateTime now) {
     (void)WriteFileAtomic(programFolder_ / "csv" / copyName, text);
 }
 
-bool ProcessSnapshot::RecordTopProcessChange(const SnapshotMemory& memory, DateTime now) {
+bool ProcessSnapshot::RecordTopProcessChange(const SnapshotMemory& memory, DateTime now,
+                                             std::optional<std::string>& saveFailure) {
     const ProcessFigures& f = figures_;
     if (f.TopProcName == lastTopName_ || lastTopWorkingSet_ == f.TopProcWorkingSet) return false;
     lastTopName_ = f.TopProcName;
     lastTopWorkingSet_ = f.TopProcWorkingSet;
     // A day file that cannot be written loses this line only; the change is not retried.
-    (void)AppendTopList(programFolder_,
-                        {f.TopProcPID, f.TopProcName, f.TopProcWorkingSet, f.TopProcPath, memory.TotalPhysKB,
-                         memory.LoadPercent},
-                        now, separators_);
+    const Status appended = AppendTopList(programFolder_,
+                                          {f.TopProcPID, f.TopProcName, f.TopProcWorkingSet, f.TopProcPath,
+                                           memory.TotalPhysKB, memory.LoadPercent},
+                                          now, separators_);
+    if (!appended && !topListFailing_)
+        saveFailure = "Could not write the top-process history: " + appended.Error;
+    topListFailing_ = !appended;
     return true;
 }
 

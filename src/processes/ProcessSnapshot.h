@@ -35,6 +35,9 @@ struct SnapshotOutcome {
     // The platform's warning when the image path of some process could not be read, else empty.
     std::string PathWarning;
     bool TopProcessChanged = false;  // a TopList line was due: play the top-process sound
+    // The day's TopList file could not be written: the text for the panel's status, given at the
+    // first failure of a streak only.
+    std::optional<std::string> SaveFailure;
     ProcessIndicatorsView Indicators;
 };
 
@@ -66,7 +69,8 @@ private:
     void ExportLine(std::string& out, int row, const ProcessSample& process,
                     const std::string& pathText) const;
     void FinishExport(const std::string& text, DateTime now);
-    bool RecordTopProcessChange(const SnapshotMemory& memory, DateTime now);
+    bool RecordTopProcessChange(const SnapshotMemory& memory, DateTime now,
+                                std::optional<std::string>& saveFailure);
     ProcessIndicatorsView Indicators(const SnapshotMemory& memory, int processCount, int knownCount) const;
 
     Platform& platform_;
@@ -83,6 +87,7 @@ private:
     ProcessCpuShares cpuShares_;
     std::string lastTopName_;
     std::optional<std::uint64_t> lastTopWorkingSet_;
+    bool topListFailing_ = false;
 };
 
 }  // namespace korvane

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include "processes/CommandLineText.h"
 #include "processes/ProcessSnapshot.h"
 #include "processes/TopList.h"
+#include "support/FileBytes.h"
 #include "support/TempFolder.h"
 #include "support/TestDoubles.h"
 
@@ -227,6 +229,26 @@ TEST_F(SnapshotFixture, TopProcessAndItsDailyHistory) {
     const auto nextDay = TopListLines();
     ASSERT_EQ(nextDay.size(), 2u) << "midnight starts a new file with its header";
     EXPECT_EQ(nextDay[0], TopListHeader());
+}
+
+// A day file that cannot be written is told once per streak of failures, not at every change.
+TEST_F(SnapshotFixture, AFailingTopListIsToldOncePerStreak) {
+    const fs::path csv = folder / "csv";
+    fs::remove_all(csv);
+    test::WriteBytes(csv, "a file where the folder belongs");
+    const auto failure = Pass({Process(10, "a", 4096, "/a")}).SaveFailure;
+    ASSERT_TRUE(failure);
+    EXPECT_THAT(*failure, ::testing::HasSubstr("Could not write the top-process history"));
+    EXPECT_FALSE(Pass({Process(11, "b", 8192, "/b")}).SaveFailure) << "the same streak";
+
+    fs::remove(csv);
+    fs::create_directory(csv);
+    EXPECT_FALSE(Pass({Process(12, "c", 16384, "/c")}).SaveFailure);
+    EXPECT_EQ(TopListLines().size(), 2u) << "written again once the folder is back";
+
+    fs::remove_all(csv);
+    test::WriteBytes(csv, "");
+    EXPECT_TRUE(Pass({Process(13, "d", 32768, "/d")}).SaveFailure) << "a new streak is told again";
 }
 
 TEST_F(SnapshotFixture, ProcessCountColours) {
