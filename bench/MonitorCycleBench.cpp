@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/Subsystems.h"
+#include "antivirus/Antivirus.h"
 #include "common/Clock.h"
 #include "common/RandomSource.h"
 #include "cpu/CpuSampler.h"
@@ -16,7 +16,7 @@
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/ProcParsers.h"
 #include "settings/Settings.h"
-#include "ui/WindowServices.h"
+#include "ui/DialogServices.h"
 
 namespace korvane {
 namespace {
@@ -57,7 +57,7 @@ public:
 };
 
 // Services that serve nothing: no sound plays and no window opens.
-class NullServices final : public WindowServices {
+class NullServices final : public DialogServices {
 public:
     void PlaySound(const std::string& file) override { benchmark::DoNotOptimize(file.data()); }
     bool SoundsEnabled() const override { return false; }
@@ -68,24 +68,45 @@ public:
     }
     void ShowStandardMessage(const std::string& text) override { benchmark::DoNotOptimize(text.data()); }
     bool AskQuestion(const std::string&) override { return false; }
-    bool ShellOpen(const std::string&) override { return false; }
-    bool ShowFileProperties(const std::string&) override { return false; }
-    void SetStatusLine(const std::string& text) override { benchmark::DoNotOptimize(text.data()); }
-    const QWidget* MainWindow() const override { return nullptr; }
-    Result<ProcessIdentity> IdentifyProcess(ProcessId) override {
-        return Result<ProcessIdentity>::Failure("not in a benchmark");
+};
+
+// A scan window that shows nothing.
+class NullScanWindow final : public ScanWindowHost {
+public:
+    void ShowScan(ScanStart) override {}
+    void ShowMessageDialog(const std::string&) override {}
+};
+
+// The subsystems' steps as the cycle measures them: the antivirus recognition of every process,
+// with no detection pass and no warning report, so the figure is the cycle's own.
+class CycleSeams final : public SubsystemSeams {
+public:
+    explicit CycleSeams(Antivirus& antivirus) : antivirus_(antivirus) {}
+    bool AntivirusDetected() const override { return antivirus_.Detected(); }
+    const TAntivirInfo& AntivirInfo() const override { return antivirus_.Info(); }
+    void DetectAntivirus(const std::string& pathText) override { antivirus_.DetectAntivirus(pathText); }
+    void RegisterAVCheck(const std::string& pathText) override {
+        antivirus_.CheckList().RegisterAVCheck(pathText);
     }
-    Status TerminateProcess(const ProcessIdentity&) override { return Status::Failure("not in a benchmark"); }
-    const SystemProcesses& SystemProcessIds() const override { return system_; }
-    const std::string& OwnExecutableName() const override { return name_; }
-    void SendTestMessage() override {}
-    bool AntivirusDetected() const override { return false; }
+    AVCheckLookup LookUpAVCheck(const std::string& pathText) const override {
+        return antivirus_.CheckList().LookUpAVCheck(pathText);
+    }
+    void RunDetectionPass(ProcessId, const std::string&, const std::string&, std::uint64_t) override {}
+    std::optional<std::string> LoadAVCheckList(const std::filesystem::path&) override { return std::nullopt; }
+    std::optional<std::string> LoadDetectedCache(const std::filesystem::path&) override {
+        return std::nullopt;
+    }
+    Status SaveAVCheckList(const std::filesystem::path&) override { return {}; }
+    Status SaveDetectedCache(const std::filesystem::path&) override { return {}; }
     void StartProcessScan(const std::string&) override {}
     bool StartMemoryScan() override { return false; }
+    std::optional<std::string> ProcessSnapshotDone() override { return std::nullopt; }
+    int NewProcessCount() const override { return 0; }
+    void ClearNewProcessCount() override {}
+    void MakeWarningReport(int&, WarningFlags&) override {}
 
 private:
-    SystemProcesses system_;
-    std::string name_;
+    Antivirus& antivirus_;
 };
 
 // The objects the program entry would own, wired to the live system.
@@ -101,8 +122,11 @@ struct LiveCycle {
     MemoryStatistics Memory{Platform, Time, Separators};
     NullHost Host;
     NullServices Services;
-    Antivirus AntivirusProducts{Platform, Time, std::filesystem::temp_directory_path()};
-    Subsystems Seams{AntivirusProducts};
+    AVCheckList CheckList;
+    NullScanWindow ScanWindow;
+    Antivirus AntivirusProducts{Platform, Time, std::filesystem::temp_directory_path(), CheckList,
+                                ScanWindow};
+    CycleSeams Seams{AntivirusProducts};
     CpuLog CPULog{std::filesystem::temp_directory_path(), Platform, Separators};
     ProcessBarTable Bars;
     ProcessList ProcList;

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Subsystems.h"
+#include "antivirus/Antivirus.h"
 #include "common/Clock.h"
 #include "detection/ProcessDetection.h"
 #include "platform/fake/FakePlatform.h"
@@ -154,6 +154,40 @@ public:
     void PlaySound(const std::string&) override {}
 };
 
+// A scan window that shows nothing.
+class NullScanWindow final : public ScanWindowHost {
+public:
+    void ShowScan(ScanStart) override {}
+    void ShowMessageDialog(const std::string&) override {}
+};
+
+// The pass's steps: the antivirus recognition of every process, and the detection pass when the
+// benchmark measures one.
+class PassSeams final : public ProcessPassSeams {
+public:
+    PassSeams(Antivirus& antivirus, ProcessDetection* detection)
+        : antivirus_(antivirus), detection_(detection) {}
+    bool AntivirusDetected() const override { return antivirus_.Detected(); }
+    void RegisterAVCheck(const std::string& pathText) override {
+        antivirus_.CheckList().RegisterAVCheck(pathText);
+    }
+    AVCheckLookup LookUpAVCheck(const std::string& pathText) const override {
+        return antivirus_.CheckList().LookUpAVCheck(pathText);
+    }
+    void PrepareDetectionPass(const std::vector<ProcessSample>& processes) override {
+        if (detection_) detection_->PrepareDetectionPass(processes);
+    }
+    void RunDetectionPass(ProcessId pid, const std::string& imageName, const std::string& path,
+                          std::uint64_t workingSetKB) override {
+        if (detection_) detection_->RunDetectionPass(pid, imageName, path, workingSetKB);
+    }
+    void DetectAntivirus(const std::string& pathText) override { antivirus_.DetectAntivirus(pathText); }
+
+private:
+    Antivirus& antivirus_;
+    ProcessDetection* detection_;
+};
+
 // Runs the monitor's pass over platform until the benchmark has its figure: the process list
 // refilled, the bar table kept, the top process found; no export, so nothing is written. With a
 // detection, every process also goes through the detection pass.
@@ -161,9 +195,10 @@ void RunPasses(benchmark::State& state, Platform& platform, int processes, bool 
                ProcessDetection* detection = nullptr) {
     SystemClock clock;
     Settings options;
-    Antivirus antivirus(platform, clock, std::filesystem::temp_directory_path());
-    Subsystems seams(antivirus);
-    seams.AttachDetection(detection);
+    AVCheckList checkList;
+    NullScanWindow scanWindow;
+    Antivirus antivirus(platform, clock, std::filesystem::temp_directory_path(), checkList, scanWindow);
+    PassSeams seams(antivirus, detection);
     ProcessBarTable bars;
     ProcessList list;
     list.WindowVisible = listShown;

@@ -60,7 +60,7 @@ void AVCheckList::RegisterAVCheck(const std::string& path) {
 }
 
 void AVCheckList::MarkAVCheck(const std::string& path, const std::string& virlogFile, DateTime now) {
-    const auto found = index_.find(AsciiLower(CutUtf8(path, ShortStringFieldBytes - 1)));
+    const auto found = index_.find(AsciiLower(CutUtf8(TrimBlanks(path), ShortStringFieldBytes - 1)));
     if (found == index_.end()) return;
     TAVCheckRecord& record = slots_[found->second];
     record.Checked = true;

@@ -41,7 +41,8 @@ class AVCheckList {
 public:
     // Lists a path not listed yet; nothing when every slot is used.
     void RegisterAVCheck(const std::string& path);
-    // Marks a listed path as checked now, by the scan log virlogFile (its first 50 bytes).
+    // Marks a listed path, blanks around it ignored, as checked now, by the scan log virlogFile (its
+    // first 50 bytes).
     void MarkAVCheck(const std::string& path, const std::string& virlogFile, DateTime now);
     // When ("yyyy.mm.dd hh:nn") and by which log a marked path was checked; empty otherwise.
     AVCheckLookup LookUpAVCheck(const std::string& path) const;

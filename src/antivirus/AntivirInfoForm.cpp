@@ -1,7 +1,8 @@
 #include "antivirus/AntivirInfoForm.h"
 
-#include "settings/SoundEffects.h"
 #include "ui/ElidedText.h"
+#include "ui/HintText.h"
+#include "ui/SoundEffects.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowServices.h"
 #include "ui_AntivirInfoForm.h"

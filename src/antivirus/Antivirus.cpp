@@ -38,11 +38,14 @@ bool FilePresent(Platform& platform, const std::filesystem::path& path) {
 
 }  // namespace
 
-Antivirus::Antivirus(Platform& platform, Clock& clock, std::filesystem::path programFolder)
+Antivirus::Antivirus(Platform& platform, Clock& clock, std::filesystem::path programFolder,
+                     AVCheckList& checkList, ScanWindowHost& window)
     : platform_(platform),
       clock_(clock),
       programFolder_(std::move(programFolder)),
-      support_(platform.SupportedAntivirus()) {}
+      support_(platform.SupportedAntivirus()),
+      checkList_(checkList),
+      window_(window) {}
 
 void Antivirus::DetectAntivirus(const std::string& imagePath) {
     if (Detected()) return;
@@ -77,7 +80,7 @@ void Antivirus::StartProcessScan(const std::string& imagePath) {
     start.LogFile = logName;
     start.IsProcessScan = true;
     start.Verdict = product_.Verdict;
-    if (!Launch(std::move(start), {command}) && window_) window_->ShowMessageDialog(AntivirusCallErrorText);
+    if (!Launch(std::move(start), {command})) window_.ShowMessageDialog(AntivirusCallErrorText);
 }
 
 bool Antivirus::StartMemoryScan() {
@@ -125,7 +128,7 @@ bool Antivirus::Launch(ScanStart start, const std::vector<ScanCommand>& commands
         start.Scanner = std::make_unique<ScanSequence>(platform_, std::move(start.Scanner),
                                                        std::move(laterRuns), logFile, std::move(notes));
     }
-    if (window_) window_->ShowScan(std::move(start));
+    window_.ShowScan(std::move(start));
     return true;
 }
 
@@ -163,7 +166,7 @@ std::string SkippedPathsLine(const std::vector<std::string>& skipped) {
 }
 
 void Antivirus::MarkAVCheck(const std::string& path, const std::string& virlogFile) {
-    checkList_.MarkAVCheck(std::string(TrimBlanks(path)), virlogFile, clock_.Now());
+    checkList_.MarkAVCheck(path, virlogFile, clock_.Now());
 }
 
 }  // namespace korvane

@@ -49,10 +49,9 @@ std::string SkippedPathsLine(const std::vector<std::string>& skipped);
 
 class Antivirus {
 public:
-    Antivirus(Platform& platform, Clock& clock, std::filesystem::path programFolder);
-
-    // The scan window, created after this subsystem.
-    void Attach(ScanWindowHost* window) { window_ = window; }
+    // The checked-process list and the scan window exist before the subsystem that fills them.
+    Antivirus(Platform& platform, Clock& clock, std::filesystem::path programFolder, AVCheckList& checkList,
+              ScanWindowHost& window);
 
     bool Detected() const { return !info_.Name.empty(); }
     const TAntivirInfo& Info() const { return info_; }
@@ -95,8 +94,8 @@ private:
     AntivirusSupport support_;
     AntivirusProduct product_;
     TAntivirInfo info_;
-    AVCheckList checkList_;
-    ScanWindowHost* window_ = nullptr;
+    AVCheckList& checkList_;
+    ScanWindowHost& window_;
 };
 
 }  // namespace korvane

@@ -4,10 +4,12 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
-#include "settings/SoundEffects.h"
+#include "ui/DialogServices.h"
 #include "ui/ElidedText.h"
+#include "ui/HintText.h"
+#include "ui/PanelServices.h"
+#include "ui/SoundEffects.h"
 #include "ui/WindowPlacement.h"
-#include "ui/WindowServices.h"
 #include "ui_ScanForm.h"
 
 namespace korvane {
@@ -45,12 +47,16 @@ public:
 
 }  // namespace
 
-TScanForm::TScanForm(Antivirus& antivirus, WindowServices& services, QWidget* parent)
+TScanForm::TScanForm(AVCheckList& checkList, Clock& clock, std::filesystem::path programFolder,
+                     DialogServices& services, PanelServices& panel, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowStaysOnTopHint),
-      antivirus(antivirus),
+      checkList(checkList),
+      clock(clock),
+      programFolder(std::move(programFolder)),
       services(services),
+      panel(panel),
       ui(std::make_unique<Ui::TScanForm>()) {
     ui->setupUi(this);
     setFixedSize(size());
@@ -81,7 +87,7 @@ void TScanForm::ShowScan(ScanStart start) {
         raise();
         return;
     }
-    CentreOn(*this, services.MainWindow());
+    CentreOn(*this, panel.MainWindow());
     show();
 }
 
@@ -103,7 +109,7 @@ void TScanForm::PrepareScanLog() {
 
 void TScanForm::TimerUpdateTimer() {
     const bool ended = !scanner || scanner->HasEnded();
-    const auto logFile = antivirus.ProgramFolder() / "log" / logFileName;
+    const auto logFile = programFolder / "log" / logFileName;
     ui->ListBoxLog->setUpdatesEnabled(false);
     AddLines(log.TimerUpdateTimer(ended, logFile));
     ui->ListBoxLog->setUpdatesEnabled(true);
@@ -132,7 +138,7 @@ void TScanForm::BitBtnOkClick() {
 void TScanForm::BitBtnMarkClick() {
     if (!log.MarkEnabled) return;
     services.PlaySound(wave::Function);
-    antivirus.MarkAVCheck(itemsPath, logFileName);
+    checkList.MarkAVCheck(itemsPath, logFileName, clock.Now());
     close();
 }
 

@@ -13,14 +13,18 @@ class TScanForm;
 
 namespace korvane {
 
-class WindowServices;
+class DialogServices;
+class PanelServices;
 
 // Waits for the log of a running antivirus scan, shows it and offers to mark the executable as checked.
 class TScanForm : public QWidget, public ScanWindowHost {
     Q_OBJECT
 
 public:
-    TScanForm(Antivirus& antivirus, WindowServices& services, QWidget* parent = nullptr);
+    // The scan window exists before the antivirus subsystem, which shows its scans here; it marks
+    // the checked executables in the subsystem's list.
+    TScanForm(AVCheckList& checkList, Clock& clock, std::filesystem::path programFolder,
+              DialogServices& services, PanelServices& panel, QWidget* parent = nullptr);
     ~TScanForm() override;
 
     // ScanWindowHost: a started scan takes the window over, prepared afresh when it is shown.
@@ -43,8 +47,11 @@ private:
     void AddLines(const std::vector<std::string>& lines);
     void ShowButtons();
 
-    Antivirus& antivirus;
-    WindowServices& services;
+    AVCheckList& checkList;
+    Clock& clock;
+    std::filesystem::path programFolder;
+    DialogServices& services;
+    PanelServices& panel;
     std::unique_ptr<Ui::TScanForm> ui;
     ScanLog log;
     QTimer TimerUpdate;

@@ -13,42 +13,36 @@
 #include "monitor/MemoryStatistics.h"
 #include "monitor/MonitorCycle.h"
 #include "monitor/MonitorTable.h"
-#include "monitor/SubsystemSeams.h"
 #include "platform/Platform.h"
 #include "processes/FileProperties.h"
 #include "processes/ProcessBars.h"
 #include "processes/ProcessList.h"
-#include "processes/ProcessSnapshot.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 
 namespace korvane {
 
-// Everything one run of the monitor owns, created once by the program entry and handed to
-// the windows that use it. Each table has this one owner.
+// The tables and figures of one run, created first by the program entry and handed to the
+// windows and subsystems that use them. Each table has this one owner; the subsystems that act on
+// them are built after it.
 struct KorvaneContext {
     KorvaneContext(std::filesystem::path programFolder, Platform& platform, Clock& clock,
-                   RandomSource& random, NumberSeparators separators, SubsystemSeams& seams)
+                   RandomSource& random, NumberSeparators separators)
         : ProgramFolder(std::move(programFolder)),
           OS(platform),
           Time(clock),
           Random(random),
           Separators(separators),
-          Seams(seams),
           Sampler(platform),
           Cpu(Sampler, separators),
           Memory(platform, clock, separators),
-          CPULog(ProgramFolder, platform, separators),
-          Snapshot(platform, clock, separators, ProgramFolder, Options, Seams, Bars, ProcList,
-                   State.Processes) {}
+          CPULog(ProgramFolder, platform, separators) {}
 
     std::filesystem::path ProgramFolder;
     Platform& OS;
     Clock& Time;
     RandomSource& Random;
     NumberSeparators Separators;
-    // The subsystems' steps of the start-up, the cycle and the close.
-    SubsystemSeams& Seams;
     FilePropertiesReader FileProperties{OS, Separators};
 
     Settings Options;
@@ -63,7 +57,6 @@ struct KorvaneContext {
     DetectedEventLog EventLog;
     ProcessBarTable Bars;
     ProcessList ProcList;
-    ProcessSnapshot Snapshot;
     std::string CPUName;
 };
 

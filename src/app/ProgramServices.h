@@ -1,59 +1,50 @@
 #pragma once
 
-#include <string>
-
-#include "platform/Platform.h"
 #include "ui/WindowServices.h"
 
 namespace korvane {
 
-struct KorvaneContext;
-class TDialogs;
-class TFilePropertiesForm;
-class TMainForm;
-class TSoundPlayer;
-class WarningReporter;
-
-// The program's one implementation of the window services: the dialogs, the sound player, the
-// properties window, the main window's status line and the platform, as the program entry owns them.
+// Every concern at once, for the windows that use several: each call goes to the one object of
+// its concern. Built once those objects exist: the dialogs, the shell, the panel, the mailer and
+// the antivirus.
 class ProgramServices final : public WindowServices {
 public:
-    ProgramServices(KorvaneContext& context, TDialogs& dialogs, TSoundPlayer& sounds);
+    ProgramServices(DialogServices& dialogs, ShellServices& shell, PanelServices& panel,
+                    MailAndScanServices& mailAndScans)
+        : dialogs_(dialogs), shell_(shell), panel_(panel), mailAndScans_(mailAndScans) {}
 
-    // The windows that serve others, created after the services. Until then the status line
-    // and the properties window are not there to show anything.
-    void Attach(TMainForm* mainWindow, TFilePropertiesForm* properties);
-    void AttachWarnings(WarningReporter* warnings) { warnings_ = warnings; }
+    void PlaySound(const std::string& file) override { dialogs_.PlaySound(file); }
+    bool SoundsEnabled() const override { return dialogs_.SoundsEnabled(); }
+    void SetSoundsEnabled(bool on) override { dialogs_.SetSoundsEnabled(on); }
+    void ShowMessageDialog(const std::string& text) override { dialogs_.ShowMessageDialog(text); }
+    void ShowMessageWithoutWaiting(const std::string& text) override {
+        dialogs_.ShowMessageWithoutWaiting(text);
+    }
+    void ShowStandardMessage(const std::string& text) override { dialogs_.ShowStandardMessage(text); }
+    bool AskQuestion(const std::string& text) override { return dialogs_.AskQuestion(text); }
 
-    void PlaySound(const std::string& file) override;
-    bool SoundsEnabled() const override;
-    void SetSoundsEnabled(bool on) override;
-    void ShowMessageDialog(const std::string& text) override;
-    void ShowMessageWithoutWaiting(const std::string& text) override;
-    void ShowStandardMessage(const std::string& text) override;
-    bool AskQuestion(const std::string& text) override;
-    bool ShellOpen(const std::string& target) override;
-    bool ShowFileProperties(const std::string& path) override;
-    void SetStatusLine(const std::string& text) override;
-    const QWidget* MainWindow() const override;
-    Result<ProcessIdentity> IdentifyProcess(ProcessId pid) override;
-    Status TerminateProcess(const ProcessIdentity& process) override;
-    const SystemProcesses& SystemProcessIds() const override { return system_; }
-    const std::string& OwnExecutableName() const override { return ownName_; }
-    void SendTestMessage() override;
-    bool AntivirusDetected() const override;
-    void StartProcessScan(const std::string& path) override;
-    bool StartMemoryScan() override;
+    bool ShellOpen(const std::string& target) override { return shell_.ShellOpen(target); }
+    bool ShowFileProperties(const std::string& path) override { return shell_.ShowFileProperties(path); }
+    Result<ProcessIdentity> IdentifyProcess(ProcessId pid) override { return shell_.IdentifyProcess(pid); }
+    Status TerminateProcess(const ProcessIdentity& process) override {
+        return shell_.TerminateProcess(process);
+    }
+    const SystemProcesses& SystemProcessIds() const override { return shell_.SystemProcessIds(); }
+    const std::string& OwnExecutableName() const override { return shell_.OwnExecutableName(); }
+
+    void SetStatusLine(const std::string& text) override { panel_.SetStatusLine(text); }
+    const QWidget* MainWindow() const override { return panel_.MainWindow(); }
+
+    void SendTestMessage() override { mailAndScans_.SendTestMessage(); }
+    bool AntivirusDetected() const override { return mailAndScans_.AntivirusDetected(); }
+    void StartProcessScan(const std::string& path) override { mailAndScans_.StartProcessScan(path); }
+    bool StartMemoryScan() override { return mailAndScans_.StartMemoryScan(); }
 
 private:
-    KorvaneContext& context_;
-    TDialogs& dialogs_;
-    TSoundPlayer& sounds_;
-    TMainForm* main_ = nullptr;
-    TFilePropertiesForm* properties_ = nullptr;
-    WarningReporter* warnings_ = nullptr;
-    SystemProcesses system_;
-    std::string ownName_;
+    DialogServices& dialogs_;
+    ShellServices& shell_;
+    PanelServices& panel_;
+    MailAndScanServices& mailAndScans_;
 };
 
 }  // namespace korvane

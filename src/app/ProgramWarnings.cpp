@@ -1,19 +1,14 @@
 #include "app/ProgramWarnings.h"
 
-#include <QApplication>
-
 #include "detection/DetectedList.h"
-#include "detection/DetectedProcForm.h"
-#include "monitor/GraphSnapshot.h"
 #include "monitor/MainForm.h"
-#include "ui/WindowServices.h"
+#include "ui/GraphSnapshot.h"
 
 namespace korvane {
 
-void ProgramWarnings::ShowMailPausing() {
-    mainForm_.ShowMailPausing();
-    QApplication::processEvents();
-}
+// The icon paints itself at once; no events are let through here, so a close or a termination
+// signal cannot run while the cycle's tick is on the stack.
+void ProgramWarnings::ShowMailPausing() { mainForm_.ShowMailPausing(); }
 
 void ProgramWarnings::SaveGraphSnapshot(int quality) {
     // A snapshot that cannot be written leaves the report without its picture; the report's note
@@ -43,7 +38,7 @@ ReportFigures ProgramWarnings::CollectReportFigures() {
     }
     f.DetectedCount = static_cast<std::size_t>(ctx_.Detected.DetectedCount());
     f.NewestDetected = NewestDetected(ctx_.Detected, 10);
-    const TAntivirInfo& antivirus = ctx_.Seams.AntivirInfo();
+    const TAntivirInfo& antivirus = antivirus_.Info();
     f.EsetDetected = EsetDetected(antivirus);
     f.AvastDetected = AvastDetected(antivirus);
     f.AntivirusFullName = antivirus.FullName;
@@ -69,7 +64,7 @@ void ProgramWarnings::PlaySound(const std::string& file) { services_.PlaySound(f
 
 void ProgramWarnings::AddEventLogLine(const std::string& line) {
     ctx_.EventLog.Append(line);
-    detectedForm_.EventLogGrew(false);
+    mainForm_.DetectedEventLogGrew();
 }
 
 }  // namespace korvane

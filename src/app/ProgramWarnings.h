@@ -1,21 +1,21 @@
 #pragma once
 
+#include "antivirus/Antivirus.h"
 #include "app/KorvaneContext.h"
+#include "ui/DialogServices.h"
 #include "warnings/WarningReporter.h"
 
 namespace korvane {
 
-class TDetectedProcForm;
 class TMainForm;
-class WindowServices;
 
 // The report step's view of the running program: the main window, the run's figures, the
 // detected processes with their event log and the mailer beside the executable.
 class ProgramWarnings final : public WarningReportHost {
 public:
-    ProgramWarnings(KorvaneContext& context, TMainForm& mainForm, TDetectedProcForm& detectedForm,
-                    WindowServices& services)
-        : ctx_(context), mainForm_(mainForm), detectedForm_(detectedForm), services_(services) {}
+    ProgramWarnings(KorvaneContext& context, const Antivirus& antivirus, TMainForm& mainForm,
+                    DialogServices& services)
+        : ctx_(context), antivirus_(antivirus), mainForm_(mainForm), services_(services) {}
 
     void ShowMailPausing() override;
     void SaveGraphSnapshot(int quality) override;
@@ -29,9 +29,9 @@ public:
 
 private:
     KorvaneContext& ctx_;
+    const Antivirus& antivirus_;
     TMainForm& mainForm_;
-    TDetectedProcForm& detectedForm_;
-    WindowServices& services_;
+    DialogServices& services_;
 };
 
 }  // namespace korvane

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QPixmap>
 #include <QShowEvent>
+#include <QThread>
 #include <algorithm>
 
 #include "Version.h"
@@ -48,6 +49,11 @@ void TStartForm::StepIt() {
 void TStartForm::showEvent(QShowEvent* event) {
     ui->LabelVer->setText(QStringLiteral("v") + QString::fromLatin1(VersionText));
     QWidget::showEvent(event);
+}
+
+void TStartForm::Step(int pauseMs) {
+    StepIt();
+    QThread::msleep(pauseMs);
 }
 
 }  // namespace korvane

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/StartProgress.h"
+
 class QShowEvent;
 
 namespace Ui {
@@ -13,7 +15,7 @@ class TStartForm;
 namespace korvane {
 
 // The splash shown while the program creates its windows, one progress step per window.
-class TStartForm : public QWidget {
+class TStartForm : public QWidget, public StartProgress {
     Q_OBJECT
 
 public:
@@ -23,6 +25,8 @@ public:
     void SetStepCount(int stepCount);
     // Paints at once: the window creation between two steps gives the event loop no chance to.
     void StepIt();
+    // One step, then the pause.
+    void Step(int pauseMs) override;
 
 protected:
     void showEvent(QShowEvent* event) override;

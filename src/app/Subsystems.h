@@ -1,17 +1,18 @@
 #pragma once
 
 #include "antivirus/Antivirus.h"
-#include "app/UnbuiltSubsystems.h"
 #include "detection/ProcessDetection.h"
 #include "monitor/SubsystemSeams.h"
+#include "warnings/WarningReporter.h"
 
 namespace korvane {
 
 // The subsystems' steps of the start-up, the cycle and the close, each handed to the subsystem
-// that owns it; the steps of the subsystems not built yet go to UnbuiltSubsystems.
+// that owns it. Every subsystem exists before this object.
 class Subsystems final : public SubsystemSeams {
 public:
-    explicit Subsystems(Antivirus& antivirus) : antivirus_(antivirus) {}
+    Subsystems(Antivirus& antivirus, ProcessDetection& detection, WarningReporter& warnings)
+        : antivirus_(antivirus), detection_(detection), warnings_(warnings) {}
 
     // The antivirus product, its scans and the checked-process list.
     bool AntivirusDetected() const override { return antivirus_.Detected(); }
@@ -26,47 +27,39 @@ public:
     std::optional<std::string> LoadAVCheckList(const std::filesystem::path& programFolder) override {
         return antivirus_.CheckList().LoadAVCheck(programFolder);
     }
-    // A list that cannot be written is lost with the run, as it would be without its file.
-    void SaveAVCheckList(const std::filesystem::path& programFolder) override {
-        static_cast<void>(antivirus_.CheckList().SaveAVCheck(programFolder));
+    Status SaveAVCheckList(const std::filesystem::path& programFolder) override {
+        return antivirus_.CheckList().SaveAVCheck(programFolder);
     }
     void StartProcessScan(const std::string& path) override { antivirus_.StartProcessScan(path); }
     bool StartMemoryScan() override { return antivirus_.StartMemoryScan(); }
 
-    // The detection shows on windows created after the program's tables; it joins once they
-    // exist. Until then nothing is detected, loaded or saved.
-    void AttachDetection(ProcessDetection* detection) { detection_ = detection; }
+    // The detection of new processes, with its cache and event log.
     void PrepareDetectionPass(const std::vector<ProcessSample>& processes) override {
-        if (detection_) detection_->PrepareDetectionPass(processes);
+        detection_.PrepareDetectionPass(processes);
     }
     void RunDetectionPass(ProcessId pid, const std::string& imageName, const std::string& path,
                           std::uint64_t workingSetKB) override {
-        if (detection_) detection_->RunDetectionPass(pid, imageName, path, workingSetKB);
+        detection_.RunDetectionPass(pid, imageName, path, workingSetKB);
     }
     std::optional<std::string> LoadDetectedCache(const std::filesystem::path& /*programFolder*/) override {
-        return detection_ ? detection_->LoadDetectedCache() : std::nullopt;
+        return detection_.LoadDetectedCache();
     }
-    // A cache that cannot be written at the end is not told: the old file stays.
-    void SaveDetectedCache(const std::filesystem::path& /*programFolder*/) override {
-        if (detection_) detection_->SaveDetectedCache();
+    Status SaveDetectedCache(const std::filesystem::path& /*programFolder*/) override {
+        return detection_.SaveDetectedCache();
     }
-    std::optional<std::string> ProcessSnapshotDone() override {
-        return detection_ ? detection_->SnapshotDone() : std::nullopt;
-    }
-    int NewProcessCount() const override { return detection_ ? detection_->NewProcessSignal() : 0; }
-    void ClearNewProcessCount() override {
-        if (detection_) detection_->ClearNewProcessSignal();
-    }
+    std::optional<std::string> ProcessSnapshotDone() override { return detection_.SnapshotDone(); }
+    int NewProcessCount() const override { return detection_.NewProcessSignal(); }
+    void ClearNewProcessCount() override { detection_.ClearNewProcessSignal(); }
+
+    // The warning report.
     void MakeWarningReport(int& warningCountdown, WarningFlags& flags) override {
-        unbuilt_.MakeWarningReport(warningCountdown, flags);
+        warnings_.MakeWarningReport(warningCountdown, flags);
     }
-    // The warning report joins once the main window it draws on exists.
-    void AttachWarnings(WarningReporter* warnings) { unbuilt_.AttachWarnings(warnings); }
 
 private:
     Antivirus& antivirus_;
-    UnbuiltSubsystems unbuilt_;
-    ProcessDetection* detection_ = nullptr;
+    ProcessDetection& detection_;
+    WarningReporter& warnings_;
 };
 
 }  // namespace korvane

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "settings/SoundEffects.h"
 #include "ui/CommonTexts.h"
 #include "ui/FormColours.h"
 #include "ui/Shape.h"
+#include "ui/SoundEffects.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowServices.h"
 #include "ui_CPUForm.h"

@@ -11,8 +11,9 @@
 #include "detection/IpLocation.h"
 #include "detection/NetworkMonitorLines.h"
 #include "detection/ProcessDetection.h"
-#include "settings/SoundEffects.h"
 #include "ui/ElidedText.h"
+#include "ui/HintText.h"
+#include "ui/SoundEffects.h"
 #include "ui/WindowServices.h"
 #include "ui_DetectedProcForm.h"
 

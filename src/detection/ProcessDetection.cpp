@@ -7,7 +7,7 @@
 #include "common/TextFile.h"
 #include "detection/EndpointLists.h"
 #include "processes/ExecutableInfo.h"
-#include "settings/SoundEffects.h"
+#include "ui/SoundEffects.h"
 
 namespace korvane {
 

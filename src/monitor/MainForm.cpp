@@ -15,13 +15,12 @@
 #include "detection/DetectedProcForm.h"
 #include "monitor/WorkingFolders.h"
 #include "settings/SettingsForm.h"
-#include "settings/SoundEffects.h"
 #include "ui/CommonTexts.h"
 #include "ui/ElidedText.h"
 #include "ui/FormColours.h"
 #include "ui/HintText.h"
 #include "ui/Pictures.h"
-#include "ui/WindowServices.h"
+#include "ui/SoundEffects.h"
 #include "ui_MainForm.h"
 #include "views/MatrixForm.h"
 #include "views/ProcessListForm.h"
@@ -87,15 +86,13 @@ std::vector<std::pair<QLabel*, const char*>> StartPictures(Ui::TMainForm& ui) {
 
 }  // namespace
 
-TMainForm::TMainForm(KorvaneContext& context, WindowServices& services, QWidget* parent)
+TMainForm::TMainForm(KorvaneContext& context, DialogServices& services, ShellServices& shell, QWidget* parent)
     : QWidget(parent),
       ctx(context),
       services(services),
+      shell(shell),
       ui(std::make_unique<Ui::TMainForm>()),
       pictures(context.ProgramFolder / "pic"),
-      cycle(context.State, context.Memory, context.Cpu, context.CPULog, context.Snapshot, context.Options,
-            *this, services, context.Seams, context.Time, context.Random, context.Separators),
-      session(context, cycle),
       stressObjects(context.ProgramFolder),
       stress(stressObjects, context.Random, context.Separators) {
     ui->setupUi(this);
@@ -172,16 +169,18 @@ void TMainForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shown) return;
     shown = true;
-    FormShow();
+    emit FirstShowing();
 }
 
-void TMainForm::FormShow() {
+std::vector<MonitorInfo> TMainForm::DesktopMonitors() const {
     std::vector<MonitorInfo> monitors;
     const QScreen* primary = QGuiApplication::primaryScreen();
     for (const QScreen* screen : QGuiApplication::screens())
         monitors.push_back({screen->size().width(), screen->size().height(), screen == primary});
-    const SessionStartView view = session.Start(monitors);
+    return monitors;
+}
 
+void TMainForm::ShowStart(const SessionStartView& view) {
     FillCoreSelectors(view.CoreSelectorItems, view.SelectedCore);
     if (cpuForm) cpuForm->SetProcessorTexts(view.ProcessorTexts);
     MCCPUSelectClick();
@@ -204,7 +203,7 @@ void TMainForm::FormShow() {
     // A termination signal while the terms waited has closed the panel: ask nothing more.
     if (closed_) return;
     if (view.InvitationToAsk && services.AskQuestion(view.InvitationToAsk->Question) &&
-        !services.ShellOpen(view.InvitationToAsk->Page))
+        !shell.ShellOpen(view.InvitationToAsk->Page))
         services.ShowStandardMessage(WebpageOpenErrorText);
 }
 
@@ -309,11 +308,20 @@ void TMainForm::FormClose() {
     // A stress test still running ends without its summary, and its objects are freed.
     TimerDebug.stop();
     if (stress.Running()) stress.Abandon();
-    for (const std::string& error : session.Close()) qWarning("%s", error.c_str());
+    emit Closing();
+}
+
+void TMainForm::ShowCloseErrors(const std::vector<std::string>& errors) {
+    if (errors.empty()) return;
+    std::string text;
+    for (const std::string& error : errors) text += (text.empty() ? "" : "\n") + error;
+    // Also on the standard error, for a close no one watches (a logout).
+    qWarning("%s", text.c_str());
+    services.ShowMessageDialog(text);
 }
 
 void TMainForm::TimerDrawTimer() {
-    cycle.Tick();
+    emit CycleStep();
     if (side.Settings && side.Settings->isVisible()) side.Settings->ShowMaxima();
 }
 
@@ -460,6 +468,7 @@ void TMainForm::ProcessSnapshotTaken() {
 }
 
 void TMainForm::ShowAntivirusMark(const TAntivirInfo& info) {
+    antivirInfo = info;
     if (ui->ImageAntivir->isVisible()) return;
     const AntivirusMarkView mark = AntivirusMarkOf(info);
     LoadPic(*ui->ImageAntivir, mark.Picture);
@@ -469,8 +478,12 @@ void TMainForm::ShowAntivirusMark(const TAntivirInfo& info) {
     if (side.ProcList) side.ProcList->ShowScanButtons();
 }
 
+void TMainForm::DetectedEventLogGrew() {
+    if (side.Detected) side.Detected->EventLogGrew(false);
+}
+
 void TMainForm::ImageAntivirClick() {
-    if (side.AntivirInfo) side.AntivirInfo->ShowInfo(ctx.Seams.AntivirInfo(), ctx.ProgramFolder);
+    if (side.AntivirInfo) side.AntivirInfo->ShowInfo(antivirInfo, ctx.ProgramFolder);
 }
 
 void TMainForm::RestoreListWindows() {

@@ -6,14 +6,18 @@
 #include <memory>
 #include <vector>
 
+#include "antivirus/AntivirInfo.h"
 #include "app/KorvaneContext.h"
 #include "monitor/MainMenu.h"
-#include "monitor/MonitorCycle.h"
 #include "monitor/MonitorHost.h"
 #include "monitor/MonitorSession.h"
+#include "monitor/MonitorTable.h"
 #include "monitor/StressObjects.h"
 #include "monitor/StressTest.h"
+#include "ui/DialogServices.h"
+#include "ui/PanelServices.h"
 #include "ui/Pictures.h"
+#include "ui/ShellServices.h"
 #include "warnings/WarningReport.h"
 
 class QLabel;
@@ -33,18 +37,31 @@ class TProcessListForm;
 class TSettingsForm;
 class TTopProcForm;
 struct AutorunView;
-class WindowServices;
 
-// The main panel: shows the figures of the monitoring cycle and runs it on its timer.
-class TMainForm : public QWidget, public MonitorHost {
+// The main panel: shows the figures of the monitoring cycle and times it. The session and the
+// cycle themselves are the program's (they drive every subsystem, and the subsystems show on this
+// window): they answer the panel's signals.
+class TMainForm : public QWidget, public MonitorHost, public PanelServices {
     Q_OBJECT
 
 public:
-    TMainForm(KorvaneContext& context, WindowServices& services, QWidget* parent = nullptr);
+    TMainForm(KorvaneContext& context, DialogServices& services, ShellServices& shell,
+              QWidget* parent = nullptr);
     ~TMainForm() override;
 
     // Whether the panel has been closed, which ends the program.
     bool Closed() const { return closed_; }
+
+    // PanelServices
+    void SetStatusLine(const std::string& text) override { SetInfo(text); }
+    const QWidget* MainWindow() const override { return this; }
+
+    // The desktop's monitors, in its order, as the session's start reads them.
+    std::vector<MonitorInfo> DesktopMonitors() const;
+    // The rest of the first showing, with what the session's start gave; starts the timer.
+    void ShowStart(const SessionStartView& view);
+    // The files the close sequence could not write.
+    void ShowCloseErrors(const std::vector<std::string>& errors);
 
     // MonitorHost
     void SetInfo(const std::string& text) override;
@@ -83,6 +100,9 @@ public:
         TAntivirInfoForm* AntivirInfo = nullptr;
     };
     void SetSideWindows(const SideWindows& windows);
+    // A line was added to the detection event log outside the detection: the detected-process
+    // window shows it.
+    void DetectedEventLogGrew();
     // The newest detected process and its hint.
     void ShowRecentlyDetected(const std::string& label, const std::string& hint);
     void StartRandomAnimation() override;
@@ -115,11 +135,19 @@ public:
     void ShowSoundIcon();
     void ShowAutorun(const AutorunView& view);
     void ShowMailIcon(bool armed);
-    void SetProcessInterval(int seconds) { cycle.SetProcessInterval(seconds); }
 
     void TimerDrawTimer();
     void MCCPUSelectClick();
     bool TimerDrawActive() const { return TimerDraw.isActive(); }
+
+signals:
+    // The first showing: the session starts, and its view comes back through ShowStart.
+    void FirstShowing();
+    // The draw timer: one step of the monitoring cycle.
+    void CycleStep();
+    // The close, once the timer has stopped: the session writes its files, and the errors come
+    // back through ShowCloseErrors.
+    void Closing();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -128,7 +156,6 @@ protected:
 
 private:
     void FormCreate();
-    void FormShow();
     void FormClose();
     bool closed_ = false;
     void LoadStartPictures();
@@ -146,11 +173,10 @@ private:
     std::array<QLabel*, 4> AnimationImages() const;
 
     KorvaneContext& ctx;
-    WindowServices& services;
+    DialogServices& services;
+    ShellServices& shell;
     std::unique_ptr<Ui::TMainForm> ui;
     TPictureCache pictures;
-    MonitorCycle cycle;
-    MonitorSession session;
     QTimer TimerDraw;
     void ShowMenu();
     void ToggleWindow(QWidget* window);
@@ -159,6 +185,8 @@ private:
 
     TCPUForm* cpuForm = nullptr;
     SideWindows side;
+    // The product the antivirus mark shows, for the information window its click opens.
+    TAntivirInfo antivirInfo;
     MainMenu menu;
     QTimer TimerBtnAutoHide;
     QTimer TimerAnimate;

@@ -4,15 +4,14 @@
 
 #include "monitor/Animations.h"
 #include "monitor/GraphOptions.h"
-#include "monitor/GraphSnapshot.h"
 #include "monitor/MainForm.h"
-#include "settings/SoundEffects.h"
 #include "ui/CommonTexts.h"
+#include "ui/GraphSnapshot.h"
 #include "ui/Pictures.h"
 #include "ui/ProductPages.h"
 #include "ui/Shape.h"
+#include "ui/SoundEffects.h"
 #include "ui/StatusMessages.h"
-#include "ui/WindowServices.h"
 #include "ui_MainForm.h"
 #include "views/MatrixForm.h"
 #include "views/ProcessListForm.h"
@@ -122,7 +121,7 @@ void TMainForm::ToggleWindow(QWidget* window) {
 
 void TMainForm::OpenFolder(const char* folder) {
     services.PlaySound(wave::MenuClick);
-    if (!services.ShellOpen((ctx.ProgramFolder / folder).string() + "/"))
+    if (!shell.ShellOpen((ctx.ProgramFolder / folder).string() + "/"))
         services.ShowMessageDialog(FolderOpenErrorText);
 }
 
@@ -161,7 +160,7 @@ void TMainForm::Label1Click() {
 }
 
 void TMainForm::ImageTitleDblClick() {
-    if (!services.ShellOpen(ProductPages::Home)) services.ShowStandardMessage(WebpageOpenErrorText);
+    if (!shell.ShellOpen(ProductPages::Home)) services.ShowStandardMessage(WebpageOpenErrorText);
 }
 
 void TMainForm::StartRandomAnimation() {

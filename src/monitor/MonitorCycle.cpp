@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "common/AsciiCase.h"
-#include "settings/SoundEffects.h"
+#include "ui/SoundEffects.h"
 #include "views/ProcessListActions.h"
 
 namespace korvane {
@@ -24,7 +24,7 @@ std::optional<double> ThresholdOf(const std::string& text) {
 
 MonitorCycle::MonitorCycle(MonitorState& state, MemoryStatistics& memory, CpuStatistics& cpu, CpuLog& cpuLog,
                            ProcessSnapshot& snapshot, const Settings& settings, MonitorHost& host,
-                           WindowServices& services, SubsystemSeams& seams, Clock& clock,
+                           DialogServices& services, SubsystemSeams& seams, Clock& clock,
                            RandomSource& random, NumberSeparators separators)
     : state_(state),
       memory_(memory),

@@ -14,7 +14,7 @@
 #include "processes/ProcessFigures.h"
 #include "processes/ProcessSnapshot.h"
 #include "settings/Settings.h"
-#include "ui/WindowServices.h"
+#include "ui/DialogServices.h"
 
 namespace korvane {
 
@@ -43,7 +43,7 @@ class MonitorCycle {
 public:
     MonitorCycle(MonitorState& state, MemoryStatistics& memory, CpuStatistics& cpu, CpuLog& cpuLog,
                  ProcessSnapshot& snapshot, const Settings& settings, MonitorHost& host,
-                 WindowServices& services, SubsystemSeams& seams, Clock& clock, RandomSource& random,
+                 DialogServices& services, SubsystemSeams& seams, Clock& clock, RandomSource& random,
                  NumberSeparators separators);
 
     // The end of the first showing: the start time, the flat start-up graph, the armed
@@ -67,7 +67,7 @@ private:
     ProcessSnapshot& snapshot_;
     const Settings& settings_;
     MonitorHost& host_;
-    WindowServices& services_;
+    DialogServices& services_;
     SubsystemSeams& seams_;
     Clock& clock_;
     RandomSource& random_;

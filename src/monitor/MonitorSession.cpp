@@ -7,7 +7,8 @@
 
 namespace korvane {
 
-MonitorSession::MonitorSession(KorvaneContext& context, MonitorCycle& cycle) : ctx_(context), cycle_(cycle) {}
+MonitorSession::MonitorSession(KorvaneContext& context, SubsystemSeams& seams, MonitorCycle& cycle)
+    : ctx_(context), seams_(seams), cycle_(cycle) {}
 
 SessionStartView MonitorSession::Start(const std::vector<MonitorInfo>& monitors) {
     SessionStartView view;
@@ -27,13 +28,13 @@ SessionStartView MonitorSession::Start(const std::vector<MonitorInfo>& monitors)
 
     CreateWorkingFolders(ctx_.ProgramFolder);
     RemoveStaleTemporaryFiles(ctx_.ProgramFolder);
-    if (auto message = ctx_.Seams.LoadAVCheckList(ctx_.ProgramFolder))
+    if (auto message = seams_.LoadAVCheckList(ctx_.ProgramFolder))
         view.Messages.push_back(std::move(*message));
     // The log's start state follows whether the cache's file was there, so it is chosen before the
     // load, which may set a damaged file aside.
     if (auto message = ctx_.EventLog.StartEventLog(ctx_.ProgramFolder, ctx_.Time.Now()))
         view.Messages.push_back(std::move(*message));
-    if (auto message = ctx_.Seams.LoadDetectedCache(ctx_.ProgramFolder))
+    if (auto message = seams_.LoadDetectedCache(ctx_.ProgramFolder))
         view.Messages.push_back(std::move(*message));
     LoadSettings(view);
     // The options record holds the defaults or what the settings files gave: the windows follow it.
@@ -99,8 +100,10 @@ std::vector<std::string> MonitorSession::Close() {
     closed_ = true;
     if (const Status saved = SaveSettings(); !saved)
         errors.push_back("Could not save the settings: " + saved.Error);
-    ctx_.Seams.SaveAVCheckList(ctx_.ProgramFolder);
-    ctx_.Seams.SaveDetectedCache(ctx_.ProgramFolder);
+    if (const Status saved = seams_.SaveAVCheckList(ctx_.ProgramFolder); !saved)
+        errors.push_back("Could not save the checked-process list: " + saved.Error);
+    if (const Status saved = seams_.SaveDetectedCache(ctx_.ProgramFolder); !saved)
+        errors.push_back("Could not save the detected-process cache: " + saved.Error);
     if (const Status saved = ctx_.EventLog.SaveEventLog(ctx_.ProgramFolder); !saved)
         errors.push_back("Could not save the detection event log: " + saved.Error);
     return errors;

@@ -10,6 +10,7 @@
 #include "monitor/MonitorCycle.h"
 #include "monitor/MonitorTable.h"
 #include "monitor/StartupQuestions.h"
+#include "monitor/SubsystemSeams.h"
 #include "settings/Autorun.h"
 
 namespace korvane {
@@ -48,7 +49,7 @@ struct SessionStartView {
 // what it is told.
 class MonitorSession {
 public:
-    MonitorSession(KorvaneContext& context, MonitorCycle& cycle);
+    MonitorSession(KorvaneContext& context, SubsystemSeams& seams, MonitorCycle& cycle);
 
     // The first showing, with the desktop's monitors in its order. Ends with the cycle started;
     // the caller then shows the messages and runs the cycle's timer.
@@ -65,6 +66,7 @@ private:
     Status SaveSettings();
 
     KorvaneContext& ctx_;
+    SubsystemSeams& seams_;
     MonitorCycle& cycle_;
     bool closed_ = false;
 };

@@ -5,16 +5,11 @@
 #include <string>
 
 #include "antivirus/AntivirInfo.h"
+#include "common/Result.h"
 #include "processes/ProcessPassSeams.h"
+#include "warnings/WarningFlags.h"
 
 namespace korvane {
-
-struct WarningFlags {
-    bool NewProcessHit = false;
-    bool SystemLoadHit = false;
-    bool ProcessCountHit = false;
-    bool CpuUsageHit = false;
-};
 
 // The steps of the start-up, the monitoring cycle and the close that the process, detection,
 // antivirus and warning subsystems own. The program entry hands the one object that
@@ -26,8 +21,9 @@ public:
     virtual std::optional<std::string> LoadAVCheckList(const std::filesystem::path& programFolder) = 0;
     // Gives the message to show when the cache's backup copy could not be made.
     virtual std::optional<std::string> LoadDetectedCache(const std::filesystem::path& programFolder) = 0;
-    virtual void SaveAVCheckList(const std::filesystem::path& programFolder) = 0;
-    virtual void SaveDetectedCache(const std::filesystem::path& programFolder) = 0;
+    // The file error when the list or the cache could not be written; the old file stays.
+    virtual Status SaveAVCheckList(const std::filesystem::path& programFolder) = 0;
+    virtual Status SaveDetectedCache(const std::filesystem::path& programFolder) = 0;
 
     // The monitoring cycle.
 

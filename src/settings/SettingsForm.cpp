@@ -14,9 +14,9 @@
 #include "settings/PasswordFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsRules.h"
-#include "settings/SoundEffects.h"
 #include "ui/ElidedText.h"
 #include "ui/FormColours.h"
+#include "ui/SoundEffects.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowServices.h"
 #include "ui_SettingsForm.h"
@@ -364,7 +364,6 @@ void TSettingsForm::BitBtnConTestClick() {
     const bool graphAttached = ui->CheckBoxGraphAttach->isChecked();
     if (!graphAttached) ui->CheckBoxGraphAttach->click();
     SaveSettings();
-    QApplication::processEvents();
     services.SendTestMessage();
     if (!graphAttached) ui->CheckBoxGraphAttach->click();
 }

@@ -3,9 +3,9 @@
 #include <QButtonGroup>
 #include <QStyle>
 
-#include "settings/SoundEffects.h"
 #include "ui/CommonTexts.h"
 #include "ui/FormColours.h"
+#include "ui/SoundEffects.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowServices.h"
 #include "ui_SoundsForm.h"

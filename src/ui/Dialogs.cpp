@@ -7,35 +7,35 @@
 #include "platform/DesktopOpener.h"
 #include "ui/CommonTexts.h"
 #include "ui/MegerositForm.h"
+#include "ui/SoundPlayer.h"
 #include "ui/UzenetForm1.h"
 
 namespace korvane {
 
-void TDialogs::Attach(TUzenetForm1* message, TMegerositForm* question, QWidget* owner) {
-    message_ = message;
-    question_ = question;
-    owner_ = owner;
-}
+void TDialogs::PlaySound(const std::string& file) { sounds_.PlaySoundFile(file); }
 
+bool TDialogs::SoundsEnabled() const { return sounds_.SoundsEnabled(); }
+
+void TDialogs::SetSoundsEnabled(bool on) { sounds_.SetSoundsEnabled(on); }
+
+// The further message and question windows are top-level windows like the program's first ones.
 void TDialogs::ShowMessageDialog(const std::string& text) {
     if (!gate_.TryOpen(text)) return;
-    if (!message_) {
-        ShowStandardMessage(text);
-    } else if (message_->isVisible()) {
+    if (message_.isVisible()) {
         // Another message is open: this one gets a window of its own with the same look.
-        TUzenetForm1 second(sounds_, owner_);
+        TUzenetForm1 second(sounds_);
         second.SetMessage(text);
         second.exec();
     } else {
-        message_->SetMessage(text);
-        message_->exec();
+        message_.SetMessage(text);
+        message_.exec();
     }
     gate_.Closed(text);
 }
 
 void TDialogs::ShowMessageWithoutWaiting(const std::string& text) {
     if (!gate_.TryOpen(text)) return;
-    auto* window = new TUzenetForm1(sounds_, owner_);
+    auto* window = new TUzenetForm1(sounds_);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setModal(false);
     window->SetMessage(text);
@@ -45,29 +45,21 @@ void TDialogs::ShowMessageWithoutWaiting(const std::string& text) {
 
 bool TDialogs::AskQuestion(const std::string& text) {
     if (!gate_.TryOpen(text)) return false;
-    bool answer = false;
-    if (!question_) {
-        QMessageBox box(QMessageBox::Question, ProductName, QString::fromStdString(text),
-                        QMessageBox::Yes | QMessageBox::No, owner_);
-        box.setTextFormat(Qt::PlainText);
-        answer = box.exec() == QMessageBox::Yes;
-    } else {
-        std::unique_ptr<TMegerositForm> second;
-        TMegerositForm* window = question_;
-        if (window->isVisible()) {
-            second = std::make_unique<TMegerositForm>(sounds_, owner_);
-            window = second.get();
-        }
-        window->SetMessage(text);
-        window->exec();
-        answer = window->QuestionAnswer();
+    std::unique_ptr<TMegerositForm> second;
+    TMegerositForm* window = &question_;
+    if (window->isVisible()) {
+        second = std::make_unique<TMegerositForm>(sounds_);
+        window = second.get();
     }
+    window->SetMessage(text);
+    window->exec();
+    const bool answer = window->QuestionAnswer();
     gate_.Closed(text);
     return answer;
 }
 
 void TDialogs::ShowStandardMessage(const std::string& text) {
-    QMessageBox box(QMessageBox::Warning, ProductName, QString::fromStdString(text), QMessageBox::Ok, owner_);
+    QMessageBox box(QMessageBox::Warning, ProductName, QString::fromStdString(text), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();

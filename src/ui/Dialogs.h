@@ -2,9 +2,8 @@
 
 #include <string>
 
+#include "ui/DialogServices.h"
 #include "ui/MessageGate.h"
-
-class QWidget;
 
 namespace korvane {
 
@@ -12,25 +11,27 @@ class TSoundPlayer;
 class TUzenetForm1;
 class TMegerositForm;
 
-// The one way the program talks to its user in a window and opens things with the desktop.
-class TDialogs {
+// The one way the program talks to its user in a window and opens things with the desktop: the
+// sound effects and the program's message and question windows, which exist before anything that
+// may show a message.
+class TDialogs final : public DialogServices {
 public:
-    explicit TDialogs(TSoundPlayer& sounds) : sounds_(sounds) {}
+    TDialogs(TSoundPlayer& sounds, TUzenetForm1& message, TMegerositForm& question)
+        : sounds_(sounds), message_(message), question_(question) {}
 
-    // The program's message and question windows, once they exist; the main window owns the
-    // dialogs. Until then a plain system message box stands in.
-    void Attach(TUzenetForm1* message, TMegerositForm* question, QWidget* owner);
-
+    void PlaySound(const std::string& file) override;
+    bool SoundsEnabled() const override;
+    void SetSoundsEnabled(bool on) override;
     // Modal; returns when closed. While the same text is already open it returns at once.
-    void ShowMessageDialog(const std::string& text);
+    void ShowMessageDialog(const std::string& text) override;
     // The same message window, not modal: returns at once and leaves the window open, so the
     // monitoring cycle that raised the message goes on ticking. While the same text is open it
     // is not shown again.
-    void ShowMessageWithoutWaiting(const std::string& text);
+    void ShowMessageWithoutWaiting(const std::string& text) override;
     // Modal yes/no question; any way of closing but "yes" answers no.
-    bool AskQuestion(const std::string& text);
+    bool AskQuestion(const std::string& text) override;
     // The platform's standard message box, for the few places that use it.
-    void ShowStandardMessage(const std::string& text);
+    void ShowStandardMessage(const std::string& text) override;
     // Opens a file, folder or web address with the desktop, not waiting for it; a script run
     // hidden is started detached without a terminal. Never through a shell command line. A file or
     // folder that does not exist is a failure.
@@ -38,9 +39,8 @@ public:
 
 private:
     TSoundPlayer& sounds_;
-    TUzenetForm1* message_ = nullptr;
-    TMegerositForm* question_ = nullptr;
-    QWidget* owner_ = nullptr;
+    TUzenetForm1& message_;
+    TMegerositForm& question_;
     MessageGate gate_;
 };
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "settings/SoundEffects.h"
 #include "ui/SoundBackend.h"
+#include "ui/SoundEffects.h"
 
 namespace korvane {
 

@@ -3,10 +3,10 @@
 #include <QMouseEvent>
 
 #include "Version.h"
-#include "settings/SoundEffects.h"
 #include "ui/CommonTexts.h"
 #include "ui/FormColours.h"
 #include "ui/ProductPages.h"
+#include "ui/SoundEffects.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowServices.h"
 #include "ui_ThxForm.h"

@@ -1,7 +1,10 @@
 #include "views/KillForm.h"
 
-#include "settings/SoundEffects.h"
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "ui/ElidedText.h"
+#include "ui/SoundEffects.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowServices.h"
 #include "ui_KillForm.h"

@@ -6,11 +6,11 @@
 #include <QWindow>
 
 #include "common/TimeStampText.h"
-#include "monitor/GraphSnapshot.h"
-#include "settings/SoundEffects.h"
 #include "ui/CommonTexts.h"
 #include "ui/FormColours.h"
+#include "ui/GraphSnapshot.h"
 #include "ui/Pictures.h"
+#include "ui/SoundEffects.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowServices.h"
 #include "ui_MatrixForm.h"

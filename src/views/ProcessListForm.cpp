@@ -7,8 +7,8 @@
 #include <QShowEvent>
 
 #include "common/AsciiCase.h"
-#include "settings/SoundEffects.h"
 #include "ui/FormColours.h"
+#include "ui/SoundEffects.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowServices.h"
 #include "ui_ProcessListForm.h"

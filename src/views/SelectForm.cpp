@@ -2,8 +2,8 @@
 
 #include <QKeyEvent>
 
-#include "settings/SoundEffects.h"
 #include "ui/FormColours.h"
+#include "ui/SoundEffects.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowServices.h"
 #include "ui_SelectForm.h"

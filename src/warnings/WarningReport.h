@@ -6,7 +6,7 @@
 
 #include "common/DateTime.h"
 #include "common/PictureFormat.h"
-#include "monitor/SubsystemSeams.h"
+#include "warnings/WarningFlags.h"
 
 namespace korvane {
 

@@ -5,7 +5,7 @@
 #include "common/TextFile.h"
 #include "common/TimeStampText.h"
 #include "detection/DetectedEventLog.h"
-#include "settings/SoundEffects.h"
+#include "ui/SoundEffects.h"
 
 namespace korvane {
 namespace {

@@ -9,9 +9,9 @@
 #include "common/Clock.h"
 #include "common/PictureFormat.h"
 #include "common/Result.h"
-#include "monitor/SubsystemSeams.h"
 #include "platform/Platform.h"
 #include "settings/Settings.h"
+#include "warnings/WarningFlags.h"
 #include "warnings/WarningReport.h"
 
 namespace korvane {

@@ -58,7 +58,9 @@ TEST_P(DetectCases, AProductIsRecognisedByItsProcessAndItsScanner) {
     for (const std::string& scanner : c.scanners) platform.Files[scanner] = RegularFile();
     FixedClock clock;
     test::TempFolder folder;
-    Antivirus antivirus(platform, clock, folder);
+    AVCheckList checkList;
+    RecordingScanWindow window;
+    Antivirus antivirus(platform, clock, folder, checkList, window);
     for (const std::string& process : c.processes) antivirus.DetectAntivirus(process);
     EXPECT_EQ(antivirus.Detected(), !c.fullName.empty());
     EXPECT_EQ(antivirus.Info().FullName, c.fullName);
@@ -121,14 +123,14 @@ struct ScanFixture : ::testing::Test {
     FakePlatform platform;
     FixedClock clock;
     test::TempFolder folder{"log"};
+    AVCheckList checkList;
     RecordingScanWindow window;
     std::unique_ptr<Antivirus> antivirus;
 
     void Detect(AntivirusSupport support, const std::string& process, const std::string& scanner) {
         platform.Antivirus = std::move(support);
         platform.Files[scanner] = RegularFile();
-        antivirus = std::make_unique<Antivirus>(platform, clock, folder);
-        antivirus->Attach(&window);
+        antivirus = std::make_unique<Antivirus>(platform, clock, folder, checkList, window);
         antivirus->DetectAntivirus(process);
         ASSERT_TRUE(antivirus->Detected());
     }
@@ -305,8 +307,7 @@ TEST_F(ScanFixture, ALogFolderThatCannotBeWrittenStartsNoScanAndSaysSo) {
 }
 
 TEST_F(ScanFixture, NothingScansBeforeAProductIsDetected) {
-    antivirus = std::make_unique<Antivirus>(platform, clock, folder);
-    antivirus->Attach(&window);
+    antivirus = std::make_unique<Antivirus>(platform, clock, folder, checkList, window);
     antivirus->StartProcessScan("/usr/bin/top");
     EXPECT_FALSE(antivirus->StartMemoryScan());
     EXPECT_TRUE(platform.Started.empty());

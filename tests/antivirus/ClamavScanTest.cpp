@@ -78,6 +78,7 @@ struct ClamavFixture : ::testing::Test {
     fs::path markedProgram;
     LinuxPlatform platform;
     FixedClock clock;
+    AVCheckList checkList;
     KeptScans window;
     std::unique_ptr<Antivirus> antivirus;
 
@@ -120,8 +121,7 @@ struct ClamavFixture : ::testing::Test {
         std::ofstream(folder / "antivir.ini")
             << "[CLAMAV]\nCLAMAV_FILE_CMD=\"" << client << " --fdpass --no-summary\"\nCLAMAV_MEM_CMD=\""
             << client << " --fdpass --no-summary --file-list=\"\n";
-        antivirus = std::make_unique<Antivirus>(platform, clock, folder);
-        antivirus->Attach(&window);
+        antivirus = std::make_unique<Antivirus>(platform, clock, folder, checkList, window);
     }
     void TearDown() override {
         Stop(marked);

@@ -10,10 +10,10 @@
 
 #include "cpu/CPUForm.h"
 #include "platform/fake/FakePlatform.h"
-#include "settings/SoundEffects.h"
 #include "support/RecordingServices.h"
 #include "support/TempFolder.h"
 #include "ui/Shape.h"
+#include "ui/SoundEffects.h"
 
 namespace korvane {
 namespace {

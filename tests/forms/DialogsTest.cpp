@@ -38,8 +38,7 @@ struct DialogsFixture : ::testing::Test {
     TSoundPlayer sounds{folder};
     TUzenetForm1 message{sounds};
     TMegerositForm question{sounds};
-    TDialogs dialogs{sounds};
-    void SetUp() override { dialogs.Attach(&message, &question, nullptr); }
+    TDialogs dialogs{sounds, message, question};
 };
 
 TEST_F(DialogsFixture, TheSameMessageDoesNotOpenTwiceWhileItIsOnTheScreen) {

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "monitor/GraphSnapshot.h"
 #include "support/FileBytes.h"
 #include "support/TempFolder.h"
+#include "ui/GraphSnapshot.h"
 
 namespace korvane {
 namespace {

@@ -13,20 +13,19 @@
 #include <filesystem>
 
 #include "ShownText.h"
-#include "app/ProgramServices.h"
-#include "app/Subsystems.h"
+#include "app/PanelRun.h"
 #include "app/TerminationSignals.h"
 #include "common/TextFile.h"
 #include "cpu/CPUForm.h"
 #include "detection/DetectedEventLog.h"
 #include "detection/DetectedProcForm.h"
-#include "monitor/GraphSnapshot.h"
 #include "monitor/MainForm.h"
 #include "platform/fake/FakePlatform.h"
 #include "support/RecordingServices.h"
 #include "support/TempFolder.h"
 #include "support/TestDoubles.h"
 #include "ui/Dialogs.h"
+#include "ui/GraphSnapshot.h"
 #include "ui/MegerositForm.h"
 #include "ui/Shape.h"
 #include "ui/SoundPlayer.h"
@@ -73,11 +72,11 @@ struct MainFormFixture : ::testing::Test {
     FakePlatform platform;
     FixedClock clock;
     ScriptedRandom random;
-    Antivirus antivirus{platform, clock, folder};
-    Subsystems subsystems{antivirus};
+    RecordingSeams seams;
     std::unique_ptr<KorvaneContext> context;
     test::RecordingServices services;
     std::unique_ptr<TMainForm> form;
+    std::unique_ptr<PanelRun> run;
 
     void SetUp() override {
         platform.Processors = 2;
@@ -85,10 +84,20 @@ struct MainFormFixture : ::testing::Test {
         for (std::uint64_t s = 0; s < 100; ++s)
             platform.ProcessorSamples.push_back(
                 ProcessorTimes{{{s * 50, s * 100}, {s * 50, s * 100}, {s * 50, s * 100}}});
-        context = std::make_unique<KorvaneContext>(folder, platform, clock, random,
-                                                   NumberSeparators{".", ","}, subsystems);
+        context =
+            std::make_unique<KorvaneContext>(folder, platform, clock, random, NumberSeparators{".", ","});
     }
-    void TearDown() override { form.reset(); }
+    void TearDown() override {
+        run.reset();
+        form.reset();
+    }
+    // The panel with the run behind it, as the program builds them.
+    void MakeForm(DialogServices& dialogs) {
+        run.reset();
+        form = std::make_unique<TMainForm>(*context, dialogs, services);
+        run = std::make_unique<PanelRun>(*form, *context, seams, dialogs);
+    }
+    void MakeForm() { MakeForm(services); }
     void WithPictures() {
         fs::create_directory_symlink(fs::path(KORVANE_PROGRAM_FOLDER) / "pic", folder / "pic");
         fs::create_directory_symlink(fs::path(KORVANE_PROGRAM_FOLDER) / "test", folder / "test");
@@ -96,7 +105,7 @@ struct MainFormFixture : ::testing::Test {
     bool Visible(const char* button) const { return form->findChild<QToolButton*>(button)->isVisible(); }
     bool Enabled(const char* button) const { return form->findChild<QToolButton*>(button)->isEnabled(); }
     void Open() {
-        form = std::make_unique<TMainForm>(*context, services);
+        MakeForm();
         form->show();
         QCoreApplication::processEvents();
     }
@@ -106,19 +115,13 @@ struct MainFormFixture : ::testing::Test {
 // The main window wired as the program wires it: the real services, dialogs and message windows.
 struct WiredMainFormFixture : MainFormFixture {
     TSoundPlayer sounds{folder};
-    TDialogs dialogs{sounds};
-    std::unique_ptr<ProgramServices> program;
-    std::unique_ptr<TUzenetForm1> message;
-    std::unique_ptr<TMegerositForm> question;
+    TUzenetForm1 message{sounds};
+    TMegerositForm question{sounds};
+    TDialogs dialogs{sounds, message, question};
 
     void SetUp() override {
         MainFormFixture::SetUp();
-        program = std::make_unique<ProgramServices>(*context, dialogs, sounds);
-        form = std::make_unique<TMainForm>(*context, *program);
-        message = std::make_unique<TUzenetForm1>(sounds);
-        question = std::make_unique<TMegerositForm>(sounds);
-        dialogs.Attach(message.get(), question.get(), form.get());
-        program->Attach(form.get(), nullptr);
+        MakeForm(dialogs);
     }
     void TearDown() override {
         for (TUzenetForm1* open : OpenMessages()) open->close();
@@ -211,7 +214,7 @@ TEST_F(MainFormFixture, BothCoreSelectorsFollowAChangedProcessorCount) {
         platform.ProcessorSamples.push_back(times);
     }
     TCPUForm cpuWindow(context->Cpu, context->CPULog, context->Options, services);
-    form = std::make_unique<TMainForm>(*context, services);
+    MakeForm();
     form->SetSideWindows({.CPU = &cpuWindow});
     form->show();
     auto* selector = form->findChild<QComboBox*>("MCCPUSelect");

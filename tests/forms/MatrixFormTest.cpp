@@ -11,10 +11,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "settings/SoundEffects.h"
 #include "support/RecordingServices.h"
 #include "support/TempFolder.h"
 #include "support/TestDoubles.h"
+#include "ui/SoundEffects.h"
 #include "views/MatrixForm.h"
 #include "views/ProcessBarsView.h"
 #include "views/SelectForm.h"

@@ -9,10 +9,10 @@
 #include "antivirus/AntivirInfoForm.h"
 #include "antivirus/ScanForm.h"
 #include "platform/fake/FakePlatform.h"
-#include "settings/SoundEffects.h"
 #include "support/RecordingServices.h"
 #include "support/TempFolder.h"
 #include "support/TestDoubles.h"
+#include "ui/SoundEffects.h"
 
 namespace korvane {
 namespace {
@@ -38,11 +38,11 @@ struct ScanFormFixture : ::testing::Test {
     FakePlatform platform = DaemonPlatform();
     FixedClock clock;
     test::RecordingServices services;
-    Antivirus antivirus{platform, clock, folder};
-    TScanForm form{antivirus, services};
+    AVCheckList checkList;
+    TScanForm form{checkList, clock, folder, services, services};
+    Antivirus antivirus{platform, clock, folder, checkList, form};
 
     void SetUp() override {
-        antivirus.Attach(&form);
         antivirus.DetectAntivirus("/usr/sbin/clamd");
         antivirus.CheckList().RegisterAVCheck("/opt/<b>x</b>/tool");
     }

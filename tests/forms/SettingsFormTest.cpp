@@ -13,7 +13,6 @@
 #include <filesystem>
 
 #include "app/KorvaneContext.h"
-#include "app/Subsystems.h"
 #include "platform/fake/FakePlatform.h"
 #include "settings/PasswordFile.h"
 #include "settings/SettingsFile.h"
@@ -32,9 +31,7 @@ struct SettingsFormFixture : ::testing::Test {
     FakePlatform platform;
     FixedClock clock;
     ScriptedRandom random;
-    Antivirus antivirus{platform, clock, folder};
-    Subsystems subsystems{antivirus};
-    KorvaneContext context{folder, platform, clock, random, NumberSeparators{".", ","}, subsystems};
+    KorvaneContext context{folder, platform, clock, random, NumberSeparators{".", ","}};
     test::RecordingServices services;
     std::unique_ptr<TSettingsForm> form;
 

@@ -10,10 +10,10 @@
 
 #include "common/Clock.h"
 #include "processes/TopList.h"
-#include "settings/SoundEffects.h"
 #include "support/RecordingServices.h"
 #include "support/TempFolder.h"
 #include "support/TestDoubles.h"
+#include "ui/SoundEffects.h"
 #include "views/TopProcForm.h"
 
 namespace korvane {

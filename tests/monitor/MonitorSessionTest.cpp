@@ -29,6 +29,7 @@ struct SessionFixture : ::testing::Test {
     RecordingHost host;
     test::RecordingServices services;
     std::unique_ptr<KorvaneContext> ctx;
+    std::unique_ptr<ProcessSnapshot> snapshot;
     std::unique_ptr<MonitorCycle> cycle;
     std::unique_ptr<MonitorSession> session;
     std::set<std::string> noted;
@@ -38,12 +39,14 @@ struct SessionFixture : ::testing::Test {
         platform.Processors = 2;
         platform.Processor = {"Test CPU", "GenuineTest", "Family 6", 3200};
         platform.Memory = MemoryStatus{40, 8 * GiB, 5 * GiB, 10 * GiB, 6 * GiB};
-        ctx = std::make_unique<KorvaneContext>(folder, platform, clock, random, NumberSeparators{".", ","},
-                                               seams);
-        cycle = std::make_unique<MonitorCycle>(ctx->State, ctx->Memory, ctx->Cpu, ctx->CPULog, ctx->Snapshot,
+        ctx = std::make_unique<KorvaneContext>(folder, platform, clock, random, NumberSeparators{".", ","});
+        snapshot = std::make_unique<ProcessSnapshot>(platform, clock, ctx->Separators, ctx->ProgramFolder,
+                                                     ctx->Options, seams, ctx->Bars, ctx->ProcList,
+                                                     ctx->State.Processes);
+        cycle = std::make_unique<MonitorCycle>(ctx->State, ctx->Memory, ctx->Cpu, ctx->CPULog, *snapshot,
                                                ctx->Options, host, services, seams, clock, random,
                                                NumberSeparators{".", ","});
-        session = std::make_unique<MonitorSession>(*ctx, *cycle);
+        session = std::make_unique<MonitorSession>(*ctx, seams, *cycle);
     }
 
     // Notes, between the seams' steps, what the session's other steps have done by then.
@@ -92,6 +95,21 @@ TEST_F(SessionFixture, StartAndCloseRunTheirStepsInOrder) {
     seams.steps.clear();
     session->Close();
     EXPECT_TRUE(seams.steps.empty()) << "the close runs once";
+}
+
+TEST_F(SessionFixture, TheCloseTellsEveryFileItCouldNotWriteAndStillWritesTheOthers) {
+    session->Start({});
+    seams.avCheckSaved = Status::Failure("disk full");
+    seams.detectedCacheSaved = Status::Failure("permission denied");
+    ObserveTheOtherSteps();
+    closing = true;
+    EXPECT_EQ(session->Close(),
+              (std::vector<std::string>{"Could not save the checked-process list: disk full",
+                                        "Could not save the detected-process cache: "
+                                        "permission denied"}));
+    Observe();
+    EXPECT_TRUE(noted.count("settings saved"));
+    EXPECT_TRUE(noted.count("event log saved"));
 }
 
 TEST_F(SessionFixture, AMissingSettingsFileIsToldAndTheCycleStillStarts) {

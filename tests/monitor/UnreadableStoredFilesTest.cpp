@@ -38,12 +38,8 @@ public:
     std::optional<std::string> LoadDetectedCache(const fs::path& folder) override {
         return cache.LoadDetectedCache(folder);
     }
-    void SaveAVCheckList(const fs::path& folder) override {
-        static_cast<void>(checkList.SaveAVCheck(folder));
-    }
-    void SaveDetectedCache(const fs::path& folder) override {
-        static_cast<void>(cache.SaveDetectedCache(folder));
-    }
+    Status SaveAVCheckList(const fs::path& folder) override { return checkList.SaveAVCheck(folder); }
+    Status SaveDetectedCache(const fs::path& folder) override { return cache.SaveDetectedCache(folder); }
     void StartProcessScan(const std::string&) override {}
     bool StartMemoryScan() override { return false; }
     std::optional<std::string> ProcessSnapshotDone() override { return std::nullopt; }
@@ -87,17 +83,20 @@ protected:
     RecordingHost host;
     test::RecordingServices services;
     std::unique_ptr<KorvaneContext> ctx;
+    std::unique_ptr<ProcessSnapshot> snapshot;
     std::unique_ptr<MonitorCycle> cycle;
     std::unique_ptr<MonitorSession> session;
 
     void SetUp() override {
         platform.Processors = 1;
-        ctx = std::make_unique<KorvaneContext>(folder, platform, clock, random, NumberSeparators{".", ","},
-                                               seams);
-        cycle = std::make_unique<MonitorCycle>(ctx->State, ctx->Memory, ctx->Cpu, ctx->CPULog, ctx->Snapshot,
+        ctx = std::make_unique<KorvaneContext>(folder, platform, clock, random, NumberSeparators{".", ","});
+        snapshot = std::make_unique<ProcessSnapshot>(platform, clock, ctx->Separators, ctx->ProgramFolder,
+                                                     ctx->Options, seams, ctx->Bars, ctx->ProcList,
+                                                     ctx->State.Processes);
+        cycle = std::make_unique<MonitorCycle>(ctx->State, ctx->Memory, ctx->Cpu, ctx->CPULog, *snapshot,
                                                ctx->Options, host, services, seams, clock, random,
                                                NumberSeparators{".", ","});
-        session = std::make_unique<MonitorSession>(*ctx, *cycle);
+        session = std::make_unique<MonitorSession>(*ctx, seams, *cycle);
     }
 };
 

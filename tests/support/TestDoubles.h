@@ -115,8 +115,14 @@ public:
         Step("LoadDetectedCache");
         return detectedCacheMessage;
     }
-    void SaveAVCheckList(const std::filesystem::path&) override { Step("SaveAVCheckList"); }
-    void SaveDetectedCache(const std::filesystem::path&) override { Step("SaveDetectedCache"); }
+    Status SaveAVCheckList(const std::filesystem::path&) override {
+        Step("SaveAVCheckList");
+        return avCheckSaved;
+    }
+    Status SaveDetectedCache(const std::filesystem::path&) override {
+        Step("SaveDetectedCache");
+        return detectedCacheSaved;
+    }
 
     void StartProcessScan(const std::string&) override {}
     bool StartMemoryScan() override {
@@ -139,6 +145,8 @@ public:
     int memoryScans = 0;
     bool memoryScanStarts = true;
     std::optional<std::string> detectedCacheMessage;
+    Status avCheckSaved;
+    Status detectedCacheSaved;
     int snapshotsDone = 0;
     std::optional<std::string> snapshotDoneMessage;
     std::vector<std::string> steps;

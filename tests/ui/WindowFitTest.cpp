@@ -15,10 +15,8 @@
 #include <ostream>
 
 #include "../forms/ShownText.h"
-#include "app/ProgramEntry.h"
-#include "app/ProgramServices.h"
+#include "app/KorvaneProgram.h"
 #include "app/StartForm.h"
-#include "app/Subsystems.h"
 #include "mailer/TavrelForm.h"
 #include "platform/fake/FakePlatform.h"
 #include "settings/SettingsFile.h"
@@ -123,31 +121,26 @@ std::string Where(const QRect& r) {
            std::to_string(r.height());
 }
 
+// The windows are built as the program builds them; no splash counts them.
+struct NoSplash final : StartProgress {
+    void Step(int) override {}
+};
+
 struct ProgramWindows {
     test::TempFolder folder{"log", "tmp", "csv", "ext"};
     FakePlatform platform = ScanningPlatform();
     FixedClock clock;
     ScriptedRandom random;
-    Antivirus antivirus{platform, clock, folder};
-    Subsystems subsystems{antivirus};
-    std::unique_ptr<KorvaneContext> context;
-    std::unique_ptr<TSoundPlayer> sounds;
-    std::unique_ptr<TDialogs> dialogs;
-    std::unique_ptr<ProgramServices> services;
-    std::unique_ptr<KorvaneWindows> windows;
+    NoSplash progress;
+    std::unique_ptr<KorvaneProgram> windows;
 
     ProgramWindows() {
         for (const char* shared : {"pic", "wav"})
             fs::create_directory_symlink(fs::path(KORVANE_PROGRAM_FOLDER) / shared, folder / shared);
         EXPECT_TRUE(WriteSettingsFile(folder / "settings.ini", StartedBefore()).Ok());
-        context = std::make_unique<KorvaneContext>(folder, platform, clock, random,
-                                                   NumberSeparators{".", ","}, subsystems);
-        sounds = std::make_unique<TSoundPlayer>(folder);
-        dialogs = std::make_unique<TDialogs>(*sounds);
-        services = std::make_unique<ProgramServices>(*context, *dialogs, *sounds);
-        windows =
-            std::make_unique<KorvaneWindows>(*context, antivirus, *services, *dialogs, *sounds, nullptr);
-        antivirus.DetectAntivirus("/usr/sbin/clamd");
+        windows = std::make_unique<KorvaneProgram>(
+            ProgramMachine{platform, clock, random, folder.Path(), NumberSeparators{".", ","}}, progress);
+        windows->AntivirusSubsystem().DetectAntivirus("/usr/sbin/clamd");
         windows->MainForm->show();
         windows->MainForm->SetInfo(WarningLine);
         windows->MainForm->SetWarning(WarningLine);
@@ -226,13 +219,14 @@ const WindowCase Cases[] = {
      }},
     {"scan log",
      [](ProgramWindows& p, const auto& inspect) {
-         p.antivirus.StartProcessScan(LongFolder + "/two\nline name");
+         p.windows->AntivirusSubsystem().StartProcessScan(LongFolder + "/two\nline name");
          p.windows->ScanForm->TimerUpdateTimer();
          inspect(*p.windows->ScanForm);
      }},
     {"antivirus info",
      [](ProgramWindows& p, const auto& inspect) {
-         p.windows->AntivirInfoForm->ShowInfo(p.antivirus.Info(), p.folder.Path() / LongFolder.substr(1));
+         p.windows->AntivirInfoForm->ShowInfo(p.windows->AntivirusSubsystem().Info(),
+                                              p.folder.Path() / LongFolder.substr(1));
          inspect(*p.windows->AntivirInfoForm);
      }},
     {"memory graph",

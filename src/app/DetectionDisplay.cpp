@@ -1,8 +1,8 @@
-#include "detection/DetectionDisplay.h"
+#include "app/DetectionDisplay.h"
 
 #include "detection/DetectedProcForm.h"
 #include "monitor/MainForm.h"
-#include "ui/WindowServices.h"
+#include "ui/DialogServices.h"
 
 namespace korvane {
 

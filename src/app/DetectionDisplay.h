@@ -6,13 +6,13 @@ namespace korvane {
 
 class TDetectedProcForm;
 class TMainForm;
-class WindowServices;
+class DialogServices;
 
 // The detection shown where the program shows it: the newest detection and the network notice
 // on the main window, the status text and the event log on the detected-process window.
 class DetectionDisplay final : public DetectionHost {
 public:
-    DetectionDisplay(TMainForm& main, TDetectedProcForm& detected, WindowServices& services)
+    DetectionDisplay(TMainForm& main, TDetectedProcForm& detected, DialogServices& services)
         : main_(main), detected_(detected), services_(services) {}
 
     void ShowDetectionStatus(const std::string& text) override;
@@ -25,7 +25,7 @@ public:
 private:
     TMainForm& main_;
     TDetectedProcForm& detected_;
-    WindowServices& services_;
+    DialogServices& services_;
 };
 
 }  // namespace korvane

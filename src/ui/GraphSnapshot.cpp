@@ -1,4 +1,4 @@
-#include "monitor/GraphSnapshot.h"
+#include "ui/GraphSnapshot.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "settings/SoundEffects.h"
 #include "support/RecordingSounds.h"
+#include "ui/SoundEffects.h"
 
 namespace korvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "settings/SoundEffects.h"
+#include "ui/SoundEffects.h"
 
 namespace korvane {
 

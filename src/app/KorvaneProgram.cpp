@@ -1,0 +1,124 @@
+#include "app/KorvaneProgram.h"
+
+#include <QTimer>
+
+namespace korvane {
+namespace {
+
+// Creates one window and steps the splash, so the splash is seen to progress.
+template <class Form, class... Args>
+std::unique_ptr<Form> Create(StartProgress& progress, int pauseMs, Args&&... args) {
+    auto form = std::make_unique<Form>(std::forward<Args>(args)...);
+    progress.Step(pauseMs);
+    return form;
+}
+
+// A window that another one created, counted on the splash like the others.
+template <class Form>
+Form* Stepped(StartProgress& progress, int pauseMs, Form* form) {
+    progress.Step(pauseMs);
+    return form;
+}
+
+}  // namespace
+
+KorvaneProgram::KorvaneProgram(const ProgramMachine& machine, StartProgress& progress)
+    : termination_([this] { OnTerminationSignal(); }),
+      context_(machine.ProgramFolder, machine.OS, machine.Time, machine.Random, machine.Separators),
+      sounds_(context_.ProgramFolder),
+      UzenetForm1(Create<TUzenetForm1>(progress, 13, sounds_)),
+      MegerositForm(Create<TMegerositForm>(progress, 12, sounds_)),
+      dialogs_(sounds_, *UzenetForm1, *MegerositForm),
+      FilePropertiesForm(std::make_unique<TFilePropertiesForm>(context_.FileProperties)),
+      shell_(context_.OS, dialogs_, *FilePropertiesForm),
+      MainForm(Create<TMainForm>(progress, 20, context_, dialogs_, shell_)),
+      ScanForm(Create<TScanForm>(progress, 90, checkList_, context_.Time, context_.ProgramFolder, dialogs_,
+                                 *MainForm)),
+      antivirus_(context_.OS, context_.Time, context_.ProgramFolder, checkList_, *ScanForm),
+      warningHost_(context_, antivirus_, *MainForm, dialogs_),
+      warnings_(context_.ProgramFolder, context_.Options, context_.Time, context_.Separators,
+                context_.OS.ExecutableSuffix(), warningHost_),
+      mailAndScans_(warnings_, antivirus_, dialogs_),
+      services_(dialogs_, shell_, *MainForm, mailAndScans_),
+      CPUForm(Create<TCPUForm>(progress, 19, context_.Cpu, context_.CPULog, context_.Options, services_)),
+      SoundsForm(Create<TSoundsForm>(progress, 18, sounds_, services_, context_.ProgramFolder)),
+      ThxForm(Create<TThxForm>(progress, 17, services_, context_.ProgramFolder)),
+      ProcessListForm(
+          Create<TProcessListForm>(progress, 16, context_.ProcList, services_, context_.ProgramFolder)),
+      SettingsForm(Create<TSettingsForm>(progress, 15, context_, services_)),
+      TermsForm(Create<TTermsForm>(progress, 14, context_.Options, context_.ProgramFolder)),
+      KillForm(Create<TKillForm>(progress, 11, services_)),
+      TopProcForm(Create<TTopProcForm>(progress, 10, context_.ProgramFolder, context_.Time, services_)),
+      AntivirInfoForm(Create<TAntivirInfoForm>(progress, 80, services_)),
+      MatrixForm(Create<TMatrixForm>(progress, 70, context_.Bars, context_.State.Processes,
+                                     context_.ProgramFolder, context_.Time, context_.Separators, services_)),
+      SelectForm(Stepped(progress, 60, &MatrixForm->SelectForm())),
+      DetectedProcForm(Create<TDetectedProcForm>(
+          progress, 100,
+          DetectedWindowData{context_.Detected, context_.EventLog, context_.OS, context_.Time,
+                             context_.Separators, context_.ProgramFolder, context_.Bars},
+          services_)),
+      detectionDisplay_(*MainForm, *DetectedProcForm, dialogs_),
+      detection_(context_.Detected, context_.EventLog, context_.OS, context_.Time, context_.ProgramFolder,
+                 detectionDisplay_),
+      subsystems_(antivirus_, detection_, warnings_),
+      run_(*MainForm, context_, subsystems_, dialogs_) {
+    Connect();
+    built_ = true;
+}
+
+KorvaneProgram::~KorvaneProgram() = default;
+
+// The links between the windows, and from the settings window's options to the panel and the
+// cycle. Every other object got what it uses through its constructor.
+void KorvaneProgram::Connect() {
+    TMainForm* main = MainForm.get();
+    main->SetSideWindows({.CPU = CPUForm.get(),
+                          .TopProc = TopProcForm.get(),
+                          .ProcList = ProcessListForm.get(),
+                          .Matrix = MatrixForm.get(),
+                          .Detected = DetectedProcForm.get(),
+                          .Settings = SettingsForm.get(),
+                          .About = ThxForm.get(),
+                          .Terms = TermsForm.get(),
+                          .AntivirInfo = AntivirInfoForm.get()});
+    QObject::connect(CPUForm.get(), &TCPUForm::CoreSelected, main,
+                     [main](int index) { main->SelectCoreFromCpuWindow(index); });
+    ThxForm->SetTermsWindow(TermsForm.get());
+    ProcessListForm->SetKillWindow(KillForm.get());
+    QObject::connect(DetectedProcForm.get(), &TDetectedProcForm::TcpRefreshRequested, main,
+                     [this] { detection_.RequestTcpRefresh(); });
+    DetectedProcForm->SetTcpAvailability([this] { return detection_.TCPAvailable(); });
+
+    TSettingsForm* settings = SettingsForm.get();
+    settings->SetSoundsWindow(SoundsForm.get());
+    QObject::connect(settings, &TSettingsForm::OnTopChanged, main, &TMainForm::ApplyOnTop);
+    QObject::connect(settings, &TSettingsForm::GraphOptionsChanged, main,
+                     [this, main] { main->ApplyGraphOptions(GraphOptionsOf(context_.Options)); });
+    QObject::connect(settings, &TSettingsForm::BackgroundChanged, main, &TMainForm::CheckBoxBackgroundClick);
+    QObject::connect(settings, &TSettingsForm::MenuVisibleChanged, main,
+                     &TMainForm::CheckBoxMenuVisibleClick);
+    QObject::connect(settings, &TSettingsForm::SoundsSwitched, main, &TMainForm::ShowSoundIcon);
+    QObject::connect(settings, &TSettingsForm::AutorunChanged, main, &TMainForm::ShowAutorun);
+    QObject::connect(settings, &TSettingsForm::MailArmed, main, &TMainForm::ShowMailIcon);
+    QObject::connect(settings, &TSettingsForm::ProcessIntervalChanged, main,
+                     [this](int seconds) { run_.Cycle().SetProcessInterval(seconds); });
+}
+
+void KorvaneProgram::OnTerminationSignal() {
+    // While the windows are being built (the splash lets events through) there is no panel to close
+    // yet: the signal waits for the start.
+    if (!built_) {
+        terminationPending_ = true;
+        return;
+    }
+    CloseProgramWindows(*MainForm);
+}
+
+void KorvaneProgram::Start() {
+    if (terminationPending_)
+        QTimer::singleShot(0, MainForm.get(), [this] { CloseProgramWindows(*MainForm); });
+    MainForm->show();
+}
+
+}  // namespace korvane
