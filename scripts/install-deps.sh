@@ -13,6 +13,8 @@ packages=(
   xdg-utils
   clamav clamav-daemon clamdscan
   g++-mingw-w64-x86-64-posix
+  # The Windows build's tests run under Wine, in a prefix of their own.
+  wine wine64
 )
 
 missing=()
