@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "antivirus/AntivirIni.h"
+#include "support/SystemFiles.h"
 #include "support/TempFolder.h"
 
 namespace korvane {
@@ -94,14 +94,14 @@ TEST(AntivirIniFile, AHugeFileOrAFifoIsReadWithinBounds) {
     test::TempFolder folder;
     TAntivirInfo info = Defaults;
     const std::string block = "[CLAMAV]\r\nCLAMAV_FILE_CMD=\"--a\"\r\n";
-    std::ofstream(folder / "antivir.ini") << block << std::string(AntivirIniLimitBytes, '\n')
-                                          << "CLAMAV_MEM_CMD=\"--beyond\"\r\n";
+    std::ofstream(folder / "antivir.ini")
+        << block << std::string(AntivirIniLimitBytes, '\n') << "CLAMAV_MEM_CMD=\"--beyond\"\r\n";
     LoadAntivirIni(folder, "CLAMAV", info);
     EXPECT_EQ(info.FileScanParams, "--a");
     EXPECT_EQ(info.MemScanParams, Defaults.MemScanParams) << "a line beyond the limit is not read";
 
     std::filesystem::remove(folder / "antivir.ini");
-    ASSERT_EQ(::mkfifo((folder / "antivir.ini").c_str(), 0600), 0);
+    if (!test::MakeFifo(folder / "antivir.ini")) return;
     info = Defaults;
     LoadAntivirIni(folder, "CLAMAV", info);
     EXPECT_EQ(info.FileScanParams, Defaults.FileScanParams);

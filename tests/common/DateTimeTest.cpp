@@ -172,6 +172,9 @@ TEST(RunningTime, EndEncodedOnItsOwnStillCountsWholeHours) {
     EXPECT_EQ(WholeDaysBetween(start, EncodeDateTime(Parts(2024, 3, 16, 14, 30, 5, 6))), 0);
 }
 
+// The TZ variable fixes the zone only where the C library reads it; Windows takes its zone from
+// the system's settings alone.
+#ifndef _WIN32
 // Runs each test under a fixed time zone and puts the machine's back afterwards.
 class FixedTimeZone : public testing::Test {
 protected:
@@ -214,6 +217,8 @@ TEST(SystemClock, NowIsTheLocalTimeOfTheCurrentStamp) {
     EXPECT_GE(now, before);
     EXPECT_LT(now - before, 2.0 / 86400.0);
 }
+
+#endif
 
 }  // namespace
 }  // namespace korvane

@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +7,7 @@
 #include "common/PlainText.h"
 #include "common/StoredFileHold.h"
 #include "common/TextFile.h"
+#include "support/SystemFiles.h"
 #include "support/TempFolder.h"
 
 namespace korvane {
@@ -34,7 +33,8 @@ class StoredFilePlace : public testing::TestWithParam<PlaceCase> {};
 
 TEST_P(StoredFilePlace, IsReadOnlyWhenARegularFileAndNeverBlocks) {
     const PlaceCase& c = GetParam();
-    if (c.NeedsNonRoot && ::geteuid() == 0) GTEST_SKIP() << "root reads a file whatever its permissions";
+    if (c.NeedsNonRoot && !test::PermissionBitsKeepOwnerOut())
+        GTEST_SKIP() << "permission bits keep no owner out here (root, or Windows)";
     test::TempFolder folder;
     const fs::path path = folder / "stored.dat";
     c.Make(path);
@@ -56,29 +56,33 @@ TEST_P(StoredFilePlace, IsReadOnlyWhenARegularFileAndNeverBlocks) {
     EXPECT_EQ(FileExists(path), c.State != StoredFileState::Missing);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Places, StoredFilePlace,
-    testing::Values(
-        PlaceCase{"Regular", [](const fs::path& p) { WriteBytes(p, "x\r\n"); }, StoredFileState::Read},
-        PlaceCase{"LinkToRegular",
-                  [](const fs::path& p) {
-                      WriteBytes(p.string() + ".real", "x\r\n");
-                      fs::create_symlink(p.string() + ".real", p);
-                  },
-                  StoredFileState::Read},
-        PlaceCase{"Missing", [](const fs::path&) {}, StoredFileState::Missing},
-        PlaceCase{"Fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
-                  StoredFileState::Unreadable},
-        PlaceCase{"Folder", [](const fs::path& p) { fs::create_directory(p); }, StoredFileState::Unreadable},
-        PlaceCase{"LinkToDevice", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
-                  StoredFileState::Unreadable},
-        PlaceCase{"NoPermission",
-                  [](const fs::path& p) {
-                      WriteBytes(p, "x\r\n");
-                      fs::permissions(p, fs::perms::none);
-                  },
-                  StoredFileState::Unreadable, true}),
-    [](const testing::TestParamInfo<PlaceCase>& info) { return info.param.Name; });
+const PlaceCase PlaceCases[] = {
+    PlaceCase{"Regular", [](const fs::path& p) { WriteBytes(p, "x\r\n"); }, StoredFileState::Read},
+    PlaceCase{"Missing", [](const fs::path&) {}, StoredFileState::Missing},
+    PlaceCase{"Folder", [](const fs::path& p) { fs::create_directory(p); }, StoredFileState::Unreadable},
+#ifndef _WIN32
+    // The places only a POSIX system has (Windows lets only an administrator make a link): a
+    // link, a FIFO, a device, and permission bits that keep the owner out.
+    PlaceCase{"LinkToRegular",
+              [](const fs::path& p) {
+                  WriteBytes(p.string() + ".real", "x\r\n");
+                  fs::create_symlink(p.string() + ".real", p);
+              },
+              StoredFileState::Read},
+    PlaceCase{"Fifo", [](const fs::path& p) { test::MakeFifo(p); }, StoredFileState::Unreadable},
+    PlaceCase{"LinkToDevice", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+              StoredFileState::Unreadable},
+    PlaceCase{"NoPermission",
+              [](const fs::path& p) {
+                  WriteBytes(p, "x\r\n");
+                  fs::permissions(p, fs::perms::none);
+              },
+              StoredFileState::Unreadable, true},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Places, StoredFilePlace, testing::ValuesIn(PlaceCases),
+                         [](const testing::TestParamInfo<PlaceCase>& info) { return info.param.Name; });
 
 TEST(StoredFileLimits, AHugeFileIsReadOnlyAsFarAsItCanSensiblyGo) {
     test::TempFolder folder;

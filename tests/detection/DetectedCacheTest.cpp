@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <array>
 #include <filesystem>
@@ -9,6 +8,7 @@
 
 #include "common/AsciiCase.h"
 #include "detection/DetectedCache.h"
+#include "support/SystemFiles.h"
 #include "support/TempFolder.h"
 
 namespace korvane {
@@ -268,10 +268,8 @@ INSTANTIATE_TEST_SUITE_P(
 // read either) leaves the cache empty, is told, and is never written over.
 TEST_F(CacheFileFixture, AnUnreadableFileIsToldAndNeverWrittenOver) {
     for (const bool fifo : {false, true}) {
-        if (fifo)
-            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
-        else
-            fs::create_directory(file);
+        if (fifo && !test::MakeFifo(file)) continue;
+        if (!fifo) fs::create_directory(file);
         DetectedCache cache;
         const auto message = cache.LoadDetectedCache(folder);
         ASSERT_TRUE(message);

@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +11,7 @@
 #include "monitor/MonitorSession.h"
 #include "platform/fake/FakePlatform.h"
 #include "support/RecordingServices.h"
+#include "support/SystemFiles.h"
 #include "support/TempFolder.h"
 #include "support/TestDoubles.h"
 
@@ -104,14 +103,14 @@ protected:
 // changed what it holds and a close, it is exactly as it was.
 TEST_P(UnreadableStoredFile, IsToldAndLeftAsItWasAfterAStartAndAClose) {
     const UnreadableCase& c = GetParam();
-    if (c.Kind == Blocker::NoPermission && ::geteuid() == 0)
-        GTEST_SKIP() << "runs as root, who reads a file whatever its permissions; the FIFO and folder rows "
-                        "cover the rule for root";
+    if (c.Kind == Blocker::NoPermission && !test::PermissionBitsKeepOwnerOut())
+        GTEST_SKIP() << "permission bits keep no owner out here (root, or Windows); the FIFO and folder rows "
+                        "cover the rule";
     const fs::path path = folder / c.File;
     const std::string content = "held content\r\n";
     switch (c.Kind) {
         case Blocker::Fifo:
-            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+            if (!test::MakeFifo(path)) GTEST_SKIP() << "this file system has no FIFOs";
             break;
         case Blocker::Folder:
             fs::create_directory(path);

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
+#include <latch>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/TextFile.h"
@@ -23,33 +24,23 @@ TEST(TopListFile, TwoWritersStartingTheSameDaysWriteOneHeader) {
     // Both writers wait at the gate, then go through the same new days in step, so each day's
     // file is started by both at nearly the same moment.
     constexpr int Days = 60;
-    int gate[2];
-    ASSERT_EQ(::pipe(gate), 0);
-    std::vector<pid_t> writers;
+    // The writers share nothing but the folder, as two instances do: the file system decides.
+    std::latch gate(3);
+    std::atomic<int> failures{0};
+    std::vector<std::jthread> writers;
     for (const char* name : {"writerA", "writerB"}) {
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(gate[1]);
-            char go;
-            if (::read(gate[0], &go, 1) != 0) ::_exit(2);
-            bool ok = true;
+        writers.emplace_back([&, name] {
+            gate.arrive_and_wait();
             for (int day = 1; day <= Days; ++day) {
                 const DateTime when = EncodeDateTime({2026, 1, 1}) + day;
-                ok = AppendTopList(folder, {"1", name, 4096, "/bin/x", 8192, 1}, when, NumberSeparators{}) &&
-                     ok;
+                if (!AppendTopList(folder, {"1", name, 4096, "/bin/x", 8192, 1}, when, NumberSeparators{}))
+                    ++failures;
             }
-            ::_exit(ok ? 0 : 1);
-        }
-        writers.push_back(pid);
+        });
     }
-    ::close(gate[0]);
-    ::close(gate[1]);  // opens the gate for both
-    for (const pid_t pid : writers) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    gate.arrive_and_wait();  // opens the gate for both
+    writers.clear();
+    EXPECT_EQ(failures, 0);
 
     for (int day = 1; day <= Days; ++day) {
         const DateTime when = EncodeDateTime({2026, 1, 1}) + day;

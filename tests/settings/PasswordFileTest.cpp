@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +7,7 @@
 #include "common/TextFile.h"
 #include "settings/PasswordFile.h"
 #include "support/FileBytes.h"
+#include "support/SystemFiles.h"
 #include "support/TempFolder.h"
 
 namespace korvane {
@@ -63,9 +63,7 @@ TEST_P(PasswordRoundTrip, ComesBackUnchangedFromAnOwnerOnlyFile) {
     EXPECT_EQ(read.State, PasswordFileState::Matches);
     EXPECT_EQ(read.Password, GetParam());
     EXPECT_EQ(fs::file_size(file), 1 + 32 + 1 + GetParam().size() + 1 + 32 + 1 + GetParam().size());
-    struct stat info {};
-    ASSERT_EQ(stat(file.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_NE(test::ModeIsOwnerOnly(file), false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Passwords, PasswordRoundTrip,

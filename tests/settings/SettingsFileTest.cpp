@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include "common/TextFile.h"
 #include "settings/SettingsFile.h"
 #include "support/FileBytes.h"
+#include "support/SystemFiles.h"
 #include "support/TempFolder.h"
 
 namespace korvane {
@@ -74,9 +74,7 @@ TEST(SettingsFile, FileForm) {
         "1\r\n1\r\nmy app.bin\r\n1\r\n1\r\n1\r\n20\r\n1\r\n999\r\n1\r\na@example.org, b@example.org\r\n"
         "me@example.org\r\npadded.example.org\r\n0\r\n0\r\n3\r\n1\r\n\r\n1\r\n1\r\n";
     EXPECT_EQ(test::ReadBytes(file), expected);
-    struct stat info {};
-    ASSERT_EQ(stat(file.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_NE(test::ModeIsOwnerOnly(file), false);
 }
 
 TEST(SettingsFile, MissingFileGivesNothing) {

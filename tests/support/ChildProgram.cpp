@@ -31,15 +31,6 @@ std::vector<std::string> MergedEnvironment(const std::vector<std::string>& repla
 
 }  // namespace
 
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds bound) {
-    const auto end = std::chrono::steady_clock::now() + bound;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= end) return condition();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
 ChildProgram::ChildProgram(const std::filesystem::path& program, const std::vector<std::string>& environment,
                            const std::filesystem::path& outputFile) {
     std::vector<std::string> entries = MergedEnvironment(environment);

@@ -9,11 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace korvane::test {
+#include "support/WaitUntil.h"
 
-// Looks at condition every few milliseconds until it holds or bound has passed; whether it held.
-// A bound is a limit for a machine under load, never a pause the test relies on.
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds bound);
+namespace korvane::test {
 
 // A built program started as a child without arguments, as its user starts it: with this test's
 // environment, "NAME=value" entries of the given list taking the place of the same names, and its

@@ -1,10 +1,9 @@
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cctype>
-#include <cerrno>
+#include <random>
 #include <stdexcept>
 #include <system_error>
 
@@ -39,10 +38,21 @@ void RestoreRights(const fs::path& folder) {
 }  // namespace
 
 TempFolder::TempFolder(std::initializer_list<const char*> subfolders) {
-    std::string pattern = (fs::temp_directory_path() / (TestStem() + "-XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
-    path_ = pattern;
+    // A new folder under a random suffix: creating it fails when another test holds the name.
+    static constexpr char Alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    const fs::path base = fs::temp_directory_path() / TestStem();
+    for (int attempt = 0; path_.empty(); ++attempt) {
+        std::string name = base.filename().string() + '-';
+        for (int i = 0; i < 8; ++i) name += Alphabet[random() % (sizeof Alphabet - 1)];
+        const fs::path candidate = base.parent_path() / name;
+        std::error_code error;
+        if (fs::create_directory(candidate, error))
+            path_ = candidate;
+        else if (error || attempt == 100)
+            throw std::system_error(error, "cannot create a folder as " + candidate.string());
+    }
     for (const char* name : subfolders) fs::create_directories(path_ / name);
 }
 
