@@ -57,6 +57,7 @@ fuzz: fuzz-build
 
 bench: CMAKE_OPTIONS += -DKORVANE_BENCH=ON
 bench: build
+	@scripts/install-deps.sh --bench
 	@scripts/run-benchmarks.sh $(BUILD)
 
 # The program folder in $(BUILD)/korvane also holds what the user's runs wrote (the detection

@@ -25,36 +25,10 @@
 #include "platform/fake/FakePlatform.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "processes/ProcessSnapshot.h"
+#include "SleepingProcesses.h"
 
 namespace korvane {
 namespace {
-
-// Children that sleep until the benchmark ends them; each is a copy of this program.
-class SleepingProcesses {
-public:
-    explicit SleepingProcesses(int count) {
-        for (int i = 0; i < count; ++i) {
-            const pid_t pid = ::fork();
-            if (pid == 0) {
-                for (;;) ::pause();
-            }
-            if (pid < 0) {
-                std::perror("fork");
-                break;
-            }
-            pids_.push_back(pid);
-        }
-    }
-    ~SleepingProcesses() {
-        for (const pid_t pid : pids_) ::kill(pid, SIGKILL);
-        for (const pid_t pid : pids_) ::waitpid(pid, nullptr, 0);
-    }
-    SleepingProcesses(const SleepingProcesses&) = delete;
-    SleepingProcesses& operator=(const SleepingProcesses&) = delete;
-
-private:
-    std::vector<pid_t> pids_;
-};
 
 int CountProcesses() {
     int count = 0;

@@ -1,5 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need, when any is missing.
+#
+#   scripts/install-deps.sh [--bench]
+#
+# --bench adds what only the benchmarks use: the process viewers that the idle measurement runs
+# beside Korvane as peers.
 set -euo pipefail
 
 packages=(
@@ -16,6 +21,9 @@ packages=(
   # The Windows build's tests run under Wine, in a prefix of their own.
   wine wine64
 )
+if [[ ${1:-} == --bench ]]; then
+  packages+=(htop btop procps)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

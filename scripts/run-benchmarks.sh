@@ -1,24 +1,43 @@
 #!/usr/bin/env bash
-# Runs the tick benchmarks, then measures Korvane and a minimal Qt window side by side while both
-# sit idle: CPU-seconds per minute and peak resident memory.
+# Runs the tick benchmarks, then measures Korvane side by side with a minimal Qt window and the
+# terminal process viewers (htop, btop and top, each when installed) while all of them sit idle:
+# CPU-seconds per minute, peak resident memory and anonymous memory, and Korvane's ratios to the
+# others of the same run. The machine's load moves every figure, so the ratios are what compares.
 #
 #   scripts/run-benchmarks.sh [BUILD_DIR]     (make bench calls it with the build folder)
 #
 # MEASURE_SECONDS (default 60) is the length of the idle window, SETTLE_SECONDS (default 5) the
-# start-up time left out before it. SETTINGS_FILE, when set, is copied into the measured program
-# folder as its settings.ini (for example one with the warning system on).
+# start-up time left out before it. EXTRA_PROCESSES (default "0 3000") lists the counts of extra
+# sleeping processes to measure with, one side-by-side run each; RUNS (default 1) repeats every
+# run, to show the noise. IDLE_ONLY=1 leaves out the in-process benchmarks. SETTINGS_FILE, when
+# set, is copied into the measured program folder as its settings.ini (for example one with the
+# warning system on); without it Korvane starts on a fresh folder with its default settings.
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
 measure_seconds=${MEASURE_SECONDS:-60}
 settle_seconds=${SETTLE_SECONDS:-5}
-goal_cpu_per_min=0.25
-goal_peak_mib=40
+extra_counts=${EXTRA_PROCESSES:-0 3000}
+runs=${RUNS:-1}
+scripts=$(cd "$(dirname "$0")" && pwd)
 
-tick_bench=$build/bench/korvane_tick_bench
+# The goals, as ratios to the others of the same run and as sizes.
+goal_cpu_vs_window=1.5
+goal_cpu_vs_htop_with_extra=$(awk 'BEGIN { print 1 / 12 }')
+goal_peak_mib=40
+goal_anon_above_window_mib=8
+
 minimal_window=$build/bench/korvane_minimal_window
+sleepers=$build/bench/korvane_sleeping_processes
 program_folder=$build/korvane
-for file in "$tick_bench" "$build/bench/korvane_snapshot_bench" "$build/bench/korvane_files_bench" "$minimal_window" "$program_folder/KorvaneFree"; do
+# What a run of Korvane writes beside its executable: a fresh program folder holds none of it.
+user_files=(settings.ini settings.dat selected.ini antivir.ini tmp csv log ext)
+
+required=("$minimal_window" "$sleepers" "$program_folder/KorvaneFree")
+if [[ ${IDLE_ONLY:-0} != 1 ]]; then
+  required+=("$build/bench/korvane_tick_bench" "$build/bench/korvane_snapshot_bench" "$build/bench/korvane_files_bench")
+fi
+for file in "${required[@]}"; do
   if [[ ! -x $file ]]; then
     echo "missing $file: build it first (cmake --build $build)" >&2
     exit 1
@@ -27,25 +46,38 @@ done
 
 work=$(mktemp -d -t korvane-bench.XXXXXX)
 xvfb_pid=""
-korvane_pid=""
-window_pid=""
 sleep_pid=""
+# Name and process ID of every program of the current run, and of the sleeping processes' owner.
+declare -A started=()
+sleepers_pid=""
+
+# Ends one program this script started, by its process ID: SIGTERM, then SIGKILL after 10 s.
+end_process() {
+  local pid=$1
+  kill -TERM "$pid" 2>/dev/null || true
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+end_run() {
+  local name
+  for name in "${!started[@]}"; do end_process "${started[$name]}"; done
+  started=()
+  if [[ -n $sleepers_pid ]]; then
+    end_process "$sleepers_pid"
+    sleepers_pid=""
+  fi
+}
 
 # Ends only what this script started, by process id, and removes its folder.
 cleanup() {
-  local pid
-  for pid in "$sleep_pid" "$korvane_pid" "$window_pid" "$xvfb_pid"; do
-    [[ -n $pid ]] && kill -TERM "$pid" 2>/dev/null || true
-  done
-  for pid in "$korvane_pid" "$window_pid" "$xvfb_pid"; do
-    [[ -z $pid ]] && continue
-    for _ in $(seq 20); do
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
+  [[ -n $sleep_pid ]] && kill -TERM "$sleep_pid" 2>/dev/null || true
+  end_run
+  [[ -n $xvfb_pid ]] && end_process "$xvfb_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -60,73 +92,56 @@ pause() {
   sleep_pid=""
 }
 
-echo "== tick benchmarks"
-"$tick_bench" --benchmark_min_time=0.2
+if [[ ${IDLE_ONLY:-0} != 1 ]]; then
+  echo "== tick benchmarks"
+  "$build/bench/korvane_tick_bench" --benchmark_min_time=0.2
 
-echo
-echo "== snapshot pass against the floor of its /proc reads (argument: extra sleeping processes)"
-"$build/bench/korvane_snapshot_bench" --benchmark_min_time=2
+  echo
+  echo "== snapshot pass against the floor of its /proc reads (argument: extra sleeping processes)"
+  "$build/bench/korvane_snapshot_bench" --benchmark_min_time=2
 
-echo
-echo "== large files: a top-process file with a 20 MB line, a selection of 100,000 names"
-"$build/bench/korvane_files_bench"
-
-echo
-echo "== idle measurement: ${measure_seconds} s after ${settle_seconds} s of start-up"
+  echo
+  echo "== large files: a top-process file with a 20 MB line, a selection of 100,000 names"
+  "$build/bench/korvane_files_bench"
+  echo
+fi
 
 export XDG_RUNTIME_DIR=$work/xdg-runtime
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
+# The peers keep their settings here, never in the user's own folders.
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
+mkdir -p "$XDG_CONFIG_HOME/btop"
+# btop has no option for its interval: its configuration file sets the peers' common 1.5 s.
+echo "update_ms = 1500" >"$XDG_CONFIG_HOME/btop/btop.conf"
 
-if [[ -z ${DISPLAY:-} ]]; then
-  # A display is free when neither its lock file nor its socket exists; another Xvfb may take
-  # the same number first, so a server that dies at once sends us on to the next number.
-  for display in $(seq 90 150); do
-    [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]] && continue
-    Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 50); do
-      [[ -S /tmp/.X11-unix/X$display ]] && break
-      kill -0 "$xvfb_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    if kill -0 "$xvfb_pid" 2>/dev/null && [[ -S /tmp/.X11-unix/X$display ]]; then
-      export DISPLAY=:$display
-      break
-    fi
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
+# Korvane and the window share one virtual X server of the script's own, so neither draws on a
+# real screen and both pay the same for a repaint.
+# A display is free when neither its lock file nor its socket exists; another Xvfb may take the
+# same number first, so a server that dies at once sends us on to the next number.
+for display in $(seq 90 150); do
+  [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]] && continue
+  Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do
+    [[ -S /tmp/.X11-unix/X$display ]] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
   done
-  if [[ -z $xvfb_pid ]]; then
-    echo "could not start Xvfb on any display :90..:150" >&2
-    exit 1
+  if kill -0 "$xvfb_pid" 2>/dev/null && [[ -S /tmp/.X11-unix/X$display ]]; then
+    export DISPLAY=:$display
+    break
   fi
-  echo "started Xvfb on $DISPLAY"
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+done
+if [[ -z $xvfb_pid ]]; then
+  echo "could not start Xvfb on any display :90..:150" >&2
+  exit 1
 fi
 export QT_QPA_PLATFORM=xcb
-
-# The run creates tmp/ csv/ log/ ext/ beside the executable: a copy keeps the build folder clean.
-cp -a "$program_folder" "$work/korvane"
-if [[ -n ${SETTINGS_FILE:-} ]]; then
-  cp "$SETTINGS_FILE" "$work/korvane/settings.ini"
-  echo "settings from $SETTINGS_FILE"
-fi
-
-"$work/korvane/KorvaneFree" >"$work/korvane.log" 2>&1 &
-korvane_pid=$!
-# It outlives the measurement on its own so that its end is ours, as for Korvane.
-"$minimal_window" $((settle_seconds + measure_seconds + 60)) >"$work/window.log" 2>&1 &
-window_pid=$!
+unset WAYLAND_DISPLAY
 
 clock_ticks=$(getconf CLK_TCK)
-
-require_running() {
-  local name=$1 pid=$2 log=$3
-  if ! kill -0 "$pid" 2>/dev/null; then
-    echo "$name ended early; its output:" >&2
-    cat "$log" >&2
-    exit 1
-  fi
-}
 
 # utime + stime of a process in clock ticks. The name field may hold spaces, so the fields are
 # counted from the last ')'.
@@ -137,55 +152,152 @@ cpu_ticks() {
   awk '{ print $12 + $13 }' <<<"$stat"
 }
 
-peak_kib() {
-  awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"
+# A field of /proc/PID/status in KiB, 0 when the process has none.
+status_kib() {
+  awk -v field="$2:" '$1 == field { kib = $2 } END { print kib + 0 }' "/proc/$1/status"
 }
 
-pause "$settle_seconds"
-require_running KorvaneFree "$korvane_pid" "$work/korvane.log"
-require_running korvane_minimal_window "$window_pid" "$work/window.log"
-korvane_start=$(cpu_ticks "$korvane_pid")
-window_start=$(cpu_ticks "$window_pid")
+require_running() {
+  local name=$1
+  if ! kill -0 "${started[$name]}" 2>/dev/null; then
+    echo "$name ended early; its output:" >&2
+    cat "$work/$name.log" >&2
+    exit 1
+  fi
+}
 
-pause "$measure_seconds"
-require_running KorvaneFree "$korvane_pid" "$work/korvane.log"
-require_running korvane_minimal_window "$window_pid" "$work/window.log"
-korvane_end=$(cpu_ticks "$korvane_pid")
-window_end=$(cpu_ticks "$window_pid")
-korvane_peak=$(peak_kib "$korvane_pid")
-window_peak=$(peak_kib "$window_pid")
-
-# SIGTERM takes Korvane through its close sequence; it should end within a few seconds.
-stop() {
-  local name=$1 pid=$2 status=0
-  kill -TERM "$pid" 2>/dev/null || true
-  for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
+# A copy of the program folder without anything a run wrote, so every run starts as a first one.
+fresh_program_folder() {
+  local target=$1 entry skip name
+  mkdir -p "$target"
+  for entry in "$program_folder"/*; do
+    name=$(basename "$entry")
+    skip=0
+    for user_file in "${user_files[@]}"; do [[ $name == "$user_file" ]] && skip=1; done
+    ((skip)) || cp -a "$entry" "$target/"
   done
-  if kill -0 "$pid" 2>/dev/null; then
-    echo "$name did not end within 10 s of SIGTERM; killed" >&2
-    kill -KILL "$pid" 2>/dev/null || true
-  fi
-  wait "$pid" || status=$?
-  if ((status == 143)); then
-    echo "$name ended by SIGTERM"
-  else
-    echo "$name ended with status $status"
-  fi
+  if [[ -n ${SETTINGS_FILE:-} ]]; then cp "$SETTINGS_FILE" "$target/settings.ini"; fi
 }
-stop KorvaneFree "$korvane_pid"
-korvane_pid=""
-stop korvane_minimal_window "$window_pid"
-window_pid=""
 
-row() {
-  awk -v name="$1" -v ticks=$(($3 - $2)) -v hz="$clock_ticks" -v seconds="$measure_seconds" -v kib="$4" \
-    'BEGIN { printf "%-24s %14.3f %16.1f\n", name, ticks / hz * 60 / seconds, kib / 1024 }'
+start_programs() {
+  local folder=$1
+  fresh_program_folder "$folder"
+  "$folder/KorvaneFree" >"$work/KorvaneFree.log" 2>&1 &
+  started[KorvaneFree]=$!
+  # It outlives the measurement on its own so that its end is ours, as for Korvane.
+  "$minimal_window" $((settle_seconds + measure_seconds + 120)) >"$work/window.log" 2>&1 &
+  started[window]=$!
+  if command -v htop >/dev/null; then
+    "$scripts/run-in-terminal.py" "$work/htop.pid" htop -d 15 >"$work/htop.log" 2>&1 &
+    started[htop-host]=$!
+  fi
+  if command -v btop >/dev/null; then
+    LANG=C.UTF-8 LC_ALL=C.UTF-8 "$scripts/run-in-terminal.py" "$work/btop.pid" btop >"$work/btop.log" 2>&1 &
+    started[btop-host]=$!
+  fi
+  if command -v top >/dev/null; then
+    top -b -d 1.5 >/dev/null 2>"$work/top.log" &
+    started[top]=$!
+  fi
+  # The viewers run behind a terminal host, which tells their own process IDs.
+  local viewer
+  for viewer in htop btop; do
+    [[ -n ${started[$viewer-host]:-} ]] || continue
+    for _ in $(seq 50); do
+      [[ -s $work/$viewer.pid ]] && break
+      sleep 0.1
+    done
+    started[$viewer]=$(<"$work/$viewer.pid")
+    rm -f "$work/$viewer.pid"
+  done
 }
+
+# The programs of the table in its order, each when this run started it.
+measured_names() {
+  local name
+  for name in KorvaneFree window htop btop top; do
+    [[ -n ${started[$name]:-} ]] && echo "$name"
+  done
+}
+
+# One side-by-side run with extra sleeping processes; adds its rows to $work/results.
+measure_run() {
+  local extra=$1 run=$2 name
+  if ((extra > 0)); then
+    "$sleepers" "$extra" >"$work/sleepers.out" 2>"$work/sleepers.log" &
+    sleepers_pid=$!
+    for _ in $(seq 600); do
+      grep -q '^ready' "$work/sleepers.out" 2>/dev/null && break
+      kill -0 "$sleepers_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    if ! grep -q "^ready $extra\$" "$work/sleepers.out"; then
+      echo "could not start $extra sleeping processes:" >&2
+      cat "$work/sleepers.out" "$work/sleepers.log" >&2
+      exit 1
+    fi
+  fi
+  start_programs "$work/run-$extra-$run/korvane"
+  local processes
+  processes=$(find /proc -maxdepth 1 -name '[0-9]*' | wc -l)
+  echo "-- run $run with $extra extra processes ($processes on the machine): ${settle_seconds} s start-up, ${measure_seconds} s measured"
+
+  pause "$settle_seconds"
+  declare -A start_ticks=()
+  for name in $(measured_names); do
+    require_running "$name"
+    start_ticks[$name]=$(cpu_ticks "${started[$name]}")
+  done
+  pause "$measure_seconds"
+  for name in $(measured_names); do
+    require_running "$name"
+    local pid=${started[$name]}
+    echo "$extra $run $name $(($(cpu_ticks "$pid") - ${start_ticks[$name]})) $(status_kib "$pid" VmHWM) $(status_kib "$pid" RssAnon)" >>"$work/results"
+  done
+  end_run
+}
+
+: >"$work/results"
+echo "== idle side by side: Korvane, a minimal Qt window repainting a number every 500 ms, the peers at 1.5 s"
+for extra in $extra_counts; do
+  for run in $(seq "$runs"); do
+    measure_run "$extra" "$run"
+  done
+done
 
 echo
-printf '%-24s %14s %16s\n' program "CPU-s/min" "peak MiB (HWM)"
-row KorvaneFree "$korvane_start" "$korvane_end" "$korvane_peak"
-row korvane_minimal_window "$window_start" "$window_end" "$window_peak"
-echo "goal: Korvane <= $goal_cpu_per_min CPU-s/min and <= $goal_peak_mib MiB"
+awk -v hz="$clock_ticks" -v seconds="$measure_seconds" \
+  -v goal_window="$goal_cpu_vs_window" -v goal_htop="$goal_cpu_vs_htop_with_extra" \
+  -v goal_peak="$goal_peak_mib" -v goal_anon="$goal_anon_above_window_mib" '
+  function mib(kib) { return kib / 1024 }
+  {
+    key = $1 " " $2
+    if (!(key in seen)) { seen[key] = 1; order[++runs] = key }
+    cpu[key, $3] = $4 / hz * 60 / seconds; peak[key, $3] = $5; anon[key, $3] = $6; has[key, $3] = 1
+  }
+  END {
+    for (i = 1; i <= runs; ++i) {
+      key = order[i]; split(key, part, " ")
+      printf "extra processes %s, run %s\n", part[1], part[2]
+      printf "  %-14s %10s %10s %10s\n", "program", "CPU-s/min", "peak MiB", "anon MiB"
+      split("KorvaneFree window htop btop top", names, " ")
+      for (n = 1; n <= 5; ++n)
+        if (has[key, names[n]])
+          printf "  %-14s %10.3f %10.1f %10.1f\n", names[n], cpu[key, names[n]], mib(peak[key, names[n]]), mib(anon[key, names[n]])
+      k = cpu[key, "KorvaneFree"]
+      if (cpu[key, "window"] > 0)
+        printf "  Korvane / window CPU %.2f (goal <= %.2f)\n", k / cpu[key, "window"], goal_window
+      printf "  Korvane anonymous above the window %.1f MiB (goal <= %d), peak %.1f MiB (goal <= %d)\n", \
+        mib(anon[key, "KorvaneFree"] - anon[key, "window"]), goal_anon, mib(peak[key, "KorvaneFree"]), goal_peak
+      split("htop btop top", peers, " ")
+      line = ""
+      for (n = 1; n <= 3; ++n)
+        if (has[key, peers[n]] && cpu[key, peers[n]] > 0)
+          line = line sprintf(" %s %.3f", peers[n], k / cpu[key, peers[n]])
+      if (line != "") {
+        printf "  Korvane / peer CPU:%s", line
+        if (part[1] > 0 && has[key, "htop"]) printf " (goal against htop with extra processes <= %.3f)", goal_htop
+        printf "\n"
+      }
+    }
+  }' "$work/results"
