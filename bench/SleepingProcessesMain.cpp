@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
     int count = 0;
     const std::string_view text = argc == 2 ? argv[1] : "";
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || count < 0 || count > 30000) {
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || count < 0 ||
+        count > 30000) {
         std::fprintf(stderr, "usage: %s count (0..30000)\n", argc > 0 ? argv[0] : "sleeping_processes");
         return 2;
     }

@@ -1,5 +1,6 @@
 // One process snapshot pass against the bare cost of reading the same files, at the machine's own
-// process count and with 1000 and 3000 extra sleeping processes that the benchmark starts itself;
+// process count and with 1000 and 3000 extra sleeping processes that the benchmark starts itself:
+// the first pass reads each process's executable link, later ones only its stat (BM_FloorKnown);
 // the same for a pass made while the process list is shown, which also reads each process's CPU
 // time, user and command line; the process list's filter over 5,000 rows;
 // and the detection pass inside it, with every process known and with every process new.
@@ -19,13 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "SleepingProcesses.h"
 #include "antivirus/Antivirus.h"
 #include "common/Clock.h"
 #include "detection/ProcessDetection.h"
 #include "platform/fake/FakePlatform.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "processes/ProcessSnapshot.h"
-#include "SleepingProcesses.h"
 
 namespace korvane {
 namespace {
@@ -79,6 +80,26 @@ void ReadEntry(int procFd, const char* path, std::span<char> buffer) {
     while (::read(fd, buffer.data(), buffer.size()) == static_cast<ssize_t>(buffer.size())) {
     }
     ::close(fd);
+}
+
+// The floor of a pass over processes already known: list /proc, and per process one read of stat,
+// which tells the start time that identifies it and its resident pages. Nothing kept.
+void BM_FloorKnown(benchmark::State& state) {
+    const SleepingProcesses extra(static_cast<int>(state.range(0)));
+    const int processes = CountProcesses();
+    std::array<char, 1024> stat;
+    for (auto _ : state) {
+        DIR* dir = ::opendir("/proc");
+        const int procFd = ::dirfd(dir);
+        while (const dirent* entry = ::readdir(dir)) {
+            if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
+            char path[300];
+            std::snprintf(path, sizeof path, "%s/stat", entry->d_name);
+            ReadEntry(procFd, path, stat);
+        }
+        ::closedir(dir);
+    }
+    ReportPerProcess(state, processes);
 }
 
 // The floor of a pass made while the process list is shown: the reads of BM_Floor, /proc/stat
@@ -269,6 +290,7 @@ void BM_SnapshotLogic(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Floor)->Arg(0)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorKnown)->Arg(0)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EnumerateProcesses)->Arg(0)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SnapshotPass)->Arg(0)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SnapshotLogic)->Arg(0)->Arg(3000)->Unit(benchmark::kMicrosecond);

@@ -15,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)ParseStatm(text);
     (void)ParseStatStartTime(text);
     (void)ParseStatTimes(text);
+    (void)ParseProcessStat(text);
     (void)ParseStatusRealUid(text);
     std::string_view rest = text;
     while (!NextToken(rest).empty()) {

@@ -239,7 +239,7 @@ measure_run() {
   fi
   start_programs "$work/run-$extra-$run/korvane"
   local processes
-  processes=$(find /proc -maxdepth 1 -name '[0-9]*' | wc -l)
+  processes=$(ls /proc | grep -c '^[0-9]*$')
   echo "-- run $run with $extra extra processes ($processes on the machine): ${settle_seconds} s start-up, ${measure_seconds} s measured"
 
   pause "$settle_seconds"

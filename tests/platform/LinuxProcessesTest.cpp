@@ -25,16 +25,37 @@ std::optional<ProcessSample> FindProcess(Platform& platform, std::uint32_t pid) 
     return std::nullopt;
 }
 
+// A PID/stat line as the kernel writes it, with the fields the enumeration reads: user and system
+// time (14, 15), start time (22), virtual size in bytes (23) and resident pages (24).
+std::string StatLine(int pid, const std::string& name, std::uint64_t startTime, std::uint64_t virtualPages,
+                     std::uint64_t residentPages, std::uint64_t userTime = 0, std::uint64_t systemTime = 0) {
+    const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    return std::to_string(pid) + " (" + name + ") S 1 " + std::to_string(pid) + " " + std::to_string(pid) +
+           " 0 -1 4194560 0 0 0 0 " + std::to_string(userTime) + " " + std::to_string(systemTime) +
+           " 0 0 20 0 1 0 " + std::to_string(startTime) + " " + std::to_string(virtualPages * page) + " " +
+           std::to_string(residentPages) + " 18446744073709551615 1 1 0 0 0 0 0 0 0 0 0 0 17 0 0 0 0 0 0\n";
+}
+
+void WriteStat(const fs::path& root, int pid, const std::string& name, std::uint64_t startTime,
+               std::uint64_t virtualPages, std::uint64_t residentPages) {
+    test::WriteBytes(root / std::to_string(pid) / "stat",
+                     StatLine(pid, name, startTime, virtualPages, residentPages));
+}
+
 // A process table built on disk: each kind of entry the kernel shows.
 TEST(LinuxProcessTableFixture, ClassifiesEveryKindOfEntry) {
     const test::TempFolder root;
     test::WriteBytes(root / "2" / "statm", "0 0 0 0 0 0 0\n");  // kthreadd stands for the kernel threads
+    WriteStat(root, 2, "kthreadd", 1, 0, 0);
     test::WriteBytes(root / "2" / "comm", "kthreadd\n");
     test::WriteBytes(root / "3" / "statm", "0 0 0 0 0 0 0\n");  // a kernel thread
+    WriteStat(root, 3, "kworker/0:1", 2, 0, 0);
     test::WriteBytes(root / "3" / "comm", "kworker/0:1\n");
     test::WriteBytes(root / "100" / "statm", "2000 300 10 1 0 50 0\n");
+    WriteStat(root, 100, "my app", 50, 2000, 300);
     fs::create_symlink("/usr/bin/my app", root / "100" / "exe");
     test::WriteBytes(root / "102" / "statm", "900 20 10 1 0 50 0\n");  // ended between the two reads
+    WriteStat(root, 102, "python3", 60, 900, 20);
     test::WriteBytes(root / "102" / "cmdline", std::string("/usr/bin/python3\0script.py\0", 27));
     test::WriteBytes(root / "10" / "comm", "vanished\n");  // no statm: gone before anything was read
     fs::create_directories(root / "self");
@@ -76,6 +97,7 @@ TEST(LinuxProcessTableFixture, NamesAndPathsAsTheKernelGivesThem) {
     };
     for (const auto& c : cases) {
         test::WriteBytes(root / std::to_string(c.pid) / "statm", "2000 300 10 1 0 50 0\n");
+        WriteStat(root, c.pid, c.name, 100, 2000, 300);
         fs::create_symlink(c.link, root / std::to_string(c.pid) / "exe");
     }
     LinuxPlatform platform(root, "/nonexistent");
@@ -102,7 +124,8 @@ TEST(LinuxProcessTableFixture, DetailsWithTheUserNumberWhenItHasNoName) {
     // No system gives a name to this user ID.
     test::WriteBytes(root / "100" / "status", "Name:\tapp\nUid:\t3999999999\t0\t0\t0\nGid:\t0\t0\t0\t0\n");
     test::WriteBytes(root / "100" / "cmdline", "app\0--x\0"s + longArgument + '\0');
-    test::WriteBytes(root / "101" / "statm", "2000 300 10 1 0 50 0\n");  // ended after its statm was read
+    test::WriteBytes(root / "101" / "statm", "2000 300 10 1 0 50 0\n");  // ended after its stat was read
+    WriteStat(root, 101, "gone", 556, 2000, 300);
     fs::create_symlink("/usr/bin/gone", root / "101" / "exe");
     test::WriteBytes(root / "102" / "statm", "2000 300 10 1 0 50 0\n");
     fs::create_symlink("/usr/bin/root", root / "102" / "exe");
@@ -124,6 +147,94 @@ TEST(LinuxProcessTableFixture, DetailsWithTheUserNumberWhenItHasNoName) {
     EXPECT_FALSE(table.Details[2].Read);
     EXPECT_EQ(table.Details[3].User, "root");
     EXPECT_TRUE(table.Details[3].CommandLine.empty());
+}
+
+// The second pass over a process table in which PID 100 has changed in one way: whether the
+// enumeration reads the process afresh or keeps what it read of it the first time.
+struct SecondPassCase {
+    const char* Name;
+    std::uint64_t StartTime;  // 555 in the first pass
+    const char* StatName;     // "app" in the first pass
+    bool ReadAfresh;
+};
+
+class LinuxProcessReuseTest : public testing::TestWithParam<SecondPassCase> {};
+
+TEST_P(LinuxProcessReuseTest, ReadsAfreshOnlyAnotherProcess) {
+    using namespace std::string_literals;
+    const SecondPassCase& c = GetParam();
+    const test::TempFolder root;
+    test::WriteBytes(root / "stat", "cpu  100 0 50 800 50 0 0 0 0 0\ncpu0 100 0 50 800 50 0 0 0 0 0\n");
+    const fs::path process = root / "100";
+    test::WriteBytes(process / "stat", StatLine(100, "app", 555, 2000, 300, 30, 12));
+    fs::create_directories(process);
+    fs::create_symlink("/usr/bin/app", process / "exe");
+    test::WriteBytes(process / "status", "Name:\tapp\nUid:\t0\t0\t0\t0\n");
+    test::WriteBytes(process / "cmdline", "app\0--first\0"s);
+
+    LinuxPlatform platform(root, "/nonexistent");
+    const DetailedProcesses first = platform.EnumerateProcessesWithDetails();
+    ASSERT_EQ(first.Processes.size(), 2u);
+    EXPECT_EQ(first.Processes[1].Path.Text, "/usr/bin/app");
+    EXPECT_EQ(first.Details[1].CommandLine, "app\0--first\0"s);
+    EXPECT_EQ(first.Details[1].User, "root");
+
+    // What the second pass finds on disk; the memory and the times are always read anew.
+    test::WriteBytes(process / "stat", StatLine(100, c.StatName, c.StartTime, 4000, 700, 50, 20));
+    fs::remove(process / "exe");
+    fs::create_symlink("/usr/bin/other", process / "exe");
+    test::WriteBytes(process / "status", "Name:\tother\nUid:\t3999999999\t0\t0\t0\n");
+    test::WriteBytes(process / "cmdline", "other\0--second\0"s);
+
+    const DetailedProcesses second = platform.EnumerateProcessesWithDetails();
+    ASSERT_EQ(second.Processes.size(), 2u);
+    const ProcessSample& sample = second.Processes[1];
+    const ProcessDetails& details = second.Details[1];
+    const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    EXPECT_EQ(sample.WorkingSetBytes, 700 * page);
+    EXPECT_EQ(details.CpuTime, 70u);
+    EXPECT_EQ(details.StartTime, c.StartTime);
+    EXPECT_TRUE(details.Read);
+    if (c.ReadAfresh) {
+        EXPECT_EQ(sample.ImageName, "other");
+        EXPECT_EQ(sample.Path.Text, "/usr/bin/other");
+        EXPECT_EQ(details.CommandLine, "other\0--second\0"s);
+        EXPECT_EQ(details.User, "3999999999");
+    } else {
+        EXPECT_EQ(sample.ImageName, "app");
+        EXPECT_EQ(sample.Path.Text, "/usr/bin/app");
+        EXPECT_EQ(details.CommandLine, "app\0--first\0"s);
+        EXPECT_EQ(details.User, "root");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixture, LinuxProcessReuseTest,
+    testing::Values(SecondPassCase{"same_process", 555, "app", false},
+                    // The PID was taken by a later process, whatever its name.
+                    SecondPassCase{"reused_pid", 556, "app", true},
+                    SecondPassCase{"reused_pid_renamed", 900, "other", true},
+                    // The process executed another program: same start time, the new program's name.
+                    SecondPassCase{"executed_another_program", 555, "other", true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// A process first seen by a pass without details gets its user and command line when they are asked.
+TEST(LinuxProcessTableFixture, DetailsOfAProcessFirstSeenWithoutThem) {
+    using namespace std::string_literals;
+    const test::TempFolder root;
+    const fs::path process = root / "100";
+    test::WriteBytes(process / "stat", StatLine(100, "app", 555, 2000, 300));
+    fs::create_symlink("/usr/bin/app", process / "exe");
+    LinuxPlatform platform(root, "/nonexistent");
+    ASSERT_EQ(platform.EnumerateProcesses().size(), 2u);
+
+    test::WriteBytes(process / "status", "Name:\tapp\nUid:\t0\t0\t0\t0\n");
+    test::WriteBytes(process / "cmdline", "app\0-v\0"s);
+    const DetailedProcesses table = platform.EnumerateProcessesWithDetails();
+    ASSERT_EQ(table.Details.size(), 2u);
+    EXPECT_TRUE(table.Details[1].Read);
+    EXPECT_EQ(table.Details[1].User, "root");
+    EXPECT_EQ(table.Details[1].CommandLine, "app\0-v\0"s);
 }
 
 // A child of this test, held until the test lets it go on.

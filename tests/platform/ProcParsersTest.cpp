@@ -246,6 +246,39 @@ TEST(StatTimesTest, UserPlusSystemTimeAndStartTime) {
     EXPECT_FALSE(ParseStatTimes("42 (x) S 1 42 42 0 -1 4194560 900 0 0 0 1500 250 3 4 20 0 1 0"));
 }
 
+TEST(ProcessStatTest, TheFieldsOfOneRead) {
+    const struct {
+        const char* Text;
+        std::optional<ProcessStat> Expected;
+    } cases[] = {
+        // Name with blanks and parentheses; utime 1500 + stime 250, start 7777, 8 MB virtual, 392 pages.
+        {"42 (my (app) x) S 1 42 42 0 -1 4194560 900 0 0 0 1500 250 3 4 20 0 1 0 7777 8388608 392 "
+         "18446744073709551615 1 1 0 0\n",
+         ProcessStat{"my (app) x", 1750, 7777, 8388608, 392}},
+        // A kernel thread: no memory of its own.
+        {"2 (kthreadd) S 0 0 0 0 -1 2129984 0 0 0 0 0 3 0 0 20 0 1 0 1 0 0 18446744073709551615 0\n",
+         ProcessStat{"kthreadd", 3, 1, 0, 0}},
+        {"5 () S 1 1 1 0 -1 0 0 0 0 0 7 0 0 0 20 0 1 0 9 4096 1", ProcessStat{"", 7, 9, 4096, 1}},
+        {"5 (x) S 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 9 4096",
+         std::nullopt},  // cut before the resident count
+        {"5 (x) S 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 9 40x6 1", std::nullopt},   // not a number
+        {"5 (x) S 1 1 1 0 -1 0 0 0 0 0 0 -1 0 0 20 0 1 0 9 4096 1", std::nullopt},  // negative time
+        {"5 x) S", std::nullopt},
+        {"5 (x S 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 9 4096 1", std::nullopt},  // the name never ends
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::optional<ProcessStat> stat = ParseProcessStat(c.Text);
+        ASSERT_EQ(stat.has_value(), c.Expected.has_value()) << c.Text;
+        if (!stat) continue;
+        EXPECT_EQ(stat->Name, c.Expected->Name) << c.Text;
+        EXPECT_EQ(stat->CpuTime, c.Expected->CpuTime) << c.Text;
+        EXPECT_EQ(stat->StartTime, c.Expected->StartTime) << c.Text;
+        EXPECT_EQ(stat->VirtualBytes, c.Expected->VirtualBytes) << c.Text;
+        EXPECT_EQ(stat->ResidentPages, c.Expected->ResidentPages) << c.Text;
+    }
+}
+
 TEST(StatusRealUidTest, FirstNumberOfTheUidLine) {
     const struct {
         const char* text;

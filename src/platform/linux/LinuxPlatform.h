@@ -12,6 +12,8 @@
 #include "platform/linux/ChildPrograms.h"
 #include "platform/linux/DesktopIcons.h"
 #include "platform/linux/PackageIndex.h"
+#include "platform/linux/ProcParsers.h"
+#include "platform/linux/ProcessReadCache.h"
 
 namespace korvane {
 
@@ -19,8 +21,9 @@ namespace korvane {
 // of the file system. Every root can point at a copied tree so the whole backend runs on
 // fixtures: rootFolder is where the links such as /bin -> usr/bin are looked for, and
 // packageListFolder holds the package database's *.list files. The only state that changes after
-// construction is the package index, built once under a lock, and the user names looked up so
-// far, kept under a lock of their own, so one instance may be used from several threads.
+// construction is the package index, built once under a lock, the user names looked up so far and
+// the processes of the last enumeration, each kept under a lock of its own, so one instance may be
+// used from several threads.
 class LinuxPlatform final : public Platform {
 public:
     explicit LinuxPlatform(std::filesystem::path procRoot = "/proc", std::filesystem::path sysRoot = "/sys",
@@ -54,10 +57,13 @@ public:
 
     // The numeric entries of procRoot in ascending order after a pseudo entry for the idle task.
     // Kernel threads stand behind kthreadd and are not listed; a process that vanishes before
-    // its name could be read is dropped.
+    // its name could be read is dropped. The working set is the resident count of PID/stat; a
+    // process seen by an earlier enumeration with the same start time and name costs that one read,
+    // its image path kept from the first.
     std::vector<ProcessSample> EnumerateProcesses() override;
     // Adds per process the times of PID/stat, the real user of PID/status by its name (each user
-    // ID looked up once per instance) and PID/cmdline; the machine's time is the total of /proc/stat.
+    // ID looked up once per instance) and PID/cmdline, the last two read once per process; the
+    // machine's time is the total of /proc/stat.
     DetailedProcesses EnumerateProcessesWithDetails() override;
     ImagePath QueryProcessImagePath(ProcessId pid) override;
     // Reading another user's PID/exe needs root rights here, which is what the warning says.
@@ -92,7 +98,11 @@ public:
 private:
     // The enumeration, with each listed process's details appended to details when it is given.
     std::vector<ProcessSample> Enumerate(std::vector<ProcessDetails>* details);
-    ProcessDetails ReadDetails(int procFd, ProcessId pid);
+    // The image name and path of a process not seen before; none for a kernel thread other than
+    // kthreadd, and for a process that has no name left to read.
+    std::optional<KnownProcess> ReadImage(int procFd, ProcessId pid, bool kernelThread);
+    // The details of a listed process, its user and command line read only when known has none yet.
+    ProcessDetails ReadDetails(int procFd, ProcessId pid, const ProcessStat& stat, KnownProcess& known);
     std::string UserNameOf(std::uint32_t uid);
 
     // Reads a file of a few kilobytes whole with one open, read and close. The text lands in
@@ -109,6 +119,10 @@ private:
     std::string maxFrequencyPath_;
     std::uint64_t pageSizeBytes_;
     PackageIndex packages_;
+    // The processes of the last enumeration; a lock of its own, as the passes may come from
+    // several threads.
+    std::mutex knownLock_;
+    ProcessReadCache known_;
     std::mutex usersLock_;
     std::unordered_map<std::uint32_t, std::string> users_;
     std::shared_ptr<ChildPrograms> children_ = std::make_shared<ChildPrograms>();

@@ -21,6 +21,7 @@
 #include "platform/linux/FileDescriptor.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/ProcParsers.h"
+#include "platform/linux/ProcessReadCache.h"
 #include "platform/linux/UserDatabase.h"
 
 namespace korvane {
@@ -134,24 +135,24 @@ DetailedProcesses LinuxPlatform::EnumerateProcessesWithDetails() {
     return table;
 }
 
-ProcessDetails LinuxPlatform::ReadDetails(int procFd, ProcessId pid) {
+ProcessDetails LinuxPlatform::ReadDetails(int procFd, ProcessId pid, const ProcessStat& stat,
+                                          KnownProcess& known) {
     ProcessDetails details;
-    std::array<char, 1024> stat;
-    const ssize_t statLength = ReadProcEntry(procFd, pid, "stat", stat);
-    const auto times =
-        statLength > 0 ? ParseStatTimes({stat.data(), static_cast<std::size_t>(statLength)}) : std::nullopt;
-    if (!times) return details;
-    details.CpuTime = times->CpuTime;
-    details.StartTime = times->StartTime;
-    // The user ID comes early in status; one read of its start is enough.
-    std::array<char, 2048> status;
-    const ssize_t statusLength = ReadProcEntry(procFd, pid, "status", status);
-    const auto uid = statusLength > 0
-                         ? ParseStatusRealUid({status.data(), static_cast<std::size_t>(statusLength)})
-                         : std::nullopt;
-    if (!uid) return details;
-    details.User = UserNameOf(*uid);
-    details.CommandLine = ReadCommandLine(procFd, pid);
+    details.CpuTime = stat.CpuTime;
+    details.StartTime = stat.StartTime;
+    if (!known.User) {
+        // The user ID comes early in status; one read of its start is enough.
+        std::array<char, 2048> status;
+        const ssize_t statusLength = ReadProcEntry(procFd, pid, "status", status);
+        const auto uid = statusLength > 0
+                             ? ParseStatusRealUid({status.data(), static_cast<std::size_t>(statusLength)})
+                             : std::nullopt;
+        if (!uid) return details;
+        known.User = UserNameOf(*uid);
+        known.CommandLine = ReadCommandLine(procFd, pid);
+    }
+    details.User = *known.User;
+    details.CommandLine = known.CommandLine.value_or(std::string());
     details.Read = true;
     return details;
 }
@@ -162,6 +163,28 @@ std::string LinuxPlatform::UserNameOf(std::uint32_t uid) {
     if (found == users_.end())
         found = users_.emplace(uid, UserNameFor(static_cast<uid_t>(uid)).value_or(std::to_string(uid))).first;
     return found->second;
+}
+
+std::optional<KnownProcess> LinuxPlatform::ReadImage(int procFd, ProcessId pid, bool kernelThread) {
+    std::array<char, PATH_MAX> link;
+    const ssize_t linkLength = ReadExeLink(procFd, pid, link);
+    KnownProcess process;
+    if (linkLength >= 0) {
+        process.Path.Text.assign(link.data(), static_cast<std::size_t>(linkLength));
+        // The name is the link's last part as the kernel gives it: an executable named
+        // "x (deleted)" is that, and one deleted or replaced on disk since it started is shown
+        // as the kernel shows it, since what runs is no longer the file at its path.
+        process.ImageName = FileNameOf(process.Path.Text);
+        return process;
+    }
+    const int linkError = errno;
+    // Kernel threads and zombies have neither an executable nor memory.
+    if (kernelThread && pid != KernelThreadDaemonPID) return std::nullopt;
+    process.ImageName = FallbackName(procFd, pid);
+    if (process.ImageName.empty()) return std::nullopt;
+    process.Path.Kind = IsGoneError(linkError) ? ImagePathKind::Gone : ImagePathKind::Failed;
+    process.Path.Text = ErrnoText(linkError);
+    return process;
 }
 
 std::vector<ProcessSample> LinuxPlatform::Enumerate(std::vector<ProcessDetails>* details) {
@@ -177,38 +200,33 @@ std::vector<ProcessSample> LinuxPlatform::Enumerate(std::vector<ProcessDetails>*
         details->emplace_back();  // the idle task has no files of its own
     }
 
-    std::array<char, PATH_MAX> link;
-    std::array<char, 128> statm;
+    const std::lock_guard lock(knownLock_);
+    known_.BeginPass();
+    std::array<char, 1024> statText;
     for (const ProcessId pid : pids) {
-        const ssize_t linkLength = ReadExeLink(procFd, pid, link);
-        const int linkError = linkLength < 0 ? errno : 0;
+        // One read of stat tells whether this is the process seen before, and its memory and time.
+        const ssize_t statLength = ReadProcEntry(procFd, pid, "stat", statText);
+        if (statLength <= 0) continue;  // ended before anything was read
+        const std::optional<ProcessStat> stat =
+            ParseProcessStat({statText.data(), static_cast<std::size_t>(statLength)});
+        if (!stat) continue;
 
-        const ssize_t statmLength = ReadProcEntry(procFd, pid, "statm", statm);
-        if (statmLength < 0 && IsGoneError(errno)) continue;  // ended before anything was read
-        const auto pages = statmLength > 0 ? ParseStatm({statm.data(), static_cast<std::size_t>(statmLength)})
-                                           : std::nullopt;
-
-        ProcessSample process;
-        process.PID = pid;
-        process.WorkingSetBytes = pages ? pages->Resident * pageSizeBytes_ : 0;
-        if (linkLength >= 0) {
-            process.Path.Text.assign(link.data(), static_cast<std::size_t>(linkLength));
-            // The name is the link's last part as the kernel gives it: an executable named
-            // "x (deleted)" is that, and one deleted or replaced on disk since it started is shown
-            // as the kernel shows it, since what runs is no longer the file at its path.
-            process.ImageName = FileNameOf(process.Path.Text);
-        } else {
-            // Kernel threads and zombies have neither an executable nor memory.
-            const bool kernelThread = pages && pages->Size == 0;
-            if (kernelThread && pid != KernelThreadDaemonPID) continue;
-            process.ImageName = FallbackName(procFd, pid);
-            if (process.ImageName.empty()) continue;
-            process.Path.Kind = IsGoneError(linkError) ? ImagePathKind::Gone : ImagePathKind::Failed;
-            process.Path.Text = ErrnoText(linkError);
+        KnownProcess* known = known_.Find(pid, stat->StartTime, stat->Name);
+        if (!known) {
+            std::optional<KnownProcess> read = ReadImage(procFd, pid, stat->VirtualBytes == 0);
+            if (!read) continue;
+            // A process that ended meanwhile is not kept: its PID may be taken by the next one.
+            if (read->Path.Kind == ImagePathKind::Gone) {
+                processes.push_back({pid, std::move(read->ImageName), 0, std::move(read->Path)});
+                if (details) details->emplace_back();
+                continue;
+            }
+            known = &known_.Remember(pid, stat->StartTime, stat->Name, std::move(*read));
         }
-        processes.push_back(std::move(process));
-        if (details) details->push_back(ReadDetails(procFd, pid));
+        processes.push_back({pid, known->ImageName, stat->ResidentPages * pageSizeBytes_, known->Path});
+        if (details) details->push_back(ReadDetails(procFd, pid, *stat, *known));
     }
+    known_.EndPass();
     return processes;
 }
 

@@ -324,6 +324,37 @@ std::optional<StatTimes> ParseStatTimes(std::string_view text) {
     return StatTimes{*user + *system, *started};
 }
 
+std::optional<ProcessStat> ParseProcessStat(std::string_view text) {
+    const auto open = text.find('(');
+    const auto close = text.rfind(')');
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open)
+        return std::nullopt;
+    ProcessStat stat;
+    stat.Name = text.substr(open + 1, close - open - 1);
+    std::uint64_t user = 0;
+    std::uint64_t system = 0;
+    // Field 3 follows the blank after the name; the fields wanted are read in one walk.
+    const std::array<std::pair<int, std::uint64_t*>, 5> wanted{{{14, &user},
+                                                                {15, &system},
+                                                                {22, &stat.StartTime},
+                                                                {23, &stat.VirtualBytes},
+                                                                {24, &stat.ResidentPages}}};
+    std::string_view rest = text.substr(close + 1);
+    int field = 2;
+    for (const auto& [number, value] : wanted) {
+        for (; field < number; ++field) {
+            const auto blank = rest.find(' ');
+            if (blank == std::string_view::npos) return std::nullopt;
+            rest.remove_prefix(blank + 1);
+        }
+        const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), *value);
+        if (error != std::errc() || (end != rest.data() + rest.size() && *end != ' ' && *end != '\n'))
+            return std::nullopt;
+    }
+    stat.CpuTime = user + system;
+    return stat;
+}
+
 std::optional<std::uint32_t> ParseStatusRealUid(std::string_view text) {
     std::string_view rest = text;
     while (!rest.empty()) {

@@ -52,6 +52,18 @@ struct StatTimes {
 // Empty when any of the three is missing or not a number.
 std::optional<StatTimes> ParseStatTimes(std::string_view text);
 
+// The fields of /proc/PID/stat that one read per process and pass gives: enough to tell whether the
+// process is still the one seen before and what it holds now.
+struct ProcessStat {
+    std::string_view Name;            // field 2 without its parentheses; points into the text parsed
+    std::uint64_t CpuTime = 0;        // fields 14 + 15, user plus system, in clock ticks
+    std::uint64_t StartTime = 0;      // field 22, in clock ticks after boot
+    std::uint64_t VirtualBytes = 0;   // field 23; 0 for kernel threads and zombies, which have no memory
+    std::uint64_t ResidentPages = 0;  // field 24, the same count as the second field of statm
+};
+// Empty when the name has no closing parenthesis or any of the fields is missing or not a number.
+std::optional<ProcessStat> ParseProcessStat(std::string_view text);
+
 // The real user ID, the first number of the "Uid:" line of /proc/PID/status; empty without one.
 std::optional<std::uint32_t> ParseStatusRealUid(std::string_view text);
 
