@@ -124,7 +124,7 @@ std::string StoredRecordText(std::string_view text) {
     return std::string(CutUtf8(PlainText(text), ShortStringFieldBytes - 1));
 }
 
-DetectedCache::DetectedCache() : slots_(DetectedCacheSlots) {}
+DetectedCache::DetectedCache() = default;
 
 std::filesystem::path DetectedCache::FilePath(const std::filesystem::path& programFolder) {
     return programFolder / "tmp" / "Detected.dat";
@@ -147,7 +147,8 @@ std::string DetectedCache::Key(std::string_view name, std::string_view path) {
 }
 
 void DetectedCache::ClearDetectedCache() {
-    std::fill(slots_.begin(), slots_.end(), TDetectedProcData{});
+    // A full cache's records are let go, not kept as empty slots: most runs never fill it again.
+    slots_ = {};
     count_ = 0;
     index_.clear();
     ++revision_;
@@ -157,7 +158,8 @@ void DetectedCache::Take(TDetectedProcData record) {
     record.Free = false;
     // The first of two equal records is the one a look-up finds, as a walk from slot 0 would.
     index_.emplace(Key(record.Name, record.Path), count_);
-    slots_[static_cast<std::size_t>(count_++)] = std::move(record);
+    slots_.push_back(std::move(record));
+    ++count_;
     ++revision_;
 }
 
@@ -248,7 +250,14 @@ std::optional<int> DetectedCache::AddDetected(TDetectedProcData record) {
     return slot;
 }
 
+bool DetectedCache::InUse(int slot) const { return slot >= 0 && slot < count_; }
+
+const TDetectedProcData& DetectedCache::Record(int slot) const {
+    return InUse(slot) ? slots_[static_cast<std::size_t>(slot)] : free_;
+}
+
 void DetectedCache::UpdateDetected(int slot, DateTime now, std::int32_t workingSetKB) {
+    if (!InUse(slot)) return;
     TDetectedProcData& record = slots_[static_cast<std::size_t>(slot)];
     record.LastDetected = now;
     if (record.MemMaxKB < workingSetKB) record.MemMaxKB = workingSetKB;
@@ -257,6 +266,7 @@ void DetectedCache::UpdateDetected(int slot, DateTime now, std::int32_t workingS
 }
 
 bool DetectedCache::ApplyActivityRule(int slot, DateTime now) {
+    if (!InUse(slot)) return false;
     TDetectedProcData& record = slots_[static_cast<std::size_t>(slot)];
     if (now >= record.LastDetected + ActivitySpan) {
         if (record.RecentlyActive) ++revision_;
@@ -272,6 +282,7 @@ bool DetectedCache::ApplyActivityRule(int slot, DateTime now) {
 }
 
 void DetectedCache::ResetMemStats(int slot) {
+    if (!InUse(slot)) return;
     TDetectedProcData& record = slots_[static_cast<std::size_t>(slot)];
     record.MemMinKB = 0;
     record.MemMaxKB = 0;
@@ -285,6 +296,7 @@ void DetectedCache::ClearNetworkInfo() {
 }
 
 void DetectedCache::AppendNetworkList(int slot, std::string TDetectedProcData::*list, std::string_view text) {
+    if (!InUse(slot)) return;
     std::string& value = slots_[static_cast<std::size_t>(slot)].*list;
     std::string merged = value;
     AddEndpointItems(merged, text);
@@ -293,6 +305,7 @@ void DetectedCache::AppendNetworkList(int slot, std::string TDetectedProcData::*
 }
 
 void DetectedCache::SetNetworkList(int slot, std::string TDetectedProcData::*list, std::string_view text) {
+    if (!InUse(slot)) return;
     slots_[static_cast<std::size_t>(slot)].*list =
         StoredRecordText(CutAtWholeEntry(text, ShortStringFieldBytes - 1));
     ++revision_;

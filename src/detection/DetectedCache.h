@@ -65,8 +65,9 @@ inline constexpr std::array<std::string TDetectedProcData::*, 6> NetworkListOrde
     &TDetectedProcData::TcpRemoteIPs,  &TDetectedProcData::UdpPorts,       &TDetectedProcData::UdpIPs};
 
 // The detected-process cache: 2000 slots, the records in use always slots 0 .. DetectedCount - 1
-// in detection order. Records are added one by one and only ever removed all together. The table
-// is indexed by name and path, so a look-up costs the same with 2000 records as with one.
+// in detection order. Records are added one by one and only ever removed all together; memory is
+// taken for the records in use only, since a record costs far more than most runs ever fill. The
+// table is indexed by name and path, so a look-up costs the same with 2000 records as with one.
 class DetectedCache {
 public:
     DetectedCache();
@@ -107,7 +108,9 @@ public:
     void SetNetworkList(int slot, std::string TDetectedProcData::*list, std::string_view text);
 
     int DetectedCount() const { return count_; }
-    const TDetectedProcData& Record(int slot) const { return slots_[static_cast<std::size_t>(slot)]; }
+    // A slot not in use (a list row kept from before a clear) reads as a free record, and the calls
+    // that change a record leave it alone.
+    const TDetectedProcData& Record(int slot) const;
     // Moves on with every change, so a writer can tell whether the cache changed since it saved.
     std::uint64_t Revision() const { return revision_; }
 
@@ -125,7 +128,10 @@ private:
     std::optional<std::string> LoadDamaged(const std::filesystem::path& programFolder, std::string_view bytes,
                                            int plausible, int whole);
 
-    std::vector<TDetectedProcData> slots_;
+    bool InUse(int slot) const;
+
+    std::vector<TDetectedProcData> slots_;  // the records in use, grown as they are added
+    TDetectedProcData free_;
     int count_ = 0;
     std::unordered_map<std::string, int> index_;
     std::uint64_t revision_ = 0;

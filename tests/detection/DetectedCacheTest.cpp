@@ -380,6 +380,29 @@ TEST(DetectedCacheRules, TheCacheHoldsTwoThousandRecords) {
     EXPECT_EQ(cache.DetectedCount(), 2000);
 }
 
+// Memory is taken as records are added, so a slot beyond them (a row shown before a clear) is a
+// free record to read and nothing to change.
+TEST(DetectedCacheRules, ASlotNotInUseIsAFreeRecordThatNothingChanges) {
+    DetectedCache cache;
+    ASSERT_EQ(cache.AddDetected(Record("a", "/a")), 0);
+    ASSERT_EQ(cache.AddDetected(Record("b", "/b")), 1);
+    cache.ClearDetectedCache();
+    ASSERT_EQ(cache.AddDetected(Record("c", "/c")), 0);
+    for (const int slot : {1, 2, DetectedCacheSlots - 1, DetectedCacheSlots, -1}) {
+        const std::uint64_t revision = cache.Revision();
+        cache.UpdateDetected(slot, 45366.5, 10);
+        EXPECT_FALSE(cache.ApplyActivityRule(slot, 45366.5));
+        cache.ResetMemStats(slot);
+        cache.AppendNetworkList(slot, &TDetectedProcData::TcpLocalPorts, "80|");
+        cache.SetNetworkList(slot, &TDetectedProcData::UdpPorts, "53|");
+        EXPECT_EQ(cache.Revision(), revision) << slot;
+        EXPECT_TRUE(cache.Record(slot).Free) << slot;
+        EXPECT_EQ(cache.Record(slot), TDetectedProcData{}) << slot;
+    }
+    EXPECT_EQ(cache.Record(0).Name, "c");
+    EXPECT_EQ(cache.DetectedCount(), 1);
+}
+
 TEST(DetectedCacheRules, ActivityCountsOnceWithinThreeSeconds) {
     const DateTime second = 1.0 / 86400.0;
     const DateTime seen = 45366.5;
