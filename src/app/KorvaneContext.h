@@ -18,6 +18,7 @@
 #include "processes/ProcessBars.h"
 #include "processes/ProcessList.h"
 #include "settings/Settings.h"
+#include "settings/SettingsActions.h"
 #include "settings/SettingsFile.h"
 
 namespace korvane {
@@ -50,6 +51,8 @@ struct KorvaneContext {
     MonitorState State;
     CpuSampler Sampler;
     CpuStatistics Cpu;
+    // What the options do outside their record; the session and the settings window act through it.
+    SettingsActions SettingsEffects{OS, ProgramFolder, Options, SettingsFile, Cpu};
     MemoryStatistics Memory;
     CpuLog CPULog;
     MonitorTable Monitors;

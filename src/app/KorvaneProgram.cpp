@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include "app/FormSlices.h"
+
 namespace korvane {
 namespace {
 
@@ -31,7 +33,7 @@ KorvaneProgram::KorvaneProgram(const ProgramMachine& machine, StartProgress& pro
       dialogs_(sounds_, *UzenetForm1, *MegerositForm),
       FilePropertiesForm(std::make_unique<TFilePropertiesForm>(context_.FileProperties)),
       shell_(context_.OS, dialogs_, *FilePropertiesForm),
-      MainForm(Create<TMainForm>(progress, 20, context_, dialogs_, shell_)),
+      MainForm(Create<TMainForm>(progress, 20, PanelSlice(context_), dialogs_, shell_)),
       ScanForm(Create<TScanForm>(progress, 90, checkList_, context_.Time, context_.ProgramFolder, dialogs_,
                                  *MainForm)),
       antivirus_(context_.OS, context_.Time, context_.ProgramFolder, checkList_, *ScanForm),
@@ -45,7 +47,7 @@ KorvaneProgram::KorvaneProgram(const ProgramMachine& machine, StartProgress& pro
       ThxForm(Create<TThxForm>(progress, 17, services_, context_.ProgramFolder)),
       ProcessListForm(
           Create<TProcessListForm>(progress, 16, context_.ProcList, services_, context_.ProgramFolder)),
-      SettingsForm(Create<TSettingsForm>(progress, 15, context_, services_)),
+      SettingsForm(Create<TSettingsForm>(progress, 15, SettingsSlice(context_), services_)),
       TermsForm(Create<TTermsForm>(progress, 14, context_.Options, context_.ProgramFolder)),
       KillForm(Create<TKillForm>(progress, 11, services_)),
       TopProcForm(Create<TTopProcForm>(progress, 10, context_.ProgramFolder, context_.Time, services_)),

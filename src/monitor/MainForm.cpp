@@ -86,15 +86,15 @@ std::vector<std::pair<QLabel*, const char*>> StartPictures(Ui::TMainForm& ui) {
 
 }  // namespace
 
-TMainForm::TMainForm(KorvaneContext& context, DialogServices& services, ShellServices& shell, QWidget* parent)
+TMainForm::TMainForm(const PanelData& data, DialogServices& services, ShellServices& shell, QWidget* parent)
     : QWidget(parent),
-      ctx(context),
+      data(data),
       services(services),
       shell(shell),
       ui(std::make_unique<Ui::TMainForm>()),
-      pictures(context.ProgramFolder / "pic"),
-      stressObjects(context.ProgramFolder),
-      stress(stressObjects, context.Random, context.Separators) {
+      pictures(data.ProgramFolder / "pic"),
+      stressObjects(data.ProgramFolder),
+      stress(stressObjects, data.Random, data.Separators) {
     ui->setupUi(this);
     // The panel and its side windows are seldom the active window; their hints show all the same.
     setAttribute(Qt::WA_AlwaysShowToolTips);
@@ -111,10 +111,10 @@ void TMainForm::FormCreate() {
     connect(&TimerDraw, &QTimer::timeout, this, &TMainForm::TimerDrawTimer);
 
     // Prime the sampler so that the first CPU step of the cycle already has two samples.
-    ctx.Sampler.SampleProcessorTimes();
-    DeleteOversizedAVCheck(ctx.ProgramFolder);
+    data.Sampler.SampleProcessorTimes();
+    DeleteOversizedAVCheck(data.ProgramFolder);
 
-    ui->GraphBars->SetBars(ctx.State.Graph);
+    ui->GraphBars->SetBars(data.State.Graph);
     RaiseOverlays();
     connect(ui->MCCPUSelect, qOverload<int>(&QComboBox::activated), this, [this] { MCCPUSelectClick(); });
     InstallDragHandlers();
@@ -157,6 +157,7 @@ void TMainForm::FormCreate() {
             side.Settings->close();
         } else {
             side.Settings->show();
+            side.Settings->ShowMaxima(Maxima());
         }
     });
     connect(ui->BitBtnAbout, &QToolButton::clicked, this, [this] {
@@ -208,7 +209,7 @@ void TMainForm::ShowStart(const SessionStartView& view) {
 }
 
 void TMainForm::ApplySettings(const SessionStartView& view) {
-    const Settings& options = ctx.Options;
+    const Settings& options = data.Options;
     if (view.Settings.Position) move(view.Settings.Position->Left, view.Settings.Position->Top);
     services.SetSoundsEnabled(options.CheckBoxSounds);
     if (side.Settings) {
@@ -223,7 +224,7 @@ void TMainForm::ApplySettings(const SessionStartView& view) {
     ShowMailIcon(options.CheckBoxAutoWarning);
     // Window flags change only once the window is on the screen.
     QTimer::singleShot(0, this, [this] {
-        ApplyOnTop(ctx.Options.CheckBoxOnTop);
+        ApplyOnTop(data.Options.CheckBoxOnTop);
         CheckBoxMenuVisibleClick();
     });
 }
@@ -303,8 +304,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::FormClose() {
     TimerDraw.stop();
-    ctx.Options.Left = x();
-    ctx.Options.Top = y();
+    data.Options.Left = x();
+    data.Options.Top = y();
     // A stress test still running ends without its summary, and its objects are freed.
     TimerDebug.stop();
     if (stress.Running()) stress.Abandon();
@@ -320,18 +321,23 @@ void TMainForm::ShowCloseErrors(const std::vector<std::string>& errors) {
     services.ShowMessageDialog(text);
 }
 
+HistoryMaxima TMainForm::Maxima() const {
+    return {data.Memory.Stats().HistoryMaxLoad, data.State.Processes.MaxProcessCount,
+            data.Cpu.MaxTotalCpuUsage};
+}
+
 void TMainForm::TimerDrawTimer() {
     emit CycleStep();
-    if (side.Settings && side.Settings->isVisible()) side.Settings->ShowMaxima();
+    if (side.Settings && side.Settings->isVisible()) side.Settings->ShowMaxima(Maxima());
 }
 
 void TMainForm::MCCPUSelectClick() {
     services.PlaySound(wave::CheckBox);
-    ctx.Cpu.Select(ui->MCCPUSelect->currentIndex());
+    data.Cpu.Select(ui->MCCPUSelect->currentIndex());
     if (cpuForm) cpuForm->SelectCore(ui->MCCPUSelect->currentIndex());
     const std::string text = ui->MCCPUSelect->currentText().toStdString();
     SetInfo("Monitoring " + text + " is started, logging " +
-            (ctx.Options.CheckBoxCPULog ? "Enabled!" : "Disabled!"));
+            (data.Options.CheckBoxCPULog ? "Enabled!" : "Disabled!"));
 }
 
 void TMainForm::RaiseOverlays() {
@@ -483,7 +489,7 @@ void TMainForm::DetectedEventLogGrew() {
 }
 
 void TMainForm::ImageAntivirClick() {
-    if (side.AntivirInfo) side.AntivirInfo->ShowInfo(antivirInfo, ctx.ProgramFolder);
+    if (side.AntivirInfo) side.AntivirInfo->ShowInfo(antivirInfo, data.ProgramFolder);
 }
 
 void TMainForm::RestoreListWindows() {

@@ -7,8 +7,13 @@
 #include <vector>
 
 #include "antivirus/AntivirInfo.h"
-#include "app/KorvaneContext.h"
+#include "common/Clock.h"
+#include "common/RandomSource.h"
+#include "cpu/CpuSampler.h"
+#include "cpu/CpuStatistics.h"
 #include "monitor/MainMenu.h"
+#include "monitor/MemoryStatistics.h"
+#include "monitor/MonitorCycle.h"
 #include "monitor/MonitorHost.h"
 #include "monitor/MonitorSession.h"
 #include "monitor/MonitorTable.h"
@@ -35,17 +40,31 @@ class TDetectedProcForm;
 class TMatrixForm;
 class TProcessListForm;
 class TSettingsForm;
+struct HistoryMaxima;
 class TTopProcForm;
 struct AutorunView;
 
 // The main panel: shows the figures of the monitoring cycle and times it. The session and the
 // cycle themselves are the program's (they drive every subsystem, and the subsystems show on this
 // window): they answer the panel's signals.
+// The part of the run that the panel reads and changes.
+struct PanelData {
+    std::filesystem::path ProgramFolder;
+    Settings& Options;
+    MonitorState& State;
+    CpuSampler& Sampler;
+    CpuStatistics& Cpu;
+    const MemoryStatistics& Memory;
+    Clock& Time;
+    RandomSource& Random;
+    NumberSeparators Separators;
+};
+
 class TMainForm : public QWidget, public MonitorHost, public PanelServices {
     Q_OBJECT
 
 public:
-    TMainForm(KorvaneContext& context, DialogServices& services, ShellServices& shell,
+    TMainForm(const PanelData& data, DialogServices& services, ShellServices& shell,
               QWidget* parent = nullptr);
     ~TMainForm() override;
 
@@ -172,7 +191,10 @@ private:
     // ImageAB .. ImageAB4, in the order of the animation tracks.
     std::array<QLabel*, 4> AnimationImages() const;
 
-    KorvaneContext& ctx;
+    // The historical maxima the settings window shows.
+    HistoryMaxima Maxima() const;
+
+    PanelData data;
     DialogServices& services;
     ShellServices& shell;
     std::unique_ptr<Ui::TMainForm> ui;

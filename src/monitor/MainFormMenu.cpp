@@ -91,7 +91,7 @@ void TMainForm::ImageCtrlMouseMove() {
 }
 
 void TMainForm::ImageCtrlMouseLeave() {
-    menu.MouseLeave(ctx.Options.CheckBoxMenuVisible);
+    menu.MouseLeave(data.Options.CheckBoxMenuVisible);
     ShowMenu();
 }
 
@@ -101,7 +101,7 @@ void TMainForm::TimerBtnAutoHideTimer() {
 }
 
 void TMainForm::CheckBoxMenuVisibleClick() {
-    if (menu.AlwaysVisibleChanged(ctx.Options.CheckBoxMenuVisible)) services.PlaySound(wave::MenuSelect);
+    if (menu.AlwaysVisibleChanged(data.Options.CheckBoxMenuVisible)) services.PlaySound(wave::MenuSelect);
     ShowMenu();
 }
 
@@ -121,14 +121,14 @@ void TMainForm::ToggleWindow(QWidget* window) {
 
 void TMainForm::OpenFolder(const char* folder) {
     services.PlaySound(wave::MenuClick);
-    if (!shell.ShellOpen((ctx.ProgramFolder / folder).string() + "/"))
+    if (!shell.ShellOpen((data.ProgramFolder / folder).string() + "/"))
         services.ShowMessageDialog(FolderOpenErrorText);
 }
 
 void TMainForm::BitBtnPauseClick() {
     services.PlaySound(wave::Stop);
     TimerDraw.stop();
-    SetInfo(StatusMessage(StatusEvent::MonitoringPaused, ctx.Time.Now()));
+    SetInfo(StatusMessage(StatusEvent::MonitoringPaused, data.Time.Now()));
     menu.Paused(true);
     ShowMenu();
     if (ui->BitBtnStopTest->isVisible()) BitBtnStopTestClick();
@@ -138,7 +138,7 @@ void TMainForm::BitBtnPauseClick() {
 void TMainForm::BitBtnPlayClick() {
     services.PlaySound(wave::Start);
     TimerDraw.start();
-    SetInfo(StatusMessage(StatusEvent::MonitoringResumed, ctx.Time.Now()));
+    SetInfo(StatusMessage(StatusEvent::MonitoringResumed, data.Time.Now()));
     menu.Paused(false);
     ShowMenu();
 }
@@ -148,7 +148,7 @@ void TMainForm::BitBtnCopyClick() {
 }
 
 void TMainForm::BitBtnMinimizeClick() {
-    if (const auto notice = MinimiseNotice(ctx.Options)) services.ShowMessageDialog(*notice);
+    if (const auto notice = MinimiseNotice(data.Options)) services.ShowMessageDialog(*notice);
     showMinimized();
 }
 
@@ -164,7 +164,7 @@ void TMainForm::ImageTitleDblClick() {
 }
 
 void TMainForm::StartRandomAnimation() {
-    const AnimationChoice choice = AnimationFor(ctx.Random.Random(100));
+    const AnimationChoice choice = AnimationFor(data.Random.Random(100));
     QLabel* image = AnimationImages()[static_cast<std::size_t>(choice.Track)];
     LoadPic(*image, choice.Picture);
     image->setVisible(true);
@@ -190,7 +190,7 @@ void TMainForm::TimerAnimateTimer() {
 
 void TMainForm::BitBtnStartTestClick() {
     services.PlaySound(wave::Start);
-    if (ctx.Options.CheckBoxAnim) {
+    if (data.Options.CheckBoxAnim) {
         LoadPic(*ui->ImageMemBug, StressTest::BugUpPicture);
         ui->ImageMemBug->move(ui->ImageMemBug->x(), StressTest::BugLowestTop);
         ui->ImageMemBug->setVisible(true);
@@ -201,16 +201,16 @@ void TMainForm::BitBtnStartTestClick() {
     menu.StressTestRunning(true);
     ShowMenu();
     TimerDebug.start();
-    SetInfo(StatusMessage(StatusEvent::StressTestStarted, ctx.Time.Now()));
+    SetInfo(StatusMessage(StatusEvent::StressTestStarted, data.Time.Now()));
 }
 
 void TMainForm::TimerDebugTimer() {
-    if (stress.Tick(ctx.Memory.Stats().LoadPercent) == StressTickOutcome::StopRequested) {
+    if (stress.Tick(data.Memory.Stats().LoadPercent) == StressTickOutcome::StopRequested) {
         BitBtnStopTestClick();
         return;
     }
     ui->ImageBugCheck->setToolTip(Q(stress.RunningHint()));
-    if (ctx.Options.CheckBoxAnim) {
+    if (data.Options.CheckBoxAnim) {
         const BugStep step = stress.MoveBug(ui->ImageMemBug->y());
         ui->ImageMemBug->move(ui->ImageMemBug->x(), step.Top);
         if (step.Picture) LoadPic(*ui->ImageMemBug, *step.Picture);
@@ -221,7 +221,7 @@ void TMainForm::BitBtnStopTestClick() {
     services.PlaySound(wave::Stop);
     ui->ImageBugCheck->setVisible(false);
     TimerDebug.stop();
-    SetInfo(StatusMessage(StatusEvent::StressTestStopped, ctx.Time.Now()));
+    SetInfo(StatusMessage(StatusEvent::StressTestStopped, data.Time.Now()));
     menu.StressTestRunning(false);
     ShowMenu();
     const std::string summary =
@@ -247,9 +247,9 @@ void TMainForm::ApplyGraphOptions(const GraphOptionView& view) {
 
 void TMainForm::CheckBoxBackgroundClick() {
     services.PlaySound(wave::CheckBox);
-    ctx.Random.Randomize();
-    const char* file = BackgroundPictureFor(ctx.Random.Random(6));
-    ShowBackground(ctx.Options.CheckBoxBackground ? std::optional<std::string>(file) : std::nullopt);
+    data.Random.Randomize();
+    const char* file = BackgroundPictureFor(data.Random.Random(6));
+    ShowBackground(data.Options.CheckBoxBackground ? std::optional<std::string>(file) : std::nullopt);
 }
 
 void TMainForm::ShowBackground(const std::optional<std::string>& picture) {

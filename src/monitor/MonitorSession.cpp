@@ -77,8 +77,7 @@ void MonitorSession::LoadSettings(SessionStartView& view) {
     }
     // Setting the box from the file runs its click, which makes a missing launcher.
     if (options.CheckBoxLink) {
-        if (auto message = KeepDesktopShortcut(ctx_.OS, ctx_.ProgramFolder, true))
-            view.Messages.push_back(*message);
+        if (auto message = ctx_.SettingsEffects.KeepShortcut(true)) view.Messages.push_back(*message);
     }
     const PasswordFileRead password = ReadPasswordFile(ctx_.ProgramFolder / PasswordFileName);
     if (password.Ok()) {
@@ -89,16 +88,11 @@ void MonitorSession::LoadSettings(SessionStartView& view) {
     view.Settings.ShowTerms = !options.TermsAccepted;
 }
 
-Status MonitorSession::SaveSettings() {
-    ctx_.Options.MCCPUSelect = ctx_.Cpu.SelectedIndex();
-    return ctx_.SettingsFile.Save(ctx_.Options);
-}
-
 std::vector<std::string> MonitorSession::Close() {
     std::vector<std::string> errors;
     if (closed_) return errors;
     closed_ = true;
-    if (const Status saved = SaveSettings(); !saved)
+    if (const Status saved = ctx_.SettingsEffects.SaveSettings(); !saved)
         errors.push_back("Could not save the settings: " + saved.Error);
     if (const Status saved = seams_.SaveAVCheckList(ctx_.ProgramFolder); !saved)
         errors.push_back("Could not save the checked-process list: " + saved.Error);

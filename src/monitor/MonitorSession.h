@@ -62,8 +62,6 @@ private:
     // The settings step: reads settings.ini into the options record and settings.dat, in the
     // start-up's order; the messages go to view.Messages.
     void LoadSettings(SessionStartView& view);
-    // Writes the options record to settings.ini; the file error when it could not.
-    Status SaveSettings();
 
     KorvaneContext& ctx_;
     SubsystemSeams& seams_;

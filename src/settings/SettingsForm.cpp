@@ -7,7 +7,6 @@
 #include <QEvent>
 #include <QFocusEvent>
 
-#include "app/KorvaneContext.h"
 #include "common/AsciiCase.h"
 #include "common/CsvText.h"
 #include "common/PictureFormat.h"
@@ -31,10 +30,10 @@ std::string S(const QString& text) { return text.toStdString(); }
 
 }  // namespace
 
-TSettingsForm::TSettingsForm(KorvaneContext& context, WindowServices& services, QWidget* parent)
+TSettingsForm::TSettingsForm(const SettingsWindowData& data, WindowServices& services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      ctx(context),
+      data(data),
       services(services),
       ui(std::make_unique<Ui::TSettingsForm>()) {
     ui->setupUi(this);
@@ -42,7 +41,7 @@ TSettingsForm::TSettingsForm(KorvaneContext& context, WindowServices& services, 
     PaintCream(*this);
     // The password is masked with "#".
     ui->ModEditPW->setStyleSheet("font-size: 11px; lineedit-password-character: 35;");
-    const AutorunTexts texts = ctx.OS.AutorunWording();
+    const AutorunTexts texts = data.Actions.Wording();
     ui->CheckBoxRunAtStartup->setToolTip(Q(texts.RunAtStartupHint));
     ui->CheckBoxLink->setToolTip(Q(texts.LinkHint));
     // A caption longer than its place shows its beginning, and its hint shows it whole.
@@ -55,7 +54,7 @@ TSettingsForm::~TSettingsForm() = default;
 
 void TSettingsForm::Bind(QCheckBox* box, bool Settings::*member) {
     connect(box, &QCheckBox::clicked, this, [this, member](bool checked) {
-        ctx.Options.*member = checked;
+        data.Options.*member = checked;
         services.PlaySound(wave::CheckBox);
     });
 }
@@ -78,13 +77,13 @@ void TSettingsForm::Wire() {
                                std::pair{ui->CheckBoxUserSelected, &Settings::CheckBoxUserSelected},
                                std::pair{ui->CheckBoxIndicators, &Settings::CheckBoxIndicators}}) {
         connect(box, &QCheckBox::clicked, this, [this, member, graph](bool checked) {
-            ctx.Options.*member = checked;
+            data.Options.*member = checked;
             graph();
         });
     }
     // The main window's action plays the sound and draws the picture.
     connect(ui->CheckBoxBackground, &QCheckBox::clicked, this, [this](bool checked) {
-        ctx.Options.CheckBoxBackground = checked;
+        data.Options.CheckBoxBackground = checked;
         emit BackgroundChanged();
     });
     connect(ui->CheckBoxRunAtStartup, &QCheckBox::clicked, this, &TSettingsForm::CheckBoxRunAtStartupClick);
@@ -92,11 +91,11 @@ void TSettingsForm::Wire() {
     Bind(ui->CheckBoxShowQuestions, &Settings::CheckBoxShowQuestions);
     // No sound of its own: the main window's menu action sounds.
     connect(ui->CheckBoxMenuVisible, &QCheckBox::clicked, this, [this](bool checked) {
-        ctx.Options.CheckBoxMenuVisible = checked;
+        data.Options.CheckBoxMenuVisible = checked;
         emit MenuVisibleChanged();
     });
     connect(ui->CheckBoxAutoExport, &QCheckBox::clicked, this, [this](bool checked) {
-        ctx.Options.CheckBoxAutoExport = checked;
+        data.Options.CheckBoxAutoExport = checked;
         services.PlaySound(wave::CheckBox);
         ApplyEnabling();
     });
@@ -112,7 +111,7 @@ void TSettingsForm::Wire() {
         if (soundsWindow) soundsWindow->exec();
     });
     connect(ui->CheckBoxAutoWarning, &QCheckBox::clicked, this, [this](bool checked) {
-        ctx.Options.CheckBoxAutoWarning = checked;
+        data.Options.CheckBoxAutoWarning = checked;
         CheckBoxAutoWarningClick();
     });
     Bind(ui->CheckBoxNewPrDetected, &Settings::CheckBoxNewPrDetected);
@@ -123,11 +122,11 @@ void TSettingsForm::Wire() {
     Bind(ui->CheckBoxTLS, &Settings::CheckBoxTLS);
     connect(ui->MCPortSelect, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         services.PlaySound(wave::CheckBox);
-        ctx.Options.MCPortSelect = index;
+        data.Options.MCPortSelect = index;
     });
     connect(ui->MCSSLMethod, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         services.PlaySound(wave::CheckBox);
-        ctx.Options.MCSSLMethod = index;
+        data.Options.MCSSLMethod = index;
     });
     connect(ui->MC1, qOverload<int>(&QComboBox::activated), this, [this] { MC1Click(); });
     connect(ui->MC1, &TModCombo::DropDown, this, [this] { MC1DropDown(); });
@@ -166,7 +165,7 @@ bool TSettingsForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TSettingsForm::ShowOptions() {
-    const Settings& o = ctx.Options;
+    const Settings& o = data.Options;
     const std::pair<QCheckBox*, bool> boxes[] = {
         {ui->CheckBoxOnTop, o.CheckBoxOnTop},
         {ui->CheckBoxAnim, o.CheckBoxAnim},
@@ -215,12 +214,12 @@ void TSettingsForm::SetPassword(const std::string& password) { ui->ModEditPW->se
 void TSettingsForm::ShowAutorun(const AutorunView& view) {
     // Disarmed around the correction, so putting the box back is no click.
     ui->CheckBoxRunAtStartup->setChecked(view.Checked);
-    ctx.Options.CheckBoxRunAtStartup = view.Checked;
+    data.Options.CheckBoxRunAtStartup = view.Checked;
     ui->LabelResult->setText(Q(view.LabelResult));
 }
 
 void TSettingsForm::ApplyEnabling() {
-    const Settings& o = ctx.Options;
+    const Settings& o = data.Options;
     ui->CheckBoxDelta->setEnabled(o.CheckBoxMinMax);
     ui->CheckBoxUserSelected->setEnabled(o.CheckBoxTPIndicator);
     ui->ModEdit1->setEnabled(o.CheckBoxUserSelected && ui->CheckBoxUserSelected->isEnabled());
@@ -236,11 +235,11 @@ void TSettingsForm::ApplyEnabling() {
 
 void TSettingsForm::CheckBoxRunAtStartupClick() {
     if (!runAtStartupArmed) {
-        ctx.Options.CheckBoxRunAtStartup = ui->CheckBoxRunAtStartup->isChecked();
+        data.Options.CheckBoxRunAtStartup = ui->CheckBoxRunAtStartup->isChecked();
         return;
     }
     services.PlaySound(wave::CheckBox);
-    const AutorunView view = RunAtStartupClicked(ctx.OS, ui->CheckBoxRunAtStartup->isChecked());
+    const AutorunView view = data.Actions.SetRunAtStartup(ui->CheckBoxRunAtStartup->isChecked());
     runAtStartupArmed = false;
     ShowAutorun(view);
     runAtStartupArmed = true;
@@ -249,37 +248,37 @@ void TSettingsForm::CheckBoxRunAtStartupClick() {
 }
 
 void TSettingsForm::CheckBoxLinkClick() {
-    ctx.Options.CheckBoxLink = ui->CheckBoxLink->isChecked();
+    data.Options.CheckBoxLink = ui->CheckBoxLink->isChecked();
     services.PlaySound(wave::CheckBox);
-    if (auto message = KeepDesktopShortcut(ctx.OS, ctx.ProgramFolder, ctx.Options.CheckBoxLink))
+    if (auto message = data.Actions.KeepShortcut(data.Options.CheckBoxLink))
         services.ShowMessageDialog(*message);
 }
 
 void TSettingsForm::CheckBoxSoundsClick() {
     // The state before the click decides whether it sounds: switching off is heard.
     services.PlaySound(wave::CheckBox);
-    ctx.Options.CheckBoxSounds = ui->CheckBoxSounds->isChecked();
-    services.SetSoundsEnabled(ctx.Options.CheckBoxSounds);
+    data.Options.CheckBoxSounds = ui->CheckBoxSounds->isChecked();
+    services.SetSoundsEnabled(data.Options.CheckBoxSounds);
     emit SoundsSwitched();
 }
 
 void TSettingsForm::CheckBoxAutoWarningClick() {
-    ctx.State.Counters.WarningCountdown = WarningDelayAfterSwitch;
+    data.WarningCountdown = WarningDelayAfterSwitch;
     ApplyEnabling();
-    emit MailArmed(ctx.Options.CheckBoxAutoWarning);
+    emit MailArmed(data.Options.CheckBoxAutoWarning);
     services.PlaySound(wave::CheckBox);
 }
 
 void TSettingsForm::TrackBarValChange() {
-    ctx.Options.TrackBarVal = ui->TrackBarVal->value();
-    ui->ModEditVal->setText(QString::number(ctx.Options.TrackBarVal));
-    emit ProcessIntervalChanged(ctx.Options.TrackBarVal);
+    data.Options.TrackBarVal = ui->TrackBarVal->value();
+    ui->ModEditVal->setText(QString::number(data.Options.TrackBarVal));
+    emit ProcessIntervalChanged(data.Options.TrackBarVal);
 }
 
 void TSettingsForm::MC1DropDown() {
     const int remembered = ui->MC1->currentIndex();
     ui->MC1->clear();
-    for (const std::string& name : RunningProcessNames(ctx.Bars)) ui->MC1->addItem(Q(name));
+    for (const std::string& name : RunningProcessNames(data.Bars)) ui->MC1->addItem(Q(name));
     ui->MC1->setCurrentIndex(remembered >= 0 && remembered < ui->MC1->count() ? remembered : 0);
 }
 
@@ -299,14 +298,14 @@ void TSettingsForm::ModEdit1Exit() {
 }
 
 void TSettingsForm::SetUserSelectedName(const std::string& name) {
-    ctx.Options.ModEdit1 = S(ui->ModEdit1->text());
-    ctx.State.Processes.SelectedProcStats = {};
-    ctx.State.Processes.SelectedProcStats.Name = name;
+    data.Options.ModEdit1 = S(ui->ModEdit1->text());
+    data.Processes.SelectedProcStats = {};
+    data.Processes.SelectedProcStats.Name = name;
 }
 
 void TSettingsForm::ModEditPWExit() {
     const std::string password(TrimBlanks(S(ui->ModEditPW->text())));
-    if (const Status written = WritePasswordFile(ctx.ProgramFolder / PasswordFileName, password); !written)
+    if (const Status written = data.Actions.SavePassword(password); !written)
         services.ShowMessageDialog(written.Error);
 }
 
@@ -331,12 +330,12 @@ void TSettingsForm::MailFieldEnter(QObject* field) {
                                          ui->SuperEditValue, ui->SuperEditValue2, ui->SuperEditValue3})
         if (field == mailField) delay = WarningDelayAfterMailField;
     if (delay == 0) return;
-    ctx.State.Counters.WarningCountdown = delay;
+    data.WarningCountdown = delay;
     emit MailArmed(true);
 }
 
 void TSettingsForm::StoreTexts() {
-    Settings& o = ctx.Options;
+    Settings& o = data.Options;
     o.ModEdit1 = S(ui->ModEdit1->text());
     o.SuperEditValue = S(ui->SuperEditValue->text());
     o.SuperEditValue2 = S(ui->SuperEditValue2->text());
@@ -349,7 +348,7 @@ void TSettingsForm::StoreTexts() {
 void TSettingsForm::BitBtnGmailSetClick() {
     services.PlaySound(wave::Click);
     StoreTexts();
-    ApplyGmailDefaults(ctx.Options);
+    ApplyGmailDefaults(data.Options);
     ShowOptions();
     // Not stored until the user enters and leaves the field.
     ui->ModEditPW->setText(GmailPasswordPlaceholder);
@@ -374,7 +373,7 @@ void TSettingsForm::BitBtnLastMailClick() { OpenMailerFile("email_sav.txt"); }
 
 void TSettingsForm::OpenMailerFile(const std::string& name) {
     services.PlaySound(wave::Click);
-    if (!services.ShellOpen((ctx.ProgramFolder / "tmp" / name).string()))
+    if (!services.ShellOpen(data.Actions.MailerFile(name).string()))
         services.ShowStandardMessage("Cannot open file " + name);
 }
 
@@ -387,18 +386,16 @@ void TSettingsForm::BitBtnCloseClick() {
 void TSettingsForm::SaveSettings() {
     StoreTexts();
     if (const QWidget* main = services.MainWindow()) {
-        ctx.Options.Left = main->x();
-        ctx.Options.Top = main->y();
+        data.Options.Left = main->x();
+        data.Options.Top = main->y();
     }
-    ctx.Options.MCCPUSelect = ctx.Cpu.SelectedIndex();
-    if (const Status saved = ctx.SettingsFile.Save(ctx.Options); !saved)
-        services.ShowMessageDialog(saved.Error);
+    if (const Status saved = data.Actions.SaveSettings(); !saved) services.ShowMessageDialog(saved.Error);
 }
 
-void TSettingsForm::ShowMaxima() {
-    ui->LabelMaxSysLoad->setText(QString::number(ctx.Memory.Stats().HistoryMaxLoad));
-    ui->LabelMaxPrCount->setText(QString::number(ctx.State.Processes.MaxProcessCount));
-    ui->LabelMaxCPUUsage->setText(Q(FormatFloat("00", ctx.Cpu.MaxTotalCpuUsage, ctx.Separators)));
+void TSettingsForm::ShowMaxima(const HistoryMaxima& maxima) {
+    ui->LabelMaxSysLoad->setText(QString::number(maxima.SystemLoad));
+    ui->LabelMaxPrCount->setText(QString::number(maxima.ProcessCount));
+    ui->LabelMaxCPUUsage->setText(Q(FormatFloat("00", maxima.CpuUsage, data.Separators)));
 }
 
 void TSettingsForm::showEvent(QShowEvent* event) {
@@ -410,12 +407,11 @@ void TSettingsForm::FormShow() {
     PaintCream(*this);
     {
         const QSignalBlocker quiet(ui->TrackBarVal);
-        ui->TrackBarVal->setValue(ctx.Options.TrackBarVal);
+        ui->TrackBarVal->setValue(data.Options.TrackBarVal);
     }
     ui->ModEditVal->setText(QString::number(ui->TrackBarVal->value()));
     ui->LabelSep->setText(Q(std::string(CsvSeparator)));
     CentreOn(*this, services.MainWindow());
-    ShowMaxima();
 }
 
 void TSettingsForm::closeEvent(QCloseEvent* event) {

@@ -1,11 +1,16 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "common/PictureFormat.h"
+#include "processes/ProcessBars.h"
+#include "processes/ProcessFigures.h"
 #include "settings/Autorun.h"
 #include "settings/Settings.h"
+#include "settings/SettingsActions.h"
 
 class QCheckBox;
 
@@ -15,17 +20,38 @@ class TSettingsForm;
 
 namespace korvane {
 
-struct KorvaneContext;
 class WindowServices;
 
+// The part of the run that the settings window reads and changes.
+struct SettingsWindowData {
+    Settings& Options;
+    // The autorun entry, the launcher, the password file and settings.ini.
+    SettingsActions& Actions;
+    // The countdown to the next warning check, rearmed when the warning system or a mail field changes.
+    std::int32_t& WarningCountdown;
+    // The user-selected process's figures, reset when another process is chosen.
+    ProcessFigures& Processes;
+    // The running processes the selection list offers.
+    const ProcessBarTable& Bars;
+    NumberSeparators Separators;
+};
+
+// The historical maxima the window shows, as the cycle keeps them.
+struct HistoryMaxima {
+    std::int32_t SystemLoad = 0;
+    int ProcessCount = 0;
+    double CpuUsage = 0;
+};
+
 // Every option of the program; each control's action applies its option at once. The options live
-// in the context's settings record: a control's action writes the record and tells the main window
-// through a signal, and ShowOptions copies the record into the controls.
+// in the run's settings record: a control's action writes the record and tells the main window
+// through a signal, and ShowOptions copies the record into the controls. What an option does
+// outside the record (files, the autorun entry, the launcher) goes through the settings actions.
 class TSettingsForm : public QWidget {
     Q_OBJECT
 
 public:
-    TSettingsForm(KorvaneContext& context, WindowServices& services, QWidget* parent = nullptr);
+    TSettingsForm(const SettingsWindowData& data, WindowServices& services, QWidget* parent = nullptr);
     ~TSettingsForm() override;
 
     // The sounds window that BitBtnSounds opens.
@@ -39,8 +65,8 @@ public:
     void ArmRunAtStartup() { runAtStartupArmed = true; }
     // The end of loading runs the warning switch's click: enabling, countdown, mail icon, sound.
     void RunAutoWarningClick() { CheckBoxAutoWarningClick(); }
-    // The historical maxima, on every monitoring tick while the window is visible.
-    void ShowMaxima();
+    // The historical maxima, when the window opens and on every monitoring tick while it is visible.
+    void ShowMaxima(const HistoryMaxima& maxima);
     // Writes settings.ini with the main window's place; the error is shown.
     void SaveSettings();
 
@@ -88,7 +114,7 @@ private:
     void BitBtnCloseClick();
     void SetUserSelectedName(const std::string& name);
 
-    KorvaneContext& ctx;
+    SettingsWindowData data;
     WindowServices& services;
     std::unique_ptr<Ui::TSettingsForm> ui;
     QDialog* soundsWindow = nullptr;

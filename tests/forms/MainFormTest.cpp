@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "ShownText.h"
+#include "app/FormSlices.h"
 #include "app/PanelRun.h"
 #include "app/TerminationSignals.h"
 #include "common/TextFile.h"
@@ -94,7 +95,7 @@ struct MainFormFixture : ::testing::Test {
     // The panel with the run behind it, as the program builds them.
     void MakeForm(DialogServices& dialogs) {
         run.reset();
-        form = std::make_unique<TMainForm>(*context, dialogs, services);
+        form = std::make_unique<TMainForm>(PanelSlice(*context), dialogs, services);
         run = std::make_unique<PanelRun>(*form, *context, seams, dialogs);
     }
     void MakeForm() { MakeForm(services); }

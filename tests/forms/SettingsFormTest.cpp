@@ -12,7 +12,7 @@
 #include <QTest>
 #include <filesystem>
 
-#include "app/KorvaneContext.h"
+#include "app/FormSlices.h"
 #include "platform/fake/FakePlatform.h"
 #include "settings/PasswordFile.h"
 #include "settings/SettingsFile.h"
@@ -37,7 +37,7 @@ struct SettingsFormFixture : ::testing::Test {
 
     void SetUp() override {
         services.SoundsOn = true;
-        form = std::make_unique<TSettingsForm>(context, services);
+        form = std::make_unique<TSettingsForm>(SettingsSlice(context), services);
     }
     template <class T>
     T* Control(const char* name) const {
