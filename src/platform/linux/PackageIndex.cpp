@@ -12,14 +12,20 @@ namespace korvane {
 
 namespace {
 
-// FNV-1a: simple, stable across runs, and spreads paths well.
+// An entry is a path's hash in the high bits and its package's number in the low ones, so the
+// table is one sorted array of 8-byte numbers.
+constexpr int PackageNumberBits = 20;
+constexpr std::uint64_t PackageNumberMask = (std::uint64_t{1} << PackageNumberBits) - 1;
+
+// FNV-1a: simple, stable across runs, and spreads paths well. The low bits are left free for the
+// package number; the 44 kept make a wrong match between two paths practically impossible.
 std::uint64_t PathHash(std::string_view path) {
     std::uint64_t hash = 14695981039346656037ull;
     for (const char c : path) {
         hash ^= static_cast<unsigned char>(c);
         hash *= 1099511628211ull;
     }
-    return hash;
+    return hash & ~PackageNumberMask;
 }
 
 std::string PackageName(const std::filesystem::path& listFile) {
@@ -61,7 +67,7 @@ void PackageIndex::Refresh() {
     Stamp stamp = StatusStamp();
     if (built_ && stamp == builtFrom_) return;
     packages_.clear();
-    entries_.clear();
+    entries_ = {};
     rootLinks_.clear();
     copyrights_.clear();
     Build();
@@ -84,28 +90,40 @@ void PackageIndex::Build() {
     }
 
     std::vector<std::filesystem::path> lists;
+    std::uintmax_t listBytes = 0;
     error.clear();
     for (std::filesystem::directory_iterator entry(packageListFolder_, error), end; !error && entry != end;
          entry.increment(error)) {
-        if (entry->path().extension() == ".list") lists.push_back(entry->path());
+        if (entry->path().extension() != ".list") continue;
+        lists.push_back(entry->path());
+        std::error_code sizeError;
+        listBytes += entry->file_size(sizeError);
     }
     std::sort(lists.begin(), lists.end());
+    // Every listed path takes at least two bytes of its file, so this many entries always fit. The
+    // array never grows, so it is never copied; its pages that stay unused are never touched and
+    // take no memory, and the index costs what it holds.
+    entries_.reserve(static_cast<std::size_t>(listBytes / 2 + 1));
     for (const auto& list : lists) {
         std::ifstream in(list, std::ios::binary);
         if (!in) continue;
         const std::string name = PackageName(list);
         auto known = std::find(packages_.begin(), packages_.end(), name);
-        if (known == packages_.end()) known = packages_.insert(packages_.end(), name);
-        const auto number = static_cast<std::uint32_t>(known - packages_.begin());
+        if (known == packages_.end()) {
+            // More packages than an entry can number is no system that exists; the rest go unlisted.
+            if (packages_.size() > PackageNumberMask) continue;
+            known = packages_.insert(packages_.end(), name);
+        }
+        const auto number = static_cast<std::uint64_t>(known - packages_.begin());
         std::string line;
-        while (std::getline(in, line)) {
+        // A list file that grew since its size was taken is read only as far as the table holds.
+        while (entries_.size() < entries_.capacity() && std::getline(in, line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (!line.empty()) entries_.emplace_back(PathHash(line), number);
+            if (!line.empty()) entries_.push_back(PathHash(line) | number);
         }
     }
     std::sort(entries_.begin(), entries_.end());
     entries_.erase(std::unique(entries_.begin(), entries_.end()), entries_.end());
-    entries_.shrink_to_fit();
 }
 
 std::vector<std::string> PackageIndex::Spellings(const std::string& path) const {
@@ -123,9 +141,9 @@ std::vector<std::string> PackageIndex::PackagesOf(const std::string& path) {
     std::vector<std::uint32_t> numbers;
     for (const std::string& spelling : Spellings(path)) {
         const std::uint64_t hash = PathHash(spelling);
-        auto it = std::lower_bound(entries_.begin(), entries_.end(),
-                                   std::pair<std::uint64_t, std::uint32_t>{hash, 0});
-        for (; it != entries_.end() && it->first == hash; ++it) numbers.push_back(it->second);
+        auto it = std::lower_bound(entries_.begin(), entries_.end(), hash);
+        for (; it != entries_.end() && (*it & ~PackageNumberMask) == hash; ++it)
+            numbers.push_back(static_cast<std::uint32_t>(*it & PackageNumberMask));
     }
     std::vector<std::string> names;
     for (const std::uint32_t number : numbers) names.push_back(packages_[number]);

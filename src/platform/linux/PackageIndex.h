@@ -17,8 +17,7 @@ namespace korvane {
 // Which installed packages list a path, from the *.list files of the package database, and what
 // the status file says of each package. The database is read at the first question and again only
 // when the status file has changed (a package was installed or removed), and kept as a sorted
-// table of path hashes so that it costs a few megabytes rather than a copy of every listed path.
-// A 64-bit hash makes a wrong match between two different paths practically impossible.
+// table of path hashes, 8 bytes a path, rather than a copy of every listed path.
 //
 // On a system whose /bin, /lib, ... are links into /usr the lists may use either spelling, so a
 // path is looked up under each spelling the links of the root folder give it.
@@ -54,8 +53,8 @@ private:
     std::unordered_map<std::string, PackageFields> fields_;
     std::map<std::string, std::string> copyrights_;
     std::vector<std::string> packages_;
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> entries_;  // path hash, package number
-    std::vector<std::pair<std::string, std::string>> rootLinks_;    // "/bin", "/usr/bin"
+    std::vector<std::uint64_t> entries_;                          // path hash | package number
+    std::vector<std::pair<std::string, std::string>> rootLinks_;  // "/bin", "/usr/bin"
 };
 
 }  // namespace korvane
