@@ -11,9 +11,15 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 }  // namespace
 
 std::string AsciiLower(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) c = LowerByte(c);
+    std::string result;
+    AppendAsciiLower(result, text);
     return result;
+}
+
+void AppendAsciiLower(std::string& out, std::string_view text) {
+    const std::size_t start = out.size();
+    out.append(text);
+    for (std::size_t i = start; i < out.size(); ++i) out[i] = LowerByte(out[i]);
 }
 
 std::string AsciiUpper(std::string_view text) {

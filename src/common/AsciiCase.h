@@ -7,6 +7,8 @@ namespace korvane {
 
 // Case folding of the ASCII letters only; every other byte, UTF-8 included, stays as it is.
 std::string AsciiLower(std::string_view text);
+// AsciiLower(text) added to the end of out, which keeps its storage from call to call.
+void AppendAsciiLower(std::string& out, std::string_view text);
 std::string AsciiUpper(std::string_view text);
 bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b);
 // Leading and trailing blanks (space, tab, CR, LF) removed.

@@ -139,11 +139,27 @@ std::filesystem::path DetectedCache::DamagedPath(const std::filesystem::path& pr
 }
 
 std::string DetectedCache::Key(std::string_view name, std::string_view path) {
-    const std::string storedName = StoredRecordText(name);
-    const std::string_view keyName = TrimBlanks(storedName);
+    // Short printable ASCII, which most names and paths are, is stored as it is: the look-up that
+    // every process of every pass makes needs no copy to find that out.
+    const auto stored = [](std::string_view text, std::string& copy) -> std::string_view {
+        const bool asItIs =
+            text.size() < ShortStringFieldBytes &&
+            std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+        if (asItIs) return text;
+        copy = StoredRecordText(text);
+        return copy;
+    };
+    std::string nameCopy;
+    std::string pathCopy;
+    const std::string_view keyName = TrimBlanks(stored(name, nameCopy));
+    const std::string_view keyPath = TrimBlanks(stored(path, pathCopy));
     // The name's length first, so no name and path can be mistaken for another pair.
-    return std::to_string(keyName.size()) + ':' + AsciiLower(keyName) +
-           AsciiLower(TrimBlanks(StoredRecordText(path)));
+    std::string key = std::to_string(keyName.size());
+    key.reserve(key.size() + 1 + keyName.size() + keyPath.size());
+    key += ':';
+    AppendAsciiLower(key, keyName);
+    AppendAsciiLower(key, keyPath);
+    return key;
 }
 
 void DetectedCache::ClearDetectedCache() {

@@ -34,7 +34,11 @@ std::string Shortened(std::string_view text, std::size_t keep) {
 }  // namespace
 
 bool NamesItsImage(std::string_view name, std::string_view path) {
-    return EqualsIgnoreAsciiCase(std::filesystem::path(path).filename().string(), name);
+    // The last part as this system's paths split: after a slash, and on Windows after a backslash or a drive.
+    constexpr std::string_view separators =
+        std::filesystem::path::preferred_separator == '/' ? std::string_view("/") : std::string_view("\\/:");
+    const auto last = path.find_last_of(separators);
+    return EqualsIgnoreAsciiCase(last == std::string_view::npos ? path : path.substr(last + 1), name);
 }
 
 RecentlyDetectedTexts RecentlyDetectedTextsOf(int count, const TDetectedProcData& record) {

@@ -281,3 +281,32 @@ TEST_F(DetectionFixture, AFailedSaveIsToldOncePerStreak) {
 
 }  // namespace
 }  // namespace korvane
+
+namespace korvane {
+namespace {
+
+// The file name is the part after the last separator of this system's paths, blanks and all.
+TEST(NamesItsImage, TheLastPartOfThePathIgnoringTheCaseOfAsciiLetters) {
+    const bool windows = std::filesystem::path::preferred_separator != '/';
+    const struct {
+        const char* Name;
+        const char* Path;
+        bool Names;
+    } cases[] = {
+        {"app", "/usr/bin/app", true},
+        {"APP", "/usr/bin/app", true},
+        {"app", "/usr/bin/app2", false},
+        {"app2", "/usr/bin/app", false},
+        {" lead", "/tmp/ lead", true},
+        {"lead", "/tmp/ lead", false},
+        {"app", "app", true},
+        {"app", "No such file or directory", false},
+        {"bin", "/usr/bin/", false},
+        {"b", "/tmp/a\\b", windows},
+        {"a\\b", "/tmp/a\\b", !windows},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NamesItsImage(c.Name, c.Path), c.Names) << c.Name << " " << c.Path;
+}
+
+}  // namespace
+}  // namespace korvane
