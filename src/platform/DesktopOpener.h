@@ -9,8 +9,5 @@ namespace korvane {
 // Opens target ("scheme://..." an address, anything else a local path) without waiting for it;
 // true when the opener took it. Never through a shell command line.
 bool OpenWithDesktop(const std::string& target);
-// Starts the program at path with no arguments, in its own folder and without a terminal, not
-// waiting for it; it goes on when this program ends. True when it started.
-bool StartDetachedProgram(const std::string& path);
 
 }  // namespace korvane

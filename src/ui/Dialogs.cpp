@@ -65,8 +65,7 @@ void TDialogs::ShowStandardMessage(const std::string& text) {
     box.exec();
 }
 
-bool TDialogs::ShellOpen(const std::string& target, bool hidden) {
-    if (hidden) return StartDetachedProgram(target);
+bool TDialogs::ShellOpen(const std::string& target) {
     const QString path = QString::fromStdString(target);
     // The desktop opener reports success once it has started, even for a file that is not there:
     // a missing file or folder is a failure here, so the caller can say so.

@@ -32,10 +32,10 @@ public:
     bool AskQuestion(const std::string& text) override;
     // The platform's standard message box, for the few places that use it.
     void ShowStandardMessage(const std::string& text) override;
-    // Opens a file, folder or web address with the desktop, not waiting for it; a script run
-    // hidden is started detached without a terminal. Never through a shell command line. A file or
-    // folder that does not exist is a failure.
-    bool ShellOpen(const std::string& target, bool hidden = false);
+    // Opens a file, folder or web address with the desktop, not waiting for it; never through a
+    // shell command line. A file or folder that does not exist is a failure. Programs are started
+    // through the platform's StartProgram, not here.
+    bool ShellOpen(const std::string& target);
 
 private:
     TSoundPlayer& sounds_;

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTextBrowser>
-#include <QThread>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -84,31 +83,6 @@ TEST_F(DialogsFixture, QuestionAnswersYesOnlyWithItsYesButton) {
         EXPECT_EQ(dialogs.AskQuestion("Would you like to visit?"), c.answer)
             << (c.button ? c.button : "closed");
     }
-}
-
-// The script goes on only once the test, after ShellOpen has returned, lets it: a ShellOpen that
-// waited for the script would never see it finish (the script gives up after a minute and then
-// leaves no mark).
-TEST_F(DialogsFixture, HiddenScriptRunsDetachedAndShellOpenReturnsAtOnce) {
-    namespace fs = std::filesystem;
-    const fs::path go = folder / "go";
-    const fs::path ran = folder / "ran";
-    const fs::path script = folder / "scan job.sh";  // a space must not split the command
-    std::ofstream(script) << "#!/bin/sh\ni=0\nwhile [ ! -e \"" << go.string() << "\" ]; do\n"
-                          << "  i=$((i + 1)); [ $i -gt 600 ] && exit 1; sleep 0.1\ndone\n"
-                          << "touch \"" << ran.string() << "\"\n";
-    fs::permissions(script, fs::perms::owner_all);
-
-    EXPECT_TRUE(dialogs.ShellOpen(script.string(), true));
-    EXPECT_FALSE(fs::exists(ran));
-    std::ofstream(go) << "";
-    // The loop ends with the script; the bound only keeps a broken run from hanging the suite.
-    for (int spins = 0; !fs::exists(ran) && spins < 600; ++spins) {
-        QApplication::processEvents();
-        QThread::msleep(100);
-    }
-    EXPECT_TRUE(fs::exists(ran));
-    EXPECT_FALSE(dialogs.ShellOpen((folder / "missing.sh").string(), true));
 }
 
 // The desktop opener is stood in for by a browser that keeps the address it was last asked to
