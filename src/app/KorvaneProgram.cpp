@@ -59,7 +59,7 @@ KorvaneProgram::KorvaneProgram(const ProgramMachine& machine, StartProgress& pro
           progress, 100,
           DetectedWindowData{context_.Detected, context_.EventLog, context_.OS, context_.Time,
                              context_.Separators, context_.ProgramFolder, context_.Bars},
-          services_)),
+          services_, tcpAvailability_)),
       detectionDisplay_(*MainForm, *DetectedProcForm, dialogs_),
       detection_(context_.Detected, context_.EventLog, context_.OS, context_.Time, context_.ProgramFolder,
                  detectionDisplay_),
@@ -90,7 +90,6 @@ void KorvaneProgram::Connect() {
     ProcessListForm->SetKillWindow(KillForm.get());
     QObject::connect(DetectedProcForm.get(), &TDetectedProcForm::TcpRefreshRequested, main,
                      [this] { detection_.RequestTcpRefresh(); });
-    DetectedProcForm->SetTcpAvailability([this] { return detection_.TCPAvailable(); });
 
     TSettingsForm* settings = SettingsForm.get();
     settings->SetSoundsWindow(SoundsForm.get());

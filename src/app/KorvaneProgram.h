@@ -8,6 +8,7 @@
 #include "antivirus/Antivirus.h"
 #include "antivirus/ScanForm.h"
 #include "app/DetectionDisplay.h"
+#include "app/DetectionTcpAvailability.h"
 #include "app/KorvaneContext.h"
 #include "app/PanelRun.h"
 #include "app/ProgramMailAndScans.h"
@@ -123,6 +124,12 @@ public:
     std::unique_ptr<TAntivirInfoForm> AntivirInfoForm;
     std::unique_ptr<TMatrixForm> MatrixForm;
     TSelectForm* SelectForm;  // owned by the graph window, whose selection it edits
+
+private:
+    // Built before the detection, which it only names until the network monitor tab asks it.
+    DetectionTcpAvailability tcpAvailability_{detection_};
+
+public:
     std::unique_ptr<TDetectedProcForm> DetectedProcForm;
 
 private:

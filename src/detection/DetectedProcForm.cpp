@@ -3,12 +3,13 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSignalBlocker>
-#include <QThreadPool>
 #include <algorithm>
 
 #include "common/AsciiCase.h"
 #include "detection/DetectedListModel.h"
 #include "detection/EventLogModel.h"
+#include "detection/NetworkMonitorTab.h"
+#include "detection/NetworkMonitorTabRules.h"
 #include "processes/ExecutableInfo.h"
 #include "processes/PathText.h"
 #include "ui/CommonTexts.h"
@@ -36,7 +37,7 @@ QString BarColour(int r, int g, int b) {
 }  // namespace
 
 TDetectedProcForm::TDetectedProcForm(const DetectedWindowData& windowData, WindowServices& windowServices,
-                                     QWidget* parent)
+                                     const TcpAvailability& tcp, QWidget* parent)
     : QWidget(parent, Qt::Window),
       data(windowData),
       services(windowServices),
@@ -51,6 +52,9 @@ TDetectedProcForm::TDetectedProcForm(const DetectedWindowData& windowData, Windo
     DetectedListModel::FitRowsToFont(*ui->vList);
     logModel = new EventLogModel(data.Log, this);
     ui->LB1->setModel(logModel);
+    monitorTab = new TNetworkMonitorTab(data.OS, data.Time, data.ProgramFolder, data.Bars, services, tcp);
+    ui->PageControlInfo->insertTab(ui->PageControlInfo->indexOf(ui->TabSheeLog) + 1, monitorTab,
+                                   monitorTab->windowTitle());
     ShowPicture(*ui->ImageRefresh, pictures.Get("refresh.bmp"));
     ShowPicture(*ui->ImageUpdate, pictures.Get("update.bmp"));
     // The search box shows what is typed in capitals; the search itself ignores the case.
@@ -88,10 +92,11 @@ TDetectedProcForm::TDetectedProcForm(const DetectedWindowData& windowData, Windo
     connect(ui->BitBtnFindNext, &QPushButton::clicked, this, [this] { BitBtnFindNextClick(); });
     connect(ui->BitBtnTCPRefresh, &QPushButton::clicked, this, [this] { BitBtnTCPRefreshClick(); });
     FormCreate();
-    MonitorCreate();
 }
 
 TDetectedProcForm::~TDetectedProcForm() = default;
+
+bool TDetectedProcForm::MonitorRunning() const { return monitorTab->MonitorRunning(); }
 
 void TDetectedProcForm::FormCreate() {
     MaxActivityIndex = 0;
@@ -369,12 +374,7 @@ void TDetectedProcForm::BitBtnInfoClick() {
 
 void TDetectedProcForm::BitBtnCloseClick() {
     services.PlaySound(wave::Click);
-    if (MonitorRunning())
-        services.ShowMessageDialog(
-            "TCP/UDP monitoring for selected process is still running in the background. You can check the "
-            "activity "
-            "anytime by opening this Window! If the process will Exit Monitoring will be automatically "
-            "stopped.");
+    if (MonitorRunning()) services.ShowMessageDialog(MonitorStillRunningText);
     close();
 }
 

@@ -2,12 +2,9 @@
 
 #include <QWidget>
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "common/Clock.h"
@@ -15,9 +12,8 @@
 #include "detection/DetectedCache.h"
 #include "detection/DetectedEventLog.h"
 #include "detection/DetectedList.h"
-#include "detection/NetworkMonitor.h"
-#include "detection/ReverseLookup.h"
 #include "platform/Platform.h"
+#include "processes/ProcessBars.h"
 #include "ui/ListPlace.h"
 #include "ui/Pictures.h"
 
@@ -25,13 +21,12 @@ namespace Ui {
 class TDetectedProcForm;
 }
 
-class QTimer;
-class QThreadPool;
-
 namespace korvane {
 
 class DetectedListModel;
 class EventLogModel;
+class TcpAvailability;
+class TNetworkMonitorTab;
 class WindowServices;
 
 // What the window reads and changes: the cache, its event log, the files of the executables.
@@ -42,7 +37,7 @@ struct DetectedWindowData {
     Clock& Time;
     NumberSeparators Separators;
     std::filesystem::path ProgramFolder;
-    // The running processes the network monitor chooses from and watches.
+    // The running processes the network monitor tab chooses from and watches.
     const ProcessBarTable& Bars;
 };
 
@@ -52,7 +47,9 @@ class TDetectedProcForm : public QWidget {
     Q_OBJECT
 
 public:
-    TDetectedProcForm(const DetectedWindowData& data, WindowServices& services, QWidget* parent = nullptr);
+    // tcp tells the network monitor tab whether the endpoint tables can be read.
+    TDetectedProcForm(const DetectedWindowData& data, WindowServices& services, const TcpAvailability& tcp,
+                      QWidget* parent = nullptr);
     ~TDetectedProcForm() override;
 
     // The detection pass: the status text (painted at once while the window is shown), lines added
@@ -88,21 +85,9 @@ public:
     // "Refresh TCP" and F4 of the list.
     void BitBtnTCPRefreshClick();
 
-    // Whether the endpoint tables can be read; until told, they cannot, and Start does nothing.
-    void SetTcpAvailability(std::function<bool()> available) { tcpAvailable = std::move(available); }
-
-    // The network monitor tab. Its timer goes on while the window is hidden.
-    void MC1DropDown();
-    void MC1Click();
-    void BitBtnStartClick();
-    void BitBtnStopClick();
-    void TimerMonitorTimer();
-    void BitBtnOpenLogClick();
-    void LB2Click();
-    void CBResolveClick();
-    void BitBtnIPLocationClick();
-    void ResolveHostName(const std::string& ip, bool allowed);
-    bool MonitorRunning() const { return monitor.Monitoring(); }
+    // The network monitor of the window's last tab watches a process; it goes on while the window
+    // is hidden.
+    bool MonitorRunning() const;
 
 signals:
     // The endpoint lists of every record are to be emptied and refilled at the next snapshot.
@@ -125,11 +110,6 @@ private:
     void SetSearchLabel(const char* text, bool paintNow = false);
     bool TakesPartInRefresh() const;
     std::array<int, DetectedListColumns> ColumnWidths() const;
-    void MonitorCreate();
-    void ClearConnectionDetails();
-    void ShowTrafficLight(bool on);
-    void DropLookup();
-    void ShowLookup(std::uint64_t ticket, const std::optional<std::string>& name, std::int64_t elapsedMs);
 
     DetectedWindowData data;
     WindowServices& services;
@@ -137,6 +117,7 @@ private:
     TPictureCache pictures;
     DetectedListModel* model = nullptr;
     EventLogModel* logModel = nullptr;
+    TNetworkMonitorTab* monitorTab = nullptr;
     bool placed = false;
 
     // The window's state as the list and its details need it.
@@ -148,17 +129,6 @@ private:
     ListPlace saved;
     int savedSlot = -1;     // the record selected before a refresh
     int savedTopSlot = -1;  // the record at the top of the view before a refresh
-
-    // The network monitor and its reverse look-ups, which run on a thread of their own so a slow
-    // resolver never stops the window.
-    std::function<bool()> tcpAvailable = [] { return false; };
-    NetworkMonitor monitor;
-    QTimer* TimerMonitor = nullptr;
-    std::filesystem::path monitorLogPath;
-    std::optional<bool> trafficLightOn;
-    LookupTickets lookups;
-    std::chrono::steady_clock::time_point lookupStart;
-    std::unique_ptr<QThreadPool> lookupThreads;
 };
 
 }  // namespace korvane

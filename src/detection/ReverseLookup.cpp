@@ -19,4 +19,16 @@ bool SlowLookup(std::int64_t elapsedMs) {
     return static_cast<double>(elapsedMs) / MsPerDay > 9.99e-6;
 }
 
+bool LookupChannel::Deliver(std::uint64_t ticket, std::optional<std::string> name) {
+    const std::lock_guard lock(mutex_);
+    if (!receiver_) return false;
+    receiver_(ticket, std::move(name));
+    return true;
+}
+
+void LookupChannel::Close() {
+    const std::lock_guard lock(mutex_);
+    receiver_ = nullptr;
+}
+
 }  // namespace korvane

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -35,6 +38,25 @@ public:
 private:
     std::uint64_t current_ = 0;
     bool pending_ = false;
+};
+
+// The way back from the look-up threads to the window. The window closes it before it goes: an
+// answer delivered after that is dropped, so a thread that outlives the window, still in the
+// resolver, touches nothing of it. Shared by the window and every question it sent.
+class LookupChannel {
+public:
+    using Receiver = std::function<void(std::uint64_t ticket, std::optional<std::string> name)>;
+    explicit LookupChannel(Receiver receiver) : receiver_(std::move(receiver)) {}
+
+    // Hands the answer to the receiver unless the channel is closed; false when it was dropped.
+    // The receiver runs under the channel's lock, on the thread that delivers.
+    bool Deliver(std::uint64_t ticket, std::optional<std::string> name);
+    // No answer reaches the receiver from now on; waits for a delivery under way to end.
+    void Close();
+
+private:
+    std::mutex mutex_;
+    Receiver receiver_;
 };
 
 }  // namespace korvane

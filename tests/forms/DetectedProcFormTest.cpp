@@ -46,7 +46,7 @@ struct DetectedProcFormFixture : ::testing::Test, test::DetectedWindowParts {
                                  "2024.03.15_14:30:06 | EXE INFO ARCHIVED: tool",
                                  "2024.03.15_14:31:00 | NEW PROCESS FOUND: other"})
             log.Append(line);
-        form = std::make_unique<TDetectedProcForm>(Data(), services);
+        form = std::make_unique<TDetectedProcForm>(Data(), services, tcp);
         form->EventLogLoaded();
         form->show();
         QCoreApplication::processEvents();

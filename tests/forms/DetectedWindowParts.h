@@ -1,6 +1,7 @@
 #pragma once
 
 #include "detection/DetectedProcForm.h"
+#include "detection/TcpAvailability.h"
 #include "platform/fake/FakePlatform.h"
 #include "support/RecordingServices.h"
 #include "support/TempFolder.h"
@@ -8,8 +9,15 @@
 
 namespace korvane::test {
 
+// The endpoint tables readable or not, as the test says.
+struct SwitchedTcpAvailability final : TcpAvailability {
+    bool Available = true;
+    bool TCPAvailable() const override { return Available; }
+};
+
 // What a detected-process window is made from in a test: a program folder of its own, a fake
-// machine, a fixed clock at 2024.03.15 14:30:05, an empty cache, log and process table.
+// machine, a fixed clock at 2024.03.15 14:30:05, an empty cache, log and process table, and
+// readable endpoint tables.
 struct DetectedWindowParts {
     TempFolder folder{"tmp", "csv", "ext"};
     FakePlatform platform;
@@ -18,6 +26,7 @@ struct DetectedWindowParts {
     DetectedEventLog log;
     ProcessBarTable bars;
     RecordingServices services;
+    SwitchedTcpAvailability tcp;
 
     DetectedWindowData Data() { return {cache, log, platform, clock, {".", ","}, folder.Path(), bars}; }
 };

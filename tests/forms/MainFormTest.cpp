@@ -12,6 +12,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "DetectedWindowParts.h"
 #include "ShownText.h"
 #include "app/FormSlices.h"
 #include "app/PanelRun.h"
@@ -373,9 +374,10 @@ TEST_F(MainFormFixture, PanelAndSideWindowsShowHintsWhileInactive) {
     ProcessList list;
     TProcessListForm processes(list, services, folder);
     TTopProcForm top(folder, clock, services);
+    test::SwitchedTcpAvailability tcp;
     TDetectedProcForm detected(
         {context->Detected, context->EventLog, platform, clock, {".", ","}, folder.Path(), context->Bars},
-        services);
+        services, tcp);
     TCPUForm cpu(context->Cpu, context->CPULog, context->Options, services);
     for (const QWidget* window :
          std::initializer_list<const QWidget*>{form.get(), &processes, &top, &detected, &cpu})

@@ -36,6 +36,7 @@ std::string FakePlatform::ComputerName() { return Computer; }
 std::string FakePlatform::UserName() { return User; }
 
 std::optional<std::string> FakePlatform::HostNameOf(const std::string& address) {
+    if (const std::shared_ptr<HostNameGate> gate = HeldHostNames) return gate->Pass();
     const auto found = HostNames.find(address);
     if (found == HostNames.end()) return std::nullopt;
     return found->second;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/fake/HostNameGate.h"
 
 namespace korvane {
 
@@ -25,7 +26,8 @@ public:
     ProcessorDescription ReadProcessorDescription() override;
     std::string ComputerName() override;
     std::string UserName() override;
-    // The name of the address in HostNames; safe from any thread while the test leaves it alone.
+    // The name of the address in HostNames, or, while HeldHostNames is set, the gate's answer once
+    // the test releases it; safe from any thread while the test leaves both alone.
     std::optional<std::string> HostNameOf(const std::string& address) override;
     std::filesystem::path ExecutablePath() override;
     std::string ExecutableSuffix() override;
@@ -82,6 +84,7 @@ public:
     std::string Computer = "TESTHOST";
     std::string User = "tester";
     std::map<std::string, std::string> HostNames;
+    std::shared_ptr<HostNameGate> HeldHostNames;
     std::filesystem::path Executable = "/opt/korvane/korvane";
     std::string Suffix;
     std::map<ProcessId, std::uint64_t> WorkingSets;

@@ -1,21 +1,21 @@
-// The network monitor tab of the detected-process window.
+#include "detection/NetworkMonitorTab.h"
+
 #include <QListWidget>
 #include <QMetaObject>
 #include <QThreadPool>
 #include <QTimer>
-#include <charconv>
 
-#include "common/AsciiCase.h"
 #include "common/TextFile.h"
-#include "detection/DetectedProcForm.h"
 #include "detection/IpLocation.h"
 #include "detection/NetworkMonitorLines.h"
+#include "detection/NetworkMonitorTabRules.h"
 #include "detection/ProcessDetection.h"
+#include "detection/TcpAvailability.h"
+#include "ui/CommonTexts.h"
 #include "ui/ElidedText.h"
-#include "ui/HintText.h"
 #include "ui/SoundEffects.h"
 #include "ui/WindowServices.h"
-#include "ui_DetectedProcForm.h"
+#include "ui_NetworkMonitorTab.h"
 
 namespace korvane {
 
@@ -25,32 +25,39 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // Look-ups waiting on a slow resolver each hold a thread; a few may wait side by side.
 constexpr int LookupThreadCount = 4;
-constexpr const char* TryingText = "Trying to get host name ...";
-constexpr const char* NoLookupTimeText = "00:00:000";
-constexpr const char* AutoStoppedText = "TCP/UDP Monitoring auto stopped!";
-constexpr const char* AutoStoppedMessage =
-    "TCP/UDP Monitoring auto stopped, because process is no longer running! Please select another process "
-    "from "
-    "the list!";
-
-std::optional<ProcessId> PidOf(const QString& text) {
-    const std::string digits = text.trimmed().toStdString();
-    ProcessId pid = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-    return pid;
-}
 
 }  // namespace
 
-void TDetectedProcForm::MonitorCreate() {
+TNetworkMonitorTab::TNetworkMonitorTab(Platform& platform, Clock& clock, std::filesystem::path folder,
+                                       const ProcessBarTable& processBars, WindowServices& windowServices,
+                                       const TcpAvailability& tcpTables, QWidget* parent)
+    : QWidget(parent),
+      os(platform),
+      time(clock),
+      programFolder(std::move(folder)),
+      bars(processBars),
+      services(windowServices),
+      tcp(tcpTables),
+      ui(std::make_unique<Ui::TNetworkMonitorTab>()),
+      pictures(programFolder / "pic"),
+      // Runs on a look-up thread: the answer is only posted, to be shown on the window's thread.
+      answers(std::make_shared<LookupChannel>([this](std::uint64_t ticket, std::optional<std::string> name) {
+          QMetaObject::invokeMethod(
+              this,
+              [this, ticket, name = std::move(name)] {
+                  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now() - lookupStart);
+                  ShowLookup(ticket, name, elapsed.count());
+              },
+              Qt::QueuedConnection);
+      })),
+      lookupThreads(std::make_unique<QThreadPool>()) {
+    ui->setupUi(this);
     TimerMonitor = new QTimer(this);
     TimerMonitor->setInterval(MonitorIntervalMs);
-    lookupThreads = std::make_unique<QThreadPool>();
     lookupThreads->setMaxThreadCount(LookupThreadCount);
     ui->LB2->clear();
     ui->MC1->clear();
-    ui->PBar2->setStyleSheet(ui->PBar1->styleSheet());
     ui->PBar2->setRange(0, 100);
     ui->PBar2->setValue(0);
     ui->BitBtnStart->setEnabled(false);
@@ -74,14 +81,25 @@ void TDetectedProcForm::MonitorCreate() {
     connect(ui->BitBtnIPLocation, &QPushButton::clicked, this, [this] { BitBtnIPLocationClick(); });
 }
 
-void TDetectedProcForm::ShowTrafficLight(bool on) {
+TNetworkMonitorTab::~TNetworkMonitorTab() {
+    // From here on no answer reaches this window; an answer being posted is waited for, and one
+    // already posted is removed with the window's events.
+    answers->Close();
+    // Questions not yet started are dropped. A thread still in the resolver may stay there as long
+    // as the resolver likes, and joining it would hold the program's end: a pool that is not done
+    // at once is left to the process's exit. Its threads hold only the channel and the address.
+    lookupThreads->clear();
+    if (!lookupThreads->waitForDone(0)) static_cast<void>(lookupThreads.release());
+}
+
+void TNetworkMonitorTab::ShowTrafficLight(bool on) {
     if (trafficLightOn == on) return;
     trafficLightOn = on;
     ShowPicture(*ui->ImageTrafficLight, pictures.Get(on ? "trafficlight_on.bmp" : "trafficlight_off.bmp"));
 }
 
 // The picture of the selected connection emptied and hidden.
-void TDetectedProcForm::ClearConnectionDetails() {
+void TNetworkMonitorTab::ClearConnectionDetails() {
     ui->ModMemo1->clear();
     for (QLabel* label : {ui->LabelState, ui->LabelLocalIP, ui->LabelLocalPort, ui->LabelRemoteIP,
                           ui->LabelRemotePort, ui->LabelHostName})
@@ -91,18 +109,18 @@ void TDetectedProcForm::ClearConnectionDetails() {
         widget->setVisible(false);
 }
 
-void TDetectedProcForm::MC1DropDown() {
+void TNetworkMonitorTab::MC1DropDown() {
     const int previous = ui->MC1->currentIndex();
     ui->MC1->clear();
     // Each item keeps the process it stands for, since its text may hold anything after the PID.
-    for (const MonitorChoice& item : MonitorChoiceItems(data.Bars, data.OS))
+    for (const MonitorChoice& item : MonitorChoiceItems(bars, os))
         ui->MC1->addItem(Q(item.Text), QStringList{Q(item.PID), Q(item.Image)});
     const int count = ui->MC1->count();
     if (count > 0) ui->MC1->setCurrentIndex(previous >= 0 && previous < count ? previous : 0);
     ui->BitBtnStart->setEnabled(count > 0);
 }
 
-void TDetectedProcForm::MC1Click() {
+void TNetworkMonitorTab::MC1Click() {
     services.PlaySound(wave::CheckBox);
     const QStringList choice = ui->MC1->currentData().toStringList();
     if (choice.size() != 2) return;
@@ -110,9 +128,9 @@ void TDetectedProcForm::MC1Click() {
     ui->LabelImage->setText(choice[1]);
 }
 
-void TDetectedProcForm::BitBtnStartClick() {
-    const auto pid = PidOf(ui->LabelPID->text());
-    if (!tcpAvailable() || !pid) return;
+void TNetworkMonitorTab::BitBtnStartClick() {
+    const auto pid = ParseMonitoredPid(ui->LabelPID->text().toStdString());
+    if (!tcp.TCPAvailable() || !pid) return;
     services.PlaySound(wave::Start);
     ui->BitBtnStart->setVisible(false);
     ui->BitBtnStop->setVisible(true);
@@ -125,32 +143,30 @@ void TDetectedProcForm::BitBtnStartClick() {
     ClearConnectionDetails();
     ui->LabelDNSWarning->setVisible(false);
     ui->LabelDNSTime->setText(NoLookupTimeText);
-    SetElidedText(*ui->LabelStatus, QStringLiteral("PLEASE WAIT..."));
-    monitorLogPath = MonitorLogPath(
-        data.ProgramFolder, MonitorLogFileName(data.Time.Now(), ui->LabelImage->text().toStdString()));
+    SetElidedText(*ui->LabelStatus, MonitorPleaseWaitText);
+    monitorLogPath =
+        MonitorLogPath(programFolder, MonitorLogFileName(time.Now(), ui->LabelImage->text().toStdString()));
     SetElidedText(*ui->LabelLogFile, Q(monitorLogPath.string()));
     monitor.Start(*pid);
 }
 
-void TDetectedProcForm::TimerMonitorTimer() {
-    const int progress = ui->PBar2->value();
-    ui->PBar2->setValue(progress >= ui->PBar2->maximum() ? 0 : progress + 1);
+void TNetworkMonitorTab::TimerMonitorTimer() {
+    ui->PBar2->setValue(NextMonitorProgress(ui->PBar2->value(), ui->PBar2->maximum()));
     const std::string pidText = ui->LabelPID->text().toStdString();
     const std::string image = ui->LabelImage->text().toStdString();
     if (!pidText.empty()) {
         const ProcessId pids[] = {monitor.MonitoredPID()};
-        const MonitorTick tick = monitor.Tick(data.OS.ReadEndpoints(pids));
+        const MonitorTick tick = monitor.Tick(os.ReadEndpoints(pids));
         for (const std::vector<std::string>& written : tick.Written) {
             for (const std::string& line : written) ui->LB2->addItem(Q(line));
-            // The last line of the set, not the separator after it.
-            if (!ui->LB2->hasFocus()) ui->LB2->setCurrentRow(ui->LB2->count() - 2);
+            if (!ui->LB2->hasFocus()) ui->LB2->setCurrentRow(LastLineOfWrittenSet(ui->LB2->count()));
             services.PlaySound(wave::TcpActivity);
             services.SetStatusLine(NetActivityText(image));
         }
         SetElidedText(*ui->LabelStatus, Q(tick.Status()));
         ShowTrafficLight(tick.Active());
     }
-    if (!MonitoredProcessRunning(data.Bars, pidText, image)) {
+    if (!MonitoredProcessRunning(bars, pidText, image)) {
         BitBtnStopClick();
         ui->BitBtnStart->setEnabled(false);
         services.SetStatusLine(AutoStoppedText);
@@ -160,7 +176,7 @@ void TDetectedProcForm::TimerMonitorTimer() {
     ui->LabelCount->setText(QString::number(ui->LB2->count()));
 }
 
-void TDetectedProcForm::BitBtnStopClick() {
+void TNetworkMonitorTab::BitBtnStopClick() {
     services.PlaySound(wave::Stop);
     ui->BitBtnStart->setVisible(true);
     ui->BitBtnStop->setVisible(false);
@@ -174,72 +190,65 @@ void TDetectedProcForm::BitBtnStopClick() {
     ShowTrafficLight(false);
 }
 
-void TDetectedProcForm::BitBtnOpenLogClick() {
+void TNetworkMonitorTab::BitBtnOpenLogClick() {
     services.PlaySound(wave::Function);
-    const QString shown = ui->LabelLogFile->text();
-    if (shown == "-" || shown.isEmpty() || monitorLogPath.empty()) return;
+    if (!MonitorLogNamed(ui->LabelLogFile->text().toStdString(), !monitorLogPath.empty())) return;
     const Status saved = WriteLinesCrlf(monitorLogPath, monitor.Log());
-    if (!saved) services.ShowStandardMessage(WithReason("File Save Error!", saved.Error));
+    if (!saved) services.ShowStandardMessage(WithReason(MonitorLogSaveErrorText, saved.Error));
     std::error_code error;
     if (std::filesystem::exists(monitorLogPath, error) && !services.ShellOpen(monitorLogPath.string()))
-        services.ShowStandardMessage("File Open Error!");
+        services.ShowStandardMessage(FileOpenErrorText);
 }
 
-void TDetectedProcForm::LB2Click() {
+void TNetworkMonitorTab::LB2Click() {
     services.PlaySound(wave::RowSelect);
     const QListWidgetItem* item = ui->LB2->currentItem();
     const MonitorLineDetails line = ParseMonitorLine(item ? item->text().toStdString() : std::string());
     ClearConnectionDetails();
-    const bool connection = line.Kind != MonitorLineKind::Other;
     ui->ModMemo1->setPlainText(Q(line.Description));
     ui->LabelState->setText(Q(line.State));
     ui->LabelLocalIP->setText(Q(line.LocalAddress));
     ui->LabelLocalPort->setText(Q(line.LocalPort));
     ui->LabelRemoteIP->setText(Q(line.RemoteAddress));
     ui->LabelRemotePort->setText(Q(line.RemotePort));
-    const bool local = !line.LocalAddress.empty();
-    const bool remote = !line.RemoteAddress.empty();
+    const ConnectionParts parts = ConnectionPartsOf(line);
     for (QWidget* widget :
          std::initializer_list<QWidget*>{ui->ShapeLeft, ui->ImageConsole, ui->LabelLocalIP, ui->LabelState})
-        widget->setVisible(local);
-    ui->LabelLocalPort->setVisible(!line.LocalPort.empty());
-    ui->ShapeRight->setVisible(remote);
-    ui->LabelRemoteIP->setVisible(remote);
-    ui->LabelRemotePort->setVisible(!line.RemotePort.empty());
-    if (!connection) {
-        DropLookup();
-        return;
+        widget->setVisible(parts.Local);
+    ui->LabelLocalPort->setVisible(parts.LocalPort);
+    ui->ShapeRight->setVisible(parts.Remote);
+    ui->LabelRemoteIP->setVisible(parts.Remote);
+    ui->LabelRemotePort->setVisible(parts.RemotePort);
+    switch (line.Kind) {
+        case MonitorLineKind::Tcp:
+            ResolveHostName(line.RemoteAddress, !ui->LabelRemoteIP->isHidden());
+            break;
+        case MonitorLineKind::Udp:
+            ResolveHostName({}, !ui->LabelLocalIP->isHidden());
+            break;
+        case MonitorLineKind::Other:
+            DropLookup();
+            break;
     }
-    if (line.Kind == MonitorLineKind::Tcp)
-        ResolveHostName(line.RemoteAddress, !ui->LabelRemoteIP->isHidden());
-    else
-        ResolveHostName({}, !ui->LabelLocalIP->isHidden());
 }
 
-void TDetectedProcForm::CBResolveClick() {
+void TNetworkMonitorTab::CBResolveClick() {
     services.PlaySound(wave::CheckBox);
     ResolveHostName(ui->LabelRemoteIP->text().toStdString(), !ui->LabelRemoteIP->isHidden());
 }
 
-void TDetectedProcForm::ResolveHostName(const std::string& ip, bool allowed) {
+void TNetworkMonitorTab::ResolveHostName(const std::string& ip, bool allowed) {
     DropLookup();
-    const std::string address(TrimBlanks(ip));
-    if (ui->CBResolve->isChecked() && !address.empty() && allowed) {
+    if (const auto address = AddressToLookUp(ui->CBResolve->isChecked(), ip, allowed)) {
         ui->LabelDNSWarning->setVisible(false);
-        ui->LabelHostName->setText(TryingText);
-        ui->LabelDNSTime->setText("Calculating ...");
+        ui->LabelHostName->setText(TryingHostNameText);
+        ui->LabelDNSTime->setText(CalculatingLookupText);
         const std::uint64_t ticket = lookups.Begin();
         lookupStart = std::chrono::steady_clock::now();
-        lookupThreads->start([this, ticket, address] {
-            std::optional<std::string> name = data.OS.HostNameOf(address);
-            QMetaObject::invokeMethod(
-                this,
-                [this, ticket, name = std::move(name)] {
-                    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::steady_clock::now() - lookupStart);
-                    ShowLookup(ticket, name, elapsed.count());
-                },
-                Qt::QueuedConnection);
+        // The thread holds nothing of the window: the platform, which outlives every window, and
+        // the channel, which drops the answer once the window is gone.
+        lookupThreads->start([&platform = os, channel = answers, ticket, address = *address] {
+            channel->Deliver(ticket, platform.HostNameOf(address));
         });
         QTimer::singleShot(std::chrono::milliseconds(ReverseLookupLimitMs), this,
                            [this, ticket] { ShowLookup(ticket, std::nullopt, ReverseLookupLimitMs); });
@@ -248,26 +257,27 @@ void TDetectedProcForm::ResolveHostName(const std::string& ip, bool allowed) {
 }
 
 // Whatever was asked before is no longer wanted: its answer would describe another line.
-void TDetectedProcForm::DropLookup() {
+void TNetworkMonitorTab::DropLookup() {
     if (!lookups.Cancel()) return;
     ui->LabelDNSTime->setText(NoLookupTimeText);
-    if (ui->LabelHostName->text() == TryingText) ui->LabelHostName->clear();
+    ui->LabelHostName->setText(Q(HostNameAfterDrop(ui->LabelHostName->text().toStdString())));
 }
 
-void TDetectedProcForm::ShowLookup(std::uint64_t ticket, const std::optional<std::string>& name,
-                                   std::int64_t elapsedMs) {
+void TNetworkMonitorTab::ShowLookup(std::uint64_t ticket, const std::optional<std::string>& name,
+                                    std::int64_t elapsedMs) {
     if (!lookups.Accept(ticket)) return;
-    ui->LabelHostName->setText(name ? Q(*name) : QString("no info"));
-    ui->LabelDNSTime->setText(Q(LookupTimeText(elapsedMs)));
-    ui->LabelDNSWarning->setVisible(SlowLookup(elapsedMs));
+    const LookupAnswerView answer = LookupAnswerViewOf(name, elapsedMs);
+    ui->LabelHostName->setText(Q(answer.HostName));
+    ui->LabelDNSTime->setText(Q(answer.Time));
+    ui->LabelDNSWarning->setVisible(answer.Slow);
 }
 
-void TDetectedProcForm::BitBtnIPLocationClick() {
+void TNetworkMonitorTab::BitBtnIPLocationClick() {
     if (ui->LabelRemoteIP->isHidden()) return;
     const auto page =
         IpLocationAddress(ui->MCIPLocation->currentIndex(), ui->LabelRemoteIP->text().toStdString());
     if (!page) return;
-    if (!services.ShellOpen(*page)) services.ShowMessageDialog("Webpage Open Error!");
+    if (!services.ShellOpen(*page)) services.ShowMessageDialog(WebpageOpenErrorText);
 }
 
 }  // namespace korvane
