@@ -1,0 +1,190 @@
+// windows.h comes before the headers that build on it (sockets first, where used).
+// clang-format off
+#include <windows.h>
+#include <psapi.h>
+#include <tlhelp32.h>
+// clang-format on
+
+#include <vector>
+
+#include "platform/windows/WideText.h"
+#include "platform/windows/WindowsPlatform.h"
+
+namespace korvane {
+
+using windows::Handle;
+using windows::Utf8;
+
+namespace {
+
+constexpr ProcessId IdlePID = 0;
+constexpr ProcessId SystemPID = 4;
+
+// Opening fails with an invalid parameter when no process has the PID any more.
+ImagePath OpenFailure(DWORD error) {
+    if (error == ERROR_INVALID_PARAMETER) return {ImagePathKind::Gone, {}};
+    return {ImagePathKind::Failed, windows::ErrorText(error)};
+}
+
+ImagePath ImagePathOf(HANDLE process) {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD length = static_cast<DWORD>(buffer.size());
+        if (::QueryFullProcessImageNameW(process, 0, buffer.data(), &length)) {
+            return {ImagePathKind::Found, Utf8(std::wstring_view(buffer.data(), length))};
+        }
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_INSUFFICIENT_BUFFER || buffer.size() >= 32768) {
+            // A process that has exited but is still held open has no image any more.
+            DWORD code = 0;
+            if (::GetExitCodeProcess(process, &code) && code != STILL_ACTIVE)
+                return {ImagePathKind::Gone, {}};
+            return {ImagePathKind::Failed, windows::ErrorText(error)};
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::uint64_t WorkingSetOf(HANDLE process) {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    return ::GetProcessMemoryInfo(process, &counters, sizeof counters) ? counters.WorkingSetSize : 0;
+}
+
+// The creation time and the user plus kernel time of the process, in 100-nanosecond ticks.
+bool ProcessTimes(HANDLE process, std::uint64_t& created, std::uint64_t& cpu) {
+    FILETIME creation{}, exit{}, kernel{}, user{};
+    if (!::GetProcessTimes(process, &creation, &exit, &kernel, &user)) return false;
+    created = windows::Ticks(creation);
+    cpu = windows::Ticks(kernel) + windows::Ticks(user);
+    return true;
+}
+
+std::string OwnerOf(HANDLE process) {
+    HANDLE tokenHandle = nullptr;
+    if (!::OpenProcessToken(process, TOKEN_QUERY, &tokenHandle)) return {};
+    const Handle token(tokenHandle);
+    DWORD bytes = 0;
+    ::GetTokenInformation(token.Get(), TokenUser, nullptr, 0, &bytes);
+    std::vector<unsigned char> buffer(bytes);
+    if (bytes == 0 || !::GetTokenInformation(token.Get(), TokenUser, buffer.data(), bytes, &bytes)) return {};
+    const auto* user = reinterpret_cast<const TOKEN_USER*>(buffer.data());
+    wchar_t name[256], domain[256];
+    DWORD nameLength = 256, domainLength = 256;
+    SID_NAME_USE use{};
+    if (!::LookupAccountSidW(nullptr, user->User.Sid, name, &nameLength, domain, &domainLength, &use))
+        return {};
+    return Utf8(std::wstring_view(name, nameLength));
+}
+
+Handle OpenForQuery(ProcessId pid, DWORD extraRights = 0) {
+    return Handle(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | extraRights, FALSE, pid));
+}
+
+// Every process of a Toolhelp snapshot with its name; each listed process is opened once for the
+// path, working set and, when details is given, its times and owner.
+std::vector<ProcessSample> Enumerate(std::vector<ProcessDetails>* details) {
+    std::vector<ProcessSample> processes;
+    Handle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot.Valid()) return processes;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = ::Process32FirstW(snapshot.Get(), &entry); more;
+         more = ::Process32NextW(snapshot.Get(), &entry)) {
+        ProcessSample sample{
+            .PID = entry.th32ProcessID, .ImageName = Utf8(entry.szExeFile), .WorkingSetBytes = 0, .Path = {}};
+        ProcessDetails detail;
+        if (sample.PID == IdlePID || sample.PID == SystemPID) {
+            sample.Path = {ImagePathKind::Failed, {}};
+        } else if (const Handle process = OpenForQuery(sample.PID); process.Valid()) {
+            sample.Path = ImagePathOf(process.Get());
+            sample.WorkingSetBytes = WorkingSetOf(process.Get());
+            if (details != nullptr) {
+                detail.Read = ProcessTimes(process.Get(), detail.StartTime, detail.CpuTime);
+                detail.User = OwnerOf(process.Get());
+            }
+        } else {
+            sample.Path = OpenFailure(::GetLastError());
+        }
+        if (sample.Path.Kind == ImagePathKind::Gone) continue;
+        processes.push_back(std::move(sample));
+        if (details != nullptr) details->push_back(std::move(detail));
+    }
+    return processes;
+}
+
+}  // namespace
+
+std::uint64_t WindowsPlatform::ReadWorkingSetSize(ProcessId pid) {
+    const Handle process = OpenForQuery(pid);
+    return process.Valid() ? WorkingSetOf(process.Get()) : 0;
+}
+
+std::vector<ProcessSample> WindowsPlatform::EnumerateProcesses() { return Enumerate(nullptr); }
+
+DetailedProcesses WindowsPlatform::EnumerateProcessesWithDetails() {
+    DetailedProcesses result;
+    result.Processes = Enumerate(&result.Details);
+    // The time every processor has counted together: kernel time holds idle time.
+    FILETIME idle{}, kernel{}, user{};
+    if (::GetSystemTimes(&idle, &kernel, &user))
+        result.MachineCpuTime = windows::Ticks(kernel) + windows::Ticks(user);
+    return result;
+}
+
+ImagePath WindowsPlatform::QueryProcessImagePath(ProcessId pid) {
+    const Handle process = OpenForQuery(pid);
+    if (!process.Valid()) return OpenFailure(::GetLastError());
+    return ImagePathOf(process.Get());
+}
+
+std::string WindowsPlatform::ImagePathWarningText() {
+    // An elevated program opens every process a user can see; what it cannot open no right would.
+    HANDLE tokenHandle = nullptr;
+    TOKEN_ELEVATION elevation{};
+    DWORD bytes = 0;
+    if (::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &tokenHandle)) {
+        const Handle token(tokenHandle);
+        if (::GetTokenInformation(token.Get(), TokenElevation, &elevation, sizeof elevation, &bytes) &&
+            elevation.TokenIsElevated != 0) {
+            return {};
+        }
+    }
+    return "The executables of other users' processes can be read only when Korvane runs as administrator.";
+}
+
+SystemProcesses WindowsPlatform::SystemProcessIds() {
+    return {IdlePID, "[System Idle Process - kernel threads]", SystemPID, "[Windows internal System process]",
+            true};
+}
+
+Result<ProcessIdentity> WindowsPlatform::IdentifyProcess(ProcessId pid) {
+    const Handle process = OpenForQuery(pid);
+    std::uint64_t created = 0, cpu = 0;
+    DWORD code = 0;
+    if (!process.Valid() || !ProcessTimes(process.Get(), created, cpu) ||
+        (::GetExitCodeProcess(process.Get(), &code) && code != STILL_ACTIVE)) {
+        return Result<ProcessIdentity>::Failure(ProcessNoLongerRunningText);
+    }
+    return ProcessIdentity{pid, created};
+}
+
+Status WindowsPlatform::TerminateProcess(const ProcessIdentity& identity) {
+    const Handle process = OpenForQuery(identity.PID, PROCESS_TERMINATE | SYNCHRONIZE);
+    if (!process.Valid()) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_INVALID_PARAMETER) return Status::Failure(ProcessNoLongerRunningText);
+        return Status::Failure(windows::ErrorText(error));
+    }
+    // The handle holds this very process: from here its PID cannot pass to another one.
+    std::uint64_t created = 0, cpu = 0;
+    DWORD code = 0;
+    if (!ProcessTimes(process.Get(), created, cpu) || created != identity.StartTime ||
+        (::GetExitCodeProcess(process.Get(), &code) && code != STILL_ACTIVE)) {
+        return Status::Failure(ProcessNoLongerRunningText);
+    }
+    if (!::TerminateProcess(process.Get(), 1)) return Status::Failure(windows::ErrorText(::GetLastError()));
+    return Status::Success();
+}
+
+}  // namespace korvane

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/TextFile.h"
+#include "platform/OwnProgram.h"
+#include "platform/windows/WindowsPlatform.h"
+#include "support/FileBytes.h"
+#include "support/TempFolder.h"
+#include "support/WaitUntil.h"
+
+namespace korvane {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+fs::path ArgumentEcho() { return OwnExecutablePath().parent_path() / KORVANE_ARGUMENT_ECHO; }
+
+// The echo program copied under a name of the test's choosing.
+fs::path EchoCopy(const fs::path& folder, const std::wstring& name) {
+    fs::create_directories(folder);
+    const fs::path copy = folder / name;
+    fs::copy_file(ArgumentEcho(), copy);
+    return copy;
+}
+
+// Runs the program to its end and gives what it wrote.
+std::string RunAndRead(WindowsPlatform& platform, const std::vector<std::string>& arguments,
+                       const fs::path& outputFile) {
+    auto started = platform.StartProgram(arguments, outputFile);
+    EXPECT_TRUE(started) << started.Error();
+    if (!started) return {};
+    EXPECT_TRUE(test::WaitUntil([&] { return started.Value()->HasEnded(); }, 60s));
+    EXPECT_EQ(started.Value()->ExitStatus(), 0);
+    return test::ReadBytes(outputFile);
+}
+
+// A program in a folder and under a name holding blanks and an ampersand gets arguments holding
+// quotes, ampersands and redirections each as one argument, and no command interpreter runs any
+// of it: the file a shell would have made is never made.
+TEST(WindowsPrograms, ArgumentsReachTheChildWholeAndNothingElseRuns) {
+    WindowsPlatform platform;
+    const test::TempFolder folder;
+    const fs::path program = EchoCopy(folder / L"a folder & more", L"echo me & you.exe");
+    const fs::path pwned = folder / "pwned.txt";
+    const std::vector<std::string> arguments = {
+        program.string(), "two words", "say \"hi\" & exit",      "\" & echo x > " + pwned.string() + " & \"",
+        "C:\\trailing\\", "",          "p\xC3\xA4ssw\xC3\xB6rd",
+    };
+    const std::string output = RunAndRead(platform, arguments, folder / "out.txt");
+    std::string expected;
+    for (std::size_t i = 1; i < arguments.size(); ++i) expected += arguments[i] + "\n";
+    EXPECT_EQ(output, expected);
+    EXPECT_FALSE(fs::exists(pwned));
+}
+
+// A program that is not there cannot start: the reason goes into the output file, and the program
+// counts as ended without an exit status.
+TEST(WindowsPrograms, AMissingProgramWritesWhyAndHasEnded) {
+    WindowsPlatform platform;
+    const test::TempFolder folder;
+    auto started = platform.StartProgram({(folder / "missing.exe").string(), "x"}, folder / "out.txt");
+    ASSERT_TRUE(started) << started.Error();
+    EXPECT_TRUE(started.Value()->HasEnded());
+    EXPECT_EQ(started.Value()->ExitStatus(), std::nullopt);
+    EXPECT_NE(test::ReadBytes(folder / "out.txt").find("missing.exe"), std::string::npos);
+}
+
+TEST(WindowsPrograms, AnOutputFileThatCannotBeMadeIsAFailure) {
+    WindowsPlatform platform;
+    const test::TempFolder folder;
+    EXPECT_FALSE(platform.StartProgram({ArgumentEcho().string()}, folder / "no folder" / "out.txt"));
+}
+
+// A child is ended by its identity, but not by an identity whose start time is another's: that
+// is a process that ended, whose PID may have passed on.
+TEST(WindowsPrograms, AChildIsTerminatedByItsIdentityAndAStaleOneIsRefused) {
+    WindowsPlatform platform;
+    const test::TempFolder folder;
+    const fs::path program = EchoCopy(folder, L"waiting child.exe");
+    auto started = platform.StartProgram({program.string(), "--wait"}, folder / "out.txt");
+    ASSERT_TRUE(started) << started.Error();
+
+    std::optional<ProcessId> pid;
+    ASSERT_TRUE(test::WaitUntil(
+        [&] {
+            for (const ProcessSample& process : platform.EnumerateProcesses())
+                if (process.Path.Kind == ImagePathKind::Found &&
+                    fs::path(process.Path.Text).filename() == program.filename())
+                    pid = process.PID;
+            return pid.has_value();
+        },
+        30s));
+    const Result<ProcessIdentity> identity = platform.IdentifyProcess(*pid);
+    ASSERT_TRUE(identity) << identity.Error();
+
+    const Status stale = platform.TerminateProcess({*pid, identity->StartTime + 1});
+    EXPECT_EQ(stale.Error, ProcessNoLongerRunningText);
+    EXPECT_FALSE(started.Value()->HasEnded());
+
+    const Status ended = platform.TerminateProcess(identity.Value());
+    EXPECT_TRUE(ended) << ended.Error;
+    EXPECT_TRUE(test::WaitUntil([&] { return started.Value()->HasEnded(); }, 30s));
+    EXPECT_EQ(started.Value()->ExitStatus(), 1);
+    EXPECT_EQ(platform.TerminateProcess(identity.Value()).Error, ProcessNoLongerRunningText);
+}
+
+}  // namespace
+}  // namespace korvane
