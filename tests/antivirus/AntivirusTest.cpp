@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "antivirus/Antivirus.h"
+#include "antivirus/ScanCommand.h"
 #include "common/TextFile.h"
 #include "platform/fake/FakePlatform.h"
 #include "platform/windows/WindowsAntivirus.h"
@@ -151,7 +152,7 @@ TEST_F(ScanFixture, AProcessScanStartsTheScannerOnThePathAndShowsTheWindow) {
                                         "/tmp/a;touch PWNED;b"}));
     EXPECT_EQ(platform.Started[0].OutputFile, folder / "log" / "20240315143005_CLAMAVlog.txt");
     EXPECT_EQ(Record(), "/usr/bin/clamdscan --config-file=/t/c.conf --fdpass -- '/tmp/a;touch PWNED;b' > " +
-                            (folder / "log" / "20240315143005_CLAMAVlog.txt").string() + " 2>&1");
+                            ShellQuote((folder / "log" / "20240315143005_CLAMAVlog.txt").string()) + " 2>&1");
     ASSERT_EQ(window.shown.size(), 1u);
     const ScanStart& shown = window.shown[0];
     EXPECT_EQ(shown.Items, "a;touch PWNED;b");
@@ -256,9 +257,9 @@ TEST_F(ScanFixture, TheMemoryScanCoversEveryRunningExecutableOnce) {
     // The record repeats both runs, the second adding to the log.
     const std::string record = ReadFileBytes(folder / "log" / "antivir.sh").value_or("");
     EXPECT_NE(record.find("--file-list="), std::string::npos);
-    EXPECT_NE(
-        record.find("-- '/tmp/cr\rname' '/tmp/new\nline' '/tmp/tab\tname' >> " + log.string() + " 2>&1\n"),
-        std::string::npos)
+    EXPECT_NE(record.find("-- '/tmp/cr\rname' '/tmp/new\nline' '/tmp/tab\tname' >> " +
+                          ShellQuote(log.string()) + " 2>&1\n"),
+              std::string::npos)
         << record;
 }
 

@@ -36,6 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"\"\" ''", {"", ""}}, SplitCase{"\"unclosed rest", {"unclosed rest"}},
                       SplitCase{"'unclosed", {"unclosed"}}, SplitCase{"trailing\\", {"trailing\\"}}));
 
+#ifndef _WIN32
 // What /bin/sh makes of a command line: each word it passes, one per line.
 std::string ShellWords(const std::string& commandLine, const test::TempFolder& folder) {
     const auto script = folder / "words.sh";
@@ -48,6 +49,7 @@ std::string ShellWords(const std::string& commandLine, const test::TempFolder& f
     }
     return out;
 }
+#endif
 
 TEST(ShellQuote, TheShellReadsEveryWordBackUnchangedAndRunsNothing) {
     test::TempFolder folder;
@@ -72,8 +74,11 @@ TEST(ShellQuote, TheShellReadsEveryWordBackUnchangedAndRunsNothing) {
         line += ShellQuote(word) + " ";
         expected += "[" + word + "]";
     }
+    // The words are read back by a POSIX shell, which Windows has not.
+#ifndef _WIN32
     EXPECT_EQ(ShellWords(line, folder), expected);
     EXPECT_FALSE(std::filesystem::exists(folder / "PWNED"));
+#endif
     EXPECT_EQ(ShellQuote("/usr/bin/clamdscan"), "/usr/bin/clamdscan");
     EXPECT_EQ(ShellQuote("it's"), "'it'\\''s'");
 }

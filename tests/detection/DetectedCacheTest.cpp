@@ -123,7 +123,7 @@ TEST(DetectedRecord, LongTextsAreCutWithoutSplittingACharacter) {
 
 struct CacheFileFixture : ::testing::Test {
     test::TempFolder folder{"tmp"};
-    fs::path file = folder / "tmp/Detected.dat";
+    fs::path file = folder / "tmp" / "Detected.dat";
 
     void WriteRecords(const std::vector<TDetectedProcData>& records, std::size_t extraBytes = 0) {
         std::ofstream out(file, std::ios::binary);

@@ -106,7 +106,8 @@ TEST_P(UnreadableStoredFile, IsToldAndLeftAsItWasAfterAStartAndAClose) {
     if (c.Kind == Blocker::NoPermission && !test::PermissionBitsKeepOwnerOut())
         GTEST_SKIP() << "permission bits keep no owner out here (root, or Windows); the FIFO and folder rows "
                         "cover the rule";
-    const fs::path path = folder / c.File;
+    // With the system's separator, as the program names the file.
+    const fs::path path = (folder / c.File).make_preferred();
     const std::string content = "held content\r\n";
     switch (c.Kind) {
         case Blocker::Fifo:
@@ -114,7 +115,7 @@ TEST_P(UnreadableStoredFile, IsToldAndLeftAsItWasAfterAStartAndAClose) {
             break;
         case Blocker::Folder:
             fs::create_directory(path);
-            std::ofstream(path / "inside") << content;
+            std::ofstream(path / "inside", std::ios::binary) << content;
             break;
         case Blocker::NoPermission:
             std::ofstream(path, std::ios::binary) << content;

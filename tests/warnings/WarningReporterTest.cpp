@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "common/TextFile.h"
 #include "support/TempFolder.h"
 #include "support/TestDoubles.h"
@@ -65,6 +67,9 @@ TEST_P(MailerEnds, AreToldOnceByTheirExitStatus) {
     EXPECT_EQ(host.calls, GetParam().told);
 }
 
+// A file of the tmp folder as the event line names it, with the system's separator.
+std::string InTmp(const char* name) { return (std::filesystem::path("tmp") / name).string(); }
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, MailerEnds,
     ::testing::Values(
@@ -73,14 +78,14 @@ INSTANTIATE_TEST_SUITE_P(
         MailerEndCase{"Failed",
                       1,
                       {"warning E-mail sending failed: 2024.03.15 14:30:05 (see the mail log)",
-                       "event 2024.03.15_14:30:05 | E-MAIL SENDING FAILED: Tavrel ended with status 1, see "
-                       "tmp/EmailLog.txt"}},
+                       "event 2024.03.15_14:30:05 | E-MAIL SENDING FAILED: Tavrel ended with status 1, see " +
+                           InTmp("EmailLog.txt")}},
         MailerEndCase{
             "EndedWithoutStatus",
             std::nullopt,
             {"warning E-mail sending failed: 2024.03.15 14:30:05 (see the mail log)",
-             "event 2024.03.15_14:30:05 | E-MAIL SENDING FAILED: Tavrel did not run to its end, see "
-             "tmp/TavrelOutput.txt"}}),
+             "event 2024.03.15_14:30:05 | E-MAIL SENDING FAILED: Tavrel did not run to its end, see " +
+                 InTmp("TavrelOutput.txt")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReporterFixture, TwoMailersRunningAtOnceAreEachToldWhenTheyEnd) {
