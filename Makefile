@@ -3,18 +3,21 @@
 #            check that no system call is made outside the platform backends (and that the logic
 #            and the fake backend build for Windows), run every test, then the logic tests again
 #            under AddressSanitizer and UndefinedBehaviorSanitizer.
+# make test-windows: cross-build the Qt-free logic, the fake and the Windows backend with their tests
+#            for Windows (MinGW-w64) and run them under Wine; make test runs it last.
 # make fuzz: run every fuzzer of the readers for FUZZ_SECONDS each (make test runs them briefly).
 # make bench: build with the benchmarks and run them.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+WINDOWS_BUILD ?= build-windows
 # How long make fuzz runs each fuzzer, in seconds (make test runs each for a few).
 FUZZ_SECONDS ?= 600
 JOBS ?= $(shell nproc)
 # Options the targets below add to the configuration of $(BUILD); a plain build keeps what is set.
 CMAKE_OPTIONS ?=
 
-.PHONY: all deps build run test test-asan check-platform test-fuzz fuzz fuzz-build bench clean
+.PHONY: all deps build run test test-asan check-platform test-fuzz test-windows fuzz fuzz-build bench clean
 
 all: build
 
@@ -34,6 +37,7 @@ test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-asan
 	@$(MAKE) --no-print-directory test-fuzz
+	@$(MAKE) --no-print-directory test-windows
 
 # Only the platform check, against the configured $(BUILD).
 check-platform:
@@ -43,6 +47,15 @@ test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVANE_WITH_QT=OFF -DKORVANE_BENCH=OFF -DKORVANE_SANITIZE=ON -DKORVANE_WERROR=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The Windows build has neither Qt nor libcurl (Debian ships no MinGW build of either): the logic,
+# the fake and the Windows backend with their tests, each test program run whole under Wine.
+test-windows: deps
+	@cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DKORVANE_PLATFORM=windows -DKORVANE_WITH_QT=OFF -DKORVANE_WITH_MAILER=OFF -DKORVANE_BENCH=OFF \
+	  -DKORVANE_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	@scripts/run-under-wine.sh ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
 
 # The readers of outside bytes under libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer.
 fuzz-build: deps
@@ -73,4 +86,4 @@ clean:
 	  echo "Copy what you want to keep, then run: make clean KEEP_USER_FILES=no"; \
 	  exit 1; \
 	fi
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Runs a command (ctest over the Windows build) with Wine in a prefix of its own, made for this run
+# and removed after it, so that no test sees what another run left in the registry or the files.
+set -euo pipefail
+
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/korvane-wine.XXXXXX")
+export WINEPREFIX="$prefix" WINEDEBUG=-all
+# No browser engine or .NET runtime is wanted: Wine would offer to download them.
+export WINEDLLOVERRIDES="mscoree=;mshtml="
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  rm -rf "$prefix"
+}
+trap cleanup EXIT
+wineboot --init >/dev/null 2>&1
+wineserver -w
+"$@"
