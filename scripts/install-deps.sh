@@ -20,6 +20,9 @@ packages=(
   g++-mingw-w64-x86-64-posix
   # The Windows build's tests run under Wine, in a prefix of their own.
   wine wine64
+  # The notification tests' private session bus; the metrics endpoint and the server that scrapes it.
+  dbus-daemon
+  prometheus-cpp-dev prometheus
 )
 if [[ ${1:-} == --bench ]]; then
   packages+=(htop btop procps)

@@ -117,6 +117,7 @@ void TScanForm::TimerUpdateTimer() {
     if (log.Watching) return;
     TimerUpdate.stop();
     scanner.reset();
+    if (log.ProblemFound) emit ProblemFound(QString::fromStdString(log.ScannedPath));
     ShowButtons();
     if (ui->BitBtnOk->isEnabled()) ui->BitBtnOk->setFocus();
 }

@@ -36,6 +36,10 @@ public:
     void BitBtnMarkClick();
     const ScanLog& Log() const { return log; }
 
+signals:
+    // A process scan has ended with a problem reported in the scanned file.
+    void ProblemFound(const QString& path);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -35,6 +35,7 @@ std::string MarkRefusedText(ScanVerdict verdict) {
 std::vector<std::string> ScanLog::PrepareScanLog(const std::string& productName) {
     OkEnabled = false;
     MarkEnabled = false;
+    ProblemFound = false;
     WaitTicks = 0;
     Watching = true;
     return {
@@ -65,6 +66,7 @@ std::vector<std::string> ScanLog::TimerUpdateTimer(bool scanEnded, const std::fi
     Watching = false;
     OkEnabled = true;
     MarkEnabled = ScanIsProcessScan && verdict == ScanVerdict::Clean;
+    ProblemFound = ScanIsProcessScan && verdict == ScanVerdict::Problem;
     return lines;
 }
 

@@ -37,6 +37,8 @@ public:
     bool Watching = false;  // the poll timer runs
     bool OkEnabled = false;
     bool MarkEnabled = false;
+    // The finished process scan's log reports a problem in the scanned file.
+    bool ProblemFound = false;
 };
 
 }  // namespace korvane

@@ -14,8 +14,14 @@ inline PanelData PanelSlice(KorvaneContext& run) {
 }
 
 inline SettingsWindowData SettingsSlice(KorvaneContext& run) {
-    return {run.Options, run.SettingsEffects, run.State.Counters.WarningCountdown, run.State.Processes,
-            run.Bars,    run.Separators};
+    return {run.Options,
+            run.SettingsEffects,
+            run.State.Counters.WarningCountdown,
+            run.State.Processes,
+            run.Bars,
+            run.Separators,
+            run.Export,
+            run.ExportFile};
 }
 
 }  // namespace korvane

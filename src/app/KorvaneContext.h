@@ -17,6 +17,8 @@
 #include "processes/FileProperties.h"
 #include "processes/ProcessBars.h"
 #include "processes/ProcessList.h"
+#include "settings/ExportCommandLine.h"
+#include "settings/ExportSettings.h"
 #include "settings/Settings.h"
 #include "settings/SettingsActions.h"
 #include "settings/SettingsFile.h"
@@ -28,7 +30,8 @@ namespace korvane {
 // them are built after it.
 struct KorvaneContext {
     KorvaneContext(std::filesystem::path programFolder, Platform& platform, Clock& clock,
-                   RandomSource& random, NumberSeparators separators)
+                   RandomSource& random, NumberSeparators separators,
+                   const KorvaneCommandLine& commandLine = {})
         : ProgramFolder(std::move(programFolder)),
           OS(platform),
           Time(clock),
@@ -37,7 +40,8 @@ struct KorvaneContext {
           Sampler(platform),
           Cpu(Sampler, separators),
           Memory(platform, clock, separators),
-          CPULog(ProgramFolder, platform, separators) {}
+          CPULog(ProgramFolder, platform, separators),
+          Export(WithCommandLine(ExportFile.Load(), commandLine)) {}
 
     std::filesystem::path ProgramFolder;
     Platform& OS;
@@ -48,6 +52,8 @@ struct KorvaneContext {
 
     Settings Options;
     SettingsStore SettingsFile{ProgramFolder / SettingsFileName};
+    // The notifications' and the metrics endpoint's options: export.ini, then the command line.
+    ExportSettingsStore ExportFile{ProgramFolder / ExportFileName};
     MonitorState State;
     CpuSampler Sampler;
     CpuStatistics Cpu;
@@ -61,6 +67,7 @@ struct KorvaneContext {
     ProcessBarTable Bars;
     ProcessList ProcList;
     std::string CPUName;
+    ExportSettings Export;
 };
 
 }  // namespace korvane

@@ -26,7 +26,8 @@ Form* Stepped(StartProgress& progress, int pauseMs, Form* form) {
 
 KorvaneProgram::KorvaneProgram(const ProgramMachine& machine, StartProgress& progress)
     : termination_([this] { OnTerminationSignal(); }),
-      context_(machine.ProgramFolder, machine.OS, machine.Time, machine.Random, machine.Separators),
+      context_(machine.ProgramFolder, machine.OS, machine.Time, machine.Random, machine.Separators,
+               machine.CommandLine),
       sounds_(context_.ProgramFolder),
       UzenetForm1(Create<TUzenetForm1>(progress, 13, sounds_)),
       MegerositForm(Create<TMegerositForm>(progress, 12, sounds_)),
@@ -37,7 +38,8 @@ KorvaneProgram::KorvaneProgram(const ProgramMachine& machine, StartProgress& pro
       ScanForm(Create<TScanForm>(progress, 90, checkList_, context_.Time, context_.ProgramFolder, dialogs_,
                                  *MainForm)),
       antivirus_(context_.OS, context_.Time, context_.ProgramFolder, checkList_, *ScanForm),
-      warningHost_(context_, antivirus_, *MainForm, dialogs_),
+      notifications_(context_, *MainForm),
+      warningHost_(context_, antivirus_, *MainForm, dialogs_, notifications_.Rules()),
       warnings_(context_.ProgramFolder, context_.Options, context_.Time, context_.Separators,
                 context_.OS.ExecutableSuffix(), warningHost_),
       mailAndScans_(warnings_, antivirus_, dialogs_),
@@ -60,10 +62,10 @@ KorvaneProgram::KorvaneProgram(const ProgramMachine& machine, StartProgress& pro
           DetectedWindowData{context_.Detected, context_.EventLog, context_.OS, context_.Time,
                              context_.Separators, context_.ProgramFolder, context_.Bars},
           services_, tcpAvailability_)),
-      detectionDisplay_(*MainForm, *DetectedProcForm, dialogs_),
+      detectionDisplay_(*MainForm, *DetectedProcForm, dialogs_, notifications_.Rules()),
       detection_(context_.Detected, context_.EventLog, context_.OS, context_.Time, context_.ProgramFolder,
                  detectionDisplay_),
-      subsystems_(antivirus_, detection_, warnings_),
+      subsystems_(antivirus_, detection_, warnings_, notifications_),
       run_(*MainForm, context_, subsystems_, dialogs_) {
     Connect();
     built_ = true;
@@ -104,6 +106,20 @@ void KorvaneProgram::Connect() {
     QObject::connect(settings, &TSettingsForm::MailArmed, main, &TMainForm::ShowMailIcon);
     QObject::connect(settings, &TSettingsForm::ProcessIntervalChanged, main,
                      [this](int seconds) { run_.Cycle().SetProcessInterval(seconds); });
+
+    QObject::connect(ScanForm.get(), &TScanForm::ProblemFound, main, [this](const QString& path) {
+        notifications_.Rules().AntivirusFinding(path.toStdString());
+    });
+    // A click on a notice raises the window it is about.
+    QObject::connect(&notifications_.Sender(), &DbusNoticeSender::Activated, main, [this](NoticeKind kind) {
+        QWidget* window = kind == NoticeKind::NewPrograms ? static_cast<QWidget*>(DetectedProcForm.get())
+                          : kind == NoticeKind::AntivirusFinding ? static_cast<QWidget*>(ScanForm.get())
+                                                                 : static_cast<QWidget*>(MainForm.get());
+        if (window->isMinimized()) window->showNormal();
+        window->show();
+        window->raise();
+        window->activateWindow();
+    });
 }
 
 void KorvaneProgram::OnTerminationSignal() {

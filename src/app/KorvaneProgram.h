@@ -12,6 +12,7 @@
 #include "app/KorvaneContext.h"
 #include "app/PanelRun.h"
 #include "app/ProgramMailAndScans.h"
+#include "app/ProgramNotifications.h"
 #include "app/ProgramServices.h"
 #include "app/ProgramShell.h"
 #include "app/ProgramWarnings.h"
@@ -48,6 +49,8 @@ struct ProgramMachine {
     RandomSource& Random;
     std::filesystem::path ProgramFolder;
     NumberSeparators Separators;
+    // The options of this run's command line, over export.ini's.
+    KorvaneCommandLine CommandLine{};
 };
 
 // The whole program, built once in dependency order: every object is handed what it uses through
@@ -107,6 +110,7 @@ public:
 private:
     AVCheckList checkList_;
     Antivirus antivirus_;
+    ProgramNotifications notifications_;
     ProgramWarnings warningHost_;
     WarningReporter warnings_;
     ProgramMailAndScans mailAndScans_;

@@ -2,12 +2,16 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/KorvaneProgram.h"
 #include "app/StartForm.h"
 #include "common/Clock.h"
 #include "common/RandomSource.h"
 #include "platform/SystemPlatform.h"
+#include "settings/ExportCommandLine.h"
 #include "ui/CommonTexts.h"
 #include "ui/GuardedApplication.h"
 #include "ui/ProgramFonts.h"
@@ -23,12 +27,31 @@ NumberSeparators LocaleSeparators() {
 }  // namespace
 
 int RunKorvane(int argc, char** argv) {
+    // The options are read before the toolkit starts, so that --help and a mistyped option need no
+    // display; what is not ours goes on to the toolkit.
+    const auto commandLine = ParseKorvaneCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!commandLine) {
+        std::cerr << commandLine.Error() << '\n';
+        return 2;
+    }
+    if (commandLine->Help) {
+        std::cout << KorvaneHelpText();
+        return 0;
+    }
+    std::vector<std::string> toolkitArguments{argv[0]};
+    toolkitArguments.insert(toolkitArguments.end(), commandLine->PassedOn.begin(),
+                            commandLine->PassedOn.end());
+    std::vector<char*> toolkitArgv;
+    for (std::string& argument : toolkitArguments) toolkitArgv.push_back(argument.data());
+    toolkitArgv.push_back(nullptr);
+    int toolkitArgc = static_cast<int>(toolkitArguments.size());
+
     const std::unique_ptr<Platform> systemPlatform = MakeSystemPlatform();
     Platform& platform = *systemPlatform;
     const auto programFolder = platform.ExecutablePath().parent_path();
     UseProgramFonts(programFolder);
 
-    GuardedApplication app(argc, argv);
+    GuardedApplication app(toolkitArgc, toolkitArgv.data());
     QApplication::setApplicationName(ProductName);
     SystemClock clock;
     LcgRandom random;
@@ -37,7 +60,8 @@ int RunKorvane(int argc, char** argv) {
     splash->SetStepCount(KorvaneProgram::WindowCount);
     splash->show();
     splash->repaint();
-    KorvaneProgram program({platform, clock, random, programFolder, LocaleSeparators()}, *splash);
+    KorvaneProgram program({platform, clock, random, programFolder, LocaleSeparators(), commandLine.Value()},
+                           *splash);
     splash->hide();
     splash.reset();
 

@@ -67,4 +67,8 @@ void ProgramWarnings::AddEventLogLine(const std::string& line) {
     mainForm_.DetectedEventLogGrew();
 }
 
+void ProgramWarnings::MailReportEnded(bool sent, const std::string& text) {
+    if (!sent) notifications_.MailReportFailed(text);
+}
+
 }  // namespace korvane

@@ -2,6 +2,7 @@
 
 #include "antivirus/Antivirus.h"
 #include "app/KorvaneContext.h"
+#include "notifications/DesktopNotifications.h"
 #include "ui/DialogServices.h"
 #include "warnings/WarningReporter.h"
 
@@ -14,8 +15,12 @@ class TMainForm;
 class ProgramWarnings final : public WarningReportHost {
 public:
     ProgramWarnings(KorvaneContext& context, const Antivirus& antivirus, TMainForm& mainForm,
-                    DialogServices& services)
-        : ctx_(context), antivirus_(antivirus), mainForm_(mainForm), services_(services) {}
+                    DialogServices& services, DesktopNotifications& notifications)
+        : ctx_(context),
+          antivirus_(antivirus),
+          mainForm_(mainForm),
+          services_(services),
+          notifications_(notifications) {}
 
     void ShowMailPausing() override;
     void SaveGraphSnapshot(int quality) override;
@@ -26,12 +31,14 @@ public:
     void SetWarning(const std::string& text) override;
     void PlaySound(const std::string& file) override;
     void AddEventLogLine(const std::string& line) override;
+    void MailReportEnded(bool sent, const std::string& text) override;
 
 private:
     KorvaneContext& ctx_;
     const Antivirus& antivirus_;
     TMainForm& mainForm_;
     DialogServices& services_;
+    DesktopNotifications& notifications_;
 };
 
 }  // namespace korvane

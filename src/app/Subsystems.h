@@ -1,6 +1,7 @@
 #pragma once
 
 #include "antivirus/Antivirus.h"
+#include "app/ProgramNotifications.h"
 #include "detection/ProcessDetection.h"
 #include "monitor/SubsystemSeams.h"
 #include "warnings/WarningReporter.h"
@@ -11,8 +12,9 @@ namespace korvane {
 // that owns it. Every subsystem exists before this object.
 class Subsystems final : public SubsystemSeams {
 public:
-    Subsystems(Antivirus& antivirus, ProcessDetection& detection, WarningReporter& warnings)
-        : antivirus_(antivirus), detection_(detection), warnings_(warnings) {}
+    Subsystems(Antivirus& antivirus, ProcessDetection& detection, WarningReporter& warnings,
+               ProgramNotifications& notifications)
+        : antivirus_(antivirus), detection_(detection), warnings_(warnings), notifications_(notifications) {}
 
     // The antivirus product, its scans and the checked-process list.
     bool AntivirusDetected() const override { return antivirus_.Detected(); }
@@ -51,8 +53,9 @@ public:
     int NewProcessCount() const override { return detection_.NewProcessSignal(); }
     void ClearNewProcessCount() override { detection_.ClearNewProcessSignal(); }
 
-    // The warning report.
+    // The desktop notifications see the tick's conditions before the report clears them.
     void MakeWarningReport(int& warningCountdown, WarningFlags& flags) override {
+        notifications_.ObserveTick(flags);
         warnings_.MakeWarningReport(warningCountdown, flags);
     }
 
@@ -60,6 +63,7 @@ private:
     Antivirus& antivirus_;
     ProcessDetection& detection_;
     WarningReporter& warnings_;
+    ProgramNotifications& notifications_;
 };
 
 }  // namespace korvane

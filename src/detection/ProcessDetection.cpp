@@ -260,6 +260,7 @@ void ProcessDetection::AddProcess(ProcessId pid, const std::string& name, const 
     host_.EventLogGrew(collecting);
     ShowRecentlyDetected(cache_.DetectedCount());
     host_.ShowDetectionStatus("TCP info query done");
+    host_.NewProgramFound(name);
 }
 
 }  // namespace korvane

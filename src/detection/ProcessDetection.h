@@ -30,6 +30,8 @@ public:
     // The details of the selected record reload at the next selection.
     virtual void DetailsOutdated() = 0;
     virtual void PlaySound(const std::string& file) = 0;
+    // A program not seen before was added to the cache, under the name it runs as.
+    virtual void NewProgramFound(const std::string& name) = 0;
 };
 
 // The main window's texts for the newest detection: the name cut to 25 characters with "...",

@@ -63,6 +63,7 @@ Result<MemoryView> MemoryStatistics::UpdateMemoryStatistics(double totalCpuUsage
     MemoryView view;
 
     stats_.TotalPhysKB = static_cast<std::int64_t>(m.TotalPhys / 1024);
+    stats_.AvailPhysKB = static_cast<std::int64_t>(m.AvailPhys / 1024);
     stats_.PageFileTotalKB = static_cast<double>(m.TotalPageFile) / 1024.0;
     stats_.PageFileAvailKB = static_cast<double>(m.AvailPageFile) / 1024.0;
     const double used = stats_.PageFileTotalKB - stats_.PageFileAvailKB;

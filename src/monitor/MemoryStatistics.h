@@ -15,6 +15,7 @@ namespace korvane {
 // The memory figures of the run. Start values are those of a freshly created main window.
 struct MemoryStats {
     std::int64_t TotalPhysKB = 0;
+    std::int64_t AvailPhysKB = 0;
     std::int32_t LoadPercent = 0;
     double PageFileTotalKB = 0;
     double PageFileAvailKB = 0;

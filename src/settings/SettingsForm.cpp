@@ -10,6 +10,7 @@
 #include "common/AsciiCase.h"
 #include "common/CsvText.h"
 #include "common/PictureFormat.h"
+#include "settings/ExportSettings.h"
 #include "settings/PasswordFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsRules.h"
@@ -47,6 +48,7 @@ TSettingsForm::TSettingsForm(const SettingsWindowData& data, WindowServices& ser
     // A caption longer than its place shows its beginning, and its hint shows it whole.
     for (QCheckBox* box : findChildren<QCheckBox*>()) SetElidedText(*box, box->text());
     Wire();
+    WireExport();
     ShowOptions();
 }
 
@@ -206,7 +208,56 @@ void TSettingsForm::ShowOptions() {
     ui->ModEditSMTP->setText(Q(o.ModEditSMTP));
     ui->MCPortSelect->setCurrentIndex(o.MCPortSelect);
     ui->MCSSLMethod->setCurrentIndex(o.MCSSLMethod);
+    ShowExportOptions();
     ApplyEnabling();
+}
+
+void TSettingsForm::WireExport() {
+    for (auto [box, member] : {std::pair{ui->CheckBoxNotifications, &ExportSettings::Notifications},
+                               std::pair{ui->CheckBoxNotifyNewPrograms, &ExportSettings::NotifyNewPrograms},
+                               std::pair{ui->CheckBoxMetrics, &ExportSettings::Metrics}}) {
+        connect(box, &QCheckBox::clicked, this, [this, member](bool checked) {
+            data.Export.*member = checked;
+            ExportOptionChanged();
+        });
+    }
+    connect(ui->ModEditMetricsListen, &QLineEdit::editingFinished, this, &TSettingsForm::MetricsListenExit);
+    connect(ui->SpinMetricsTop, &QSpinBox::editingFinished, this, [this] {
+        if (ui->SpinMetricsTop->value() == data.Export.MetricsTopCount) return;
+        data.Export.MetricsTopCount = ui->SpinMetricsTop->value();
+        ExportOptionChanged();
+    });
+}
+
+void TSettingsForm::ShowExportOptions() {
+    const ExportSettings& e = data.Export;
+    ui->CheckBoxNotifications->setChecked(e.Notifications);
+    ui->CheckBoxNotifyNewPrograms->setChecked(e.NotifyNewPrograms);
+    ui->CheckBoxMetrics->setChecked(e.Metrics);
+    ui->ModEditMetricsListen->setText(Q(e.MetricsListen.Text()));
+    const QSignalBlocker quiet(ui->SpinMetricsTop);
+    ui->SpinMetricsTop->setValue(e.MetricsTopCount);
+}
+
+void TSettingsForm::MetricsListenExit() {
+    const auto address = ParseListenAddress(S(ui->ModEditMetricsListen->text()));
+    if (!address) {
+        ui->ModEditMetricsListen->setText(Q(data.Export.MetricsListen.Text()));
+        services.ShowMessageDialog(ListenAddressRefusedText);
+        return;
+    }
+    ui->ModEditMetricsListen->setText(Q(address->Text()));
+    if (address->Text() == data.Export.MetricsListen.Text()) return;
+    data.Export.MetricsListen = *address;
+    ExportOptionChanged();
+}
+
+void TSettingsForm::ExportOptionChanged() {
+    services.PlaySound(wave::CheckBox);
+    ApplyEnabling();
+    if (const Status saved = data.ExportFile.Save(data.Export); !saved)
+        services.ShowMessageDialog(saved.Error);
+    emit ExportChanged();
 }
 
 void TSettingsForm::SetPassword(const std::string& password) { ui->ModEditPW->setText(Q(password)); }
@@ -231,6 +282,9 @@ void TSettingsForm::ApplyEnabling() {
              ui->ModEditSMTP, ui->MCPortSelect, ui->MCSSLMethod, ui->BitBtnGmailSet, ui->BitBtnConTest,
              ui->BitBtnLog, ui->BitBtnLastMail, ui->SuperEditValue, ui->SuperEditValue2, ui->SuperEditValue3})
         control->setEnabled(o.CheckBoxAutoWarning);
+    ui->CheckBoxNotifyNewPrograms->setEnabled(data.Export.Notifications);
+    ui->ModEditMetricsListen->setEnabled(data.Export.Metrics);
+    ui->SpinMetricsTop->setEnabled(data.Export.Metrics);
 }
 
 void TSettingsForm::CheckBoxRunAtStartupClick() {

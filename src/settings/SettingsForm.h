@@ -9,6 +9,7 @@
 #include "processes/ProcessBars.h"
 #include "processes/ProcessFigures.h"
 #include "settings/Autorun.h"
+#include "settings/ExportSettings.h"
 #include "settings/Settings.h"
 #include "settings/SettingsActions.h"
 
@@ -34,6 +35,9 @@ struct SettingsWindowData {
     // The running processes the selection list offers.
     const ProcessBarTable& Bars;
     NumberSeparators Separators;
+    // The notifications' and the metrics endpoint's options, and export.ini that keeps them.
+    ExportSettings& Export;
+    ExportSettingsStore& ExportFile;
 };
 
 // The historical maxima the window shows, as the cycle keeps them.
@@ -80,6 +84,8 @@ signals:
     // The warning system was switched (the mail icon follows it) or a mail field was entered.
     void MailArmed(bool armed);
     void ProcessIntervalChanged(int seconds);
+    // An option of the notifications or the metrics endpoint changed; export.ini has been written.
+    void ExportChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -113,6 +119,11 @@ private:
     void OpenMailerFile(const std::string& name);
     void BitBtnCloseClick();
     void SetUserSelectedName(const std::string& name);
+    void WireExport();
+    void ShowExportOptions();
+    // Saves export.ini, tells the change and sounds; a file error is shown.
+    void ExportOptionChanged();
+    void MetricsListenExit();
 
     SettingsWindowData data;
     WindowServices& services;

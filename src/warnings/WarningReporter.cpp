@@ -61,6 +61,7 @@ void WarningReporter::MakeWarningReport(int& warningCountdown, WarningFlags& fla
     if (failure) {
         host_.SetWarning(*failure);
         host_.AddEventLogLine(EventLine("E-MAIL NOT SENT: " + *failure));
+        host_.MailReportEnded(false, *failure);
     }
     flags = WarningFlags{};
 }
@@ -77,16 +78,18 @@ void WarningReporter::WatchMailers() {
         const std::string time = TimeStampText(clock_.Now());
         const std::optional<int> status = mailer->ExitStatus();
         if (status == 0) {
-            host_.SetInfo("E-mail has been sent: " + time);
+            const std::string sent = "E-mail has been sent: " + time;
+            host_.SetInfo(sent);
             host_.PlaySound(wave::Notification);
+            host_.MailReportEnded(true, sent);
             return true;
         }
         host_.SetWarning("E-mail sending failed: " + time + " (see the mail log)");
-        host_.AddEventLogLine(EventLine(status
-                                            ? "E-MAIL SENDING FAILED: Tavrel ended with status " +
-                                                  std::to_string(*status) + ", see " + InTmp("EmailLog.txt")
-                                            : "E-MAIL SENDING FAILED: Tavrel did not run to its end, see " +
-                                                  InTmp("TavrelOutput.txt")));
+        const std::string reason =
+            status ? "Tavrel ended with status " + std::to_string(*status) + ", see " + InTmp("EmailLog.txt")
+                   : "Tavrel did not run to its end, see " + InTmp("TavrelOutput.txt");
+        host_.AddEventLogLine(EventLine("E-MAIL SENDING FAILED: " + reason));
+        host_.MailReportEnded(false, reason);
         return true;
     });
 }

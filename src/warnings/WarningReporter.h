@@ -35,6 +35,8 @@ public:
     virtual void PlaySound(const std::string& file) = 0;
     // One line added to the event log of process detection, where the run's events are kept.
     virtual void AddEventLogLine(const std::string& line) = 0;
+    // A report (or the test message) went out, or failed for the reason given.
+    virtual void MailReportEnded(bool sent, const std::string& text) = 0;
 };
 
 // Six minutes of 500 ms cycles between two reports.

@@ -23,8 +23,9 @@ public:
     void EventLogGrew(bool selectLast) override { grew.push_back(selectLast); }
     void DetailsOutdated() override { ++outdated; }
     void PlaySound(const std::string& file) override { sounds.push_back(file); }
+    void NewProgramFound(const std::string& name) override { found.push_back(name); }
 
-    std::vector<std::string> statuses, info, sounds;
+    std::vector<std::string> statuses, info, sounds, found;
     std::vector<bool> grew;
     std::string label, hint;
     int outdated = 0;

@@ -40,6 +40,7 @@ TEST_F(DetectionFixture, ANewProcessIsAddedArchivedLoggedAndShown) {
     detection.RunDetectionPass(11, "own", "/opt/own/own", 10);
     EXPECT_EQ(log.Lines().back(), Stamp() + " | NEW PROCESS FOUND: own") << "no version, no archive line";
     EXPECT_FALSE(cache.Record(1).VersionInfo.Archived);
+    EXPECT_EQ(host.found, (std::vector<std::string>{"tool", "own"}));
 }
 
 TEST_F(DetectionFixture, AKnownProcessIsUpdatedNotAdded) {
@@ -59,6 +60,7 @@ TEST_F(DetectionFixture, AKnownProcessIsUpdatedNotAdded) {
     EXPECT_EQ(host.statuses, (std::vector<std::string>{"Query done", "Query done"}));
     EXPECT_EQ(host.outdated, 2);
     EXPECT_TRUE(host.sounds.empty());
+    EXPECT_TRUE(host.found.empty());
     EXPECT_EQ(detection.NewProcessSignal(), 0);
 }
 

@@ -58,7 +58,7 @@ struct SettingsFormFixture : ::testing::Test {
 };
 
 TEST_F(SettingsFormFixture, TheWindowHasItsSizeTitleAndStatusText) {
-    EXPECT_EQ(form->size(), QSize(629, 642));
+    EXPECT_EQ(form->size(), QSize(629, 714));
     EXPECT_EQ(form->windowTitle(), "Korvane - Program settings");
     EXPECT_EQ(Control<QLabel>("StatusBar1")->text().trimmed(),
               "All the settings takes effect immediately and will be auto saved");

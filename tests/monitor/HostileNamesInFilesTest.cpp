@@ -47,6 +47,7 @@ class ReportHost final : public WarningReportHost {
 public:
     explicit ReportHost(std::string name) : name_(std::move(name)) {}
     void ShowMailPausing() override {}
+    void MailReportEnded(bool, const std::string&) override {}
     void SaveGraphSnapshot(int) override {}
     ReportFigures CollectReportFigures() override {
         ReportFigures f;

@@ -21,6 +21,7 @@ class QuietHost final : public DetectionHost {
 public:
     void ShowDetectionStatus(const std::string&) override {}
     void ShowRecentlyDetected(const std::string&, const std::string&) override {}
+    void NewProgramFound(const std::string&) override {}
     void ShowNetActivity(const std::string&) override {}
     void EventLogGrew(bool) override {}
     void DetailsOutdated() override {}

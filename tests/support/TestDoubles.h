@@ -202,8 +202,12 @@ public:
     void SetWarning(const std::string& text) override { calls.push_back("warning " + text); }
     void PlaySound(const std::string& file) override { calls.push_back("sound " + file); }
     void AddEventLogLine(const std::string& line) override { calls.push_back("event " + line); }
+    void MailReportEnded(bool sent, const std::string& text) override {
+        mailOutcomes.push_back((sent ? "sent " : "failed ") + text);
+    }
 
     std::vector<std::string> calls;
+    std::vector<std::string> mailOutcomes;
     bool startable = true;
     std::shared_ptr<ScriptedMailerRun::Script> mailer = std::make_shared<ScriptedMailerRun::Script>();
     std::filesystem::path tavrelOutput;

@@ -106,6 +106,8 @@ TEST_F(ReporterFixture, TwoMailersRunningAtOnceAreEachToldWhenTheyEnd) {
                 ElementsAre("warning E-mail sending failed: 2024.03.15 14:30:05 (see the mail log)",
                             ::testing::StartsWith("event "), "info E-mail has been sent: 2024.03.15 14:30:05",
                             "sound notification.wav"));
+    EXPECT_THAT(host.mailOutcomes, ElementsAre("failed Tavrel ended with status 1, see tmp/EmailLog.txt",
+                                               "sent E-mail has been sent: 2024.03.15 14:30:05"));
 }
 
 TEST_F(ReporterFixture, AMailerThatCannotStartIsToldOnTheWarningLineAndInTheEventLog) {
@@ -116,6 +118,7 @@ TEST_F(ReporterFixture, AMailerThatCannotStartIsToldOnTheWarningLineAndInTheEven
     EXPECT_EQ(countdown, 720);
     EXPECT_THAT(host.calls, ElementsAre("mail red", "figures", "start", "warning Cannot start Tavrel!",
                                         "event 2024.03.15_14:30:05 | E-MAIL NOT SENT: Cannot start Tavrel!"));
+    EXPECT_THAT(host.mailOutcomes, ElementsAre("failed Cannot start Tavrel!"));
     EXPECT_EQ(WarningReporter(folder.Path(), settings, clock, {}, ".exe", host).CannotStartText(),
               "Cannot start Tavrel.exe!");
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/KorvaneContext.h"
+#include "notifications/DbusNoticeSender.h"
+#include "notifications/DesktopNotifications.h"
+#include "warnings/WarningFlags.h"
+
+namespace korvane {
+
+class TMainForm;
+
+// The desktop notifications of the run: the rules over the session bus's notification service,
+// telling in the event log when the desktop cannot show them.
+class ProgramNotifications final : public NoticeLog {
+public:
+    ProgramNotifications(KorvaneContext& context, TMainForm& mainForm);
+
+    // The warning step of a tick: the conditions with the figures they were found at, then every
+    // notice that is due.
+    void ObserveTick(const WarningFlags& flags);
+    DesktopNotifications& Rules() { return rules_; }
+    DbusNoticeSender& Sender() { return sender_; }
+
+    void AddEventLogLine(const std::string& line) override;
+
+private:
+    KorvaneContext& ctx_;
+    TMainForm& mainForm_;
+    DbusNoticeSender sender_;
+    DesktopNotifications rules_;
+};
+
+}  // namespace korvane
