@@ -1,5 +1,6 @@
 #include "app/DetectionDisplay.h"
 
+#include "app/ProgramExports.h"
 #include "detection/DetectedProcForm.h"
 #include "monitor/MainForm.h"
 #include "ui/DialogServices.h"
@@ -19,5 +20,7 @@ void DetectionDisplay::EventLogGrew(bool selectLast) { detected_.EventLogGrew(se
 void DetectionDisplay::DetailsOutdated() { detected_.DetailsOutdated(); }
 
 void DetectionDisplay::PlaySound(const std::string& file) { services_.PlaySound(file); }
+
+void DetectionDisplay::NewProgramFound(const std::string& name) { exports_.NewProgramFound(name); }
 
 }  // namespace korvane

@@ -1,21 +1,21 @@
 #pragma once
 
 #include "detection/ProcessDetection.h"
-#include "notifications/DesktopNotifications.h"
 
 namespace korvane {
 
 class TDetectedProcForm;
 class TMainForm;
 class DialogServices;
+class ProgramExports;
 
 // The detection shown where the program shows it: the newest detection and the network notice
 // on the main window, the status text and the event log on the detected-process window.
 class DetectionDisplay final : public DetectionHost {
 public:
     DetectionDisplay(TMainForm& main, TDetectedProcForm& detected, DialogServices& services,
-                     DesktopNotifications& notifications)
-        : main_(main), detected_(detected), services_(services), notifications_(notifications) {}
+                     ProgramExports& exports)
+        : main_(main), detected_(detected), services_(services), exports_(exports) {}
 
     void ShowDetectionStatus(const std::string& text) override;
     void ShowRecentlyDetected(const std::string& label, const std::string& hint) override;
@@ -23,13 +23,13 @@ public:
     void EventLogGrew(bool selectLast) override;
     void DetailsOutdated() override;
     void PlaySound(const std::string& file) override;
-    void NewProgramFound(const std::string& name) override { notifications_.NewProgramFound(name); }
+    void NewProgramFound(const std::string& name) override;
 
 private:
     TMainForm& main_;
     TDetectedProcForm& detected_;
     DialogServices& services_;
-    DesktopNotifications& notifications_;
+    ProgramExports& exports_;
 };
 
 }  // namespace korvane

@@ -38,8 +38,8 @@ KorvaneProgram::KorvaneProgram(const ProgramMachine& machine, StartProgress& pro
       ScanForm(Create<TScanForm>(progress, 90, checkList_, context_.Time, context_.ProgramFolder, dialogs_,
                                  *MainForm)),
       antivirus_(context_.OS, context_.Time, context_.ProgramFolder, checkList_, *ScanForm),
-      notifications_(context_, *MainForm),
-      warningHost_(context_, antivirus_, *MainForm, dialogs_, notifications_.Rules()),
+      exports_(context_, *MainForm),
+      warningHost_(context_, antivirus_, *MainForm, dialogs_, exports_),
       warnings_(context_.ProgramFolder, context_.Options, context_.Time, context_.Separators,
                 context_.OS.ExecutableSuffix(), warningHost_),
       mailAndScans_(warnings_, antivirus_, dialogs_),
@@ -62,10 +62,10 @@ KorvaneProgram::KorvaneProgram(const ProgramMachine& machine, StartProgress& pro
           DetectedWindowData{context_.Detected, context_.EventLog, context_.OS, context_.Time,
                              context_.Separators, context_.ProgramFolder, context_.Bars},
           services_, tcpAvailability_)),
-      detectionDisplay_(*MainForm, *DetectedProcForm, dialogs_, notifications_.Rules()),
+      detectionDisplay_(*MainForm, *DetectedProcForm, dialogs_, exports_),
       detection_(context_.Detected, context_.EventLog, context_.OS, context_.Time, context_.ProgramFolder,
                  detectionDisplay_),
-      subsystems_(antivirus_, detection_, warnings_, notifications_),
+      subsystems_(antivirus_, detection_, warnings_, exports_),
       run_(*MainForm, context_, subsystems_, dialogs_) {
     Connect();
     built_ = true;
@@ -107,11 +107,14 @@ void KorvaneProgram::Connect() {
     QObject::connect(settings, &TSettingsForm::ProcessIntervalChanged, main,
                      [this](int seconds) { run_.Cycle().SetProcessInterval(seconds); });
 
-    QObject::connect(ScanForm.get(), &TScanForm::ProblemFound, main, [this](const QString& path) {
-        notifications_.Rules().AntivirusFinding(path.toStdString());
-    });
+    // The endpoint starts once the session has loaded the event log that tells where it listens, and
+    // follows every change of its options.
+    QObject::connect(main, &TMainForm::FirstShowing, main, [this] { exports_.ApplyOptions(); });
+    QObject::connect(settings, &TSettingsForm::ExportChanged, main, [this] { exports_.ApplyOptions(); });
+    QObject::connect(ScanForm.get(), &TScanForm::ProblemFound, main,
+                     [this](const QString& path) { exports_.AntivirusFinding(path.toStdString()); });
     // A click on a notice raises the window it is about.
-    QObject::connect(&notifications_.Sender(), &DbusNoticeSender::Activated, main, [this](NoticeKind kind) {
+    QObject::connect(&exports_.NoticeSender(), &DbusNoticeSender::Activated, main, [this](NoticeKind kind) {
         QWidget* window = kind == NoticeKind::NewPrograms ? static_cast<QWidget*>(DetectedProcForm.get())
                           : kind == NoticeKind::AntivirusFinding ? static_cast<QWidget*>(ScanForm.get())
                                                                  : static_cast<QWidget*>(MainForm.get());

@@ -11,8 +11,8 @@
 #include "app/DetectionTcpAvailability.h"
 #include "app/KorvaneContext.h"
 #include "app/PanelRun.h"
+#include "app/ProgramExports.h"
 #include "app/ProgramMailAndScans.h"
-#include "app/ProgramNotifications.h"
 #include "app/ProgramServices.h"
 #include "app/ProgramShell.h"
 #include "app/ProgramWarnings.h"
@@ -110,7 +110,7 @@ public:
 private:
     AVCheckList checkList_;
     Antivirus antivirus_;
-    ProgramNotifications notifications_;
+    ProgramExports exports_;
     ProgramWarnings warningHost_;
     WarningReporter warnings_;
     ProgramMailAndScans mailAndScans_;

@@ -3,7 +3,6 @@
 #include "app/KorvaneContext.h"
 #include "notifications/DbusNoticeSender.h"
 #include "notifications/DesktopNotifications.h"
-#include "warnings/WarningFlags.h"
 
 namespace korvane {
 
@@ -15,9 +14,6 @@ class ProgramNotifications final : public NoticeLog {
 public:
     ProgramNotifications(KorvaneContext& context, TMainForm& mainForm);
 
-    // The warning step of a tick: the conditions with the figures they were found at, then every
-    // notice that is due.
-    void ObserveTick(const WarningFlags& flags);
     DesktopNotifications& Rules() { return rules_; }
     DbusNoticeSender& Sender() { return sender_; }
 

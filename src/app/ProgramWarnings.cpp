@@ -1,5 +1,6 @@
 #include "app/ProgramWarnings.h"
 
+#include "app/ProgramExports.h"
 #include "detection/DetectedList.h"
 #include "monitor/MainForm.h"
 #include "ui/GraphSnapshot.h"
@@ -68,7 +69,7 @@ void ProgramWarnings::AddEventLogLine(const std::string& line) {
 }
 
 void ProgramWarnings::MailReportEnded(bool sent, const std::string& text) {
-    if (!sent) notifications_.MailReportFailed(text);
+    exports_.MailReportEnded(sent, text);
 }
 
 }  // namespace korvane

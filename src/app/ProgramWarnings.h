@@ -2,25 +2,21 @@
 
 #include "antivirus/Antivirus.h"
 #include "app/KorvaneContext.h"
-#include "notifications/DesktopNotifications.h"
 #include "ui/DialogServices.h"
 #include "warnings/WarningReporter.h"
 
 namespace korvane {
 
 class TMainForm;
+class ProgramExports;
 
 // The report step's view of the running program: the main window, the run's figures, the
 // detected processes with their event log and the mailer beside the executable.
 class ProgramWarnings final : public WarningReportHost {
 public:
     ProgramWarnings(KorvaneContext& context, const Antivirus& antivirus, TMainForm& mainForm,
-                    DialogServices& services, DesktopNotifications& notifications)
-        : ctx_(context),
-          antivirus_(antivirus),
-          mainForm_(mainForm),
-          services_(services),
-          notifications_(notifications) {}
+                    DialogServices& services, ProgramExports& exports)
+        : ctx_(context), antivirus_(antivirus), mainForm_(mainForm), services_(services), exports_(exports) {}
 
     void ShowMailPausing() override;
     void SaveGraphSnapshot(int quality) override;
@@ -38,7 +34,7 @@ private:
     const Antivirus& antivirus_;
     TMainForm& mainForm_;
     DialogServices& services_;
-    DesktopNotifications& notifications_;
+    ProgramExports& exports_;
 };
 
 }  // namespace korvane

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "antivirus/Antivirus.h"
-#include "app/ProgramNotifications.h"
+#include "app/ProgramExports.h"
 #include "detection/ProcessDetection.h"
 #include "monitor/SubsystemSeams.h"
 #include "warnings/WarningReporter.h"
@@ -13,8 +13,8 @@ namespace korvane {
 class Subsystems final : public SubsystemSeams {
 public:
     Subsystems(Antivirus& antivirus, ProcessDetection& detection, WarningReporter& warnings,
-               ProgramNotifications& notifications)
-        : antivirus_(antivirus), detection_(detection), warnings_(warnings), notifications_(notifications) {}
+               ProgramExports& exports)
+        : antivirus_(antivirus), detection_(detection), warnings_(warnings), exports_(exports) {}
 
     // The antivirus product, its scans and the checked-process list.
     bool AntivirusDetected() const override { return antivirus_.Detected(); }
@@ -37,6 +37,7 @@ public:
 
     // The detection of new processes, with its cache and event log.
     void PrepareDetectionPass(const std::vector<ProcessSample>& processes) override {
+        exports_.SnapshotTaken(processes);
         detection_.PrepareDetectionPass(processes);
     }
     void RunDetectionPass(ProcessId pid, const std::string& imageName, const std::string& path,
@@ -53,9 +54,9 @@ public:
     int NewProcessCount() const override { return detection_.NewProcessSignal(); }
     void ClearNewProcessCount() override { detection_.ClearNewProcessSignal(); }
 
-    // The desktop notifications see the tick's conditions before the report clears them.
+    // The notifications and the metrics see the tick's conditions before the report clears them.
     void MakeWarningReport(int& warningCountdown, WarningFlags& flags) override {
-        notifications_.ObserveTick(flags);
+        exports_.WarningStep(flags);
         warnings_.MakeWarningReport(warningCountdown, flags);
     }
 
@@ -63,7 +64,7 @@ private:
     Antivirus& antivirus_;
     ProcessDetection& detection_;
     WarningReporter& warnings_;
-    ProgramNotifications& notifications_;
+    ProgramExports& exports_;
 };
 
 }  // namespace korvane

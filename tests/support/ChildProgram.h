@@ -13,14 +13,14 @@
 
 namespace korvane::test {
 
-// A built program started as a child without arguments, as its user starts it: with this test's
-// environment, "NAME=value" entries of the given list taking the place of the same names, and its
-// output and errors in outputFile. A child still running when this goes out of scope is killed, so
-// a failed test leaves no process behind.
+// A built program started as a child without arguments, as its user starts it (or with the
+// arguments given): with this test's environment, "NAME=value" entries of the given list taking
+// the place of the same names, and its output and errors in outputFile. A child still running when this goes
+// out of scope is killed, so a failed test leaves no process behind.
 class ChildProgram {
 public:
     ChildProgram(const std::filesystem::path& program, const std::vector<std::string>& environment,
-                 const std::filesystem::path& outputFile);
+                 const std::filesystem::path& outputFile, const std::vector<std::string>& arguments = {});
     ~ChildProgram();
     ChildProgram(const ChildProgram&) = delete;
     ChildProgram& operator=(const ChildProgram&) = delete;

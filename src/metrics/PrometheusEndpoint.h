@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+
+#include "metrics/MetricsExport.h"
+
+namespace prometheus {
+class Exposer;
+}
+
+namespace korvane {
+
+class PageCollectable;
+
+// The endpoint over prometheus-cpp's pull exposer: its server thread waits on
+// the socket, so an endpoint nobody scrapes costs no processor time.
+class PrometheusEndpoint final : public MetricsServer {
+public:
+    PrometheusEndpoint();
+    ~PrometheusEndpoint() override;
+    PrometheusEndpoint(const PrometheusEndpoint&) = delete;
+    PrometheusEndpoint& operator=(const PrometheusEndpoint&) = delete;
+
+    Status Listen(const ListenAddress& address, std::function<MetricsPage()> page) override;
+    void Close() override;
+
+private:
+    std::shared_ptr<PageCollectable> collectable_;
+    std::unique_ptr<prometheus::Exposer> exposer_;
+};
+
+}  // namespace korvane

@@ -1,0 +1,208 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/DateTime.h"
+#include "metrics/FleetMetrics.h"
+#include "metrics/MetricsExport.h"
+#include "support/TestDoubles.h"
+
+namespace korvane {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::SizeIs;
+
+const MetricFamily& Find(const MetricsPage& page, const std::string& name) {
+    for (const MetricFamily& family : page)
+        if (family.Name == name) return family;
+    throw std::runtime_error("no family " + name);
+}
+
+std::string LabelOf(const MetricSample& sample, const std::string& name) {
+    for (const auto& [label, value] : sample.Labels)
+        if (label == name) return value;
+    return "<none>";
+}
+
+ProcessSample Process(ProcessId pid, std::string name, std::string path, std::uint64_t bytes) {
+    return {pid, std::move(name), bytes, {ImagePathKind::Found, std::move(path)}};
+}
+
+TEST(FleetMetrics, ThePanelsFiguresInBaseUnits) {
+    FleetMetrics metrics;
+    PanelFigures panel;
+    panel.TotalPhysKB = 8'000'000;
+    panel.AvailPhysKB = 2'000'000;
+    panel.LoadPercent = 75;
+    panel.CpuUsagePercent = 12.5;
+    panel.CoreUsageRatios = {0.25, 1.0};
+    metrics.ObserveProcesses({Process(1, "a", "/bin/a", 10), Process(2, "b", "/bin/b", 20)});
+    const MetricsPage page = metrics.Page(panel, DetectedCache{}, 0, 20);
+    EXPECT_EQ(Find(page, "korvane_memory_total_bytes").Samples[0].Value, 8'192'000'000.0);
+    EXPECT_EQ(Find(page, "korvane_memory_available_bytes").Samples[0].Value, 2'048'000'000.0);
+    EXPECT_EQ(Find(page, "korvane_memory_used_bytes").Samples[0].Value, 6'144'000'000.0);
+    EXPECT_DOUBLE_EQ(Find(page, "korvane_memory_load_ratio").Samples[0].Value, 0.75);
+    EXPECT_DOUBLE_EQ(Find(page, "korvane_cpu_load_ratio").Samples[0].Value, 0.125);
+    const auto& cores = Find(page, "korvane_cpu_core_load_ratio").Samples;
+    ASSERT_THAT(cores, SizeIs(2));
+    EXPECT_EQ(LabelOf(cores[1], "core"), "1");
+    EXPECT_EQ(cores[1].Value, 1.0);
+    EXPECT_EQ(Find(page, "korvane_processes").Samples[0].Value, 2);
+    for (const MetricFamily& family : page) {
+        EXPECT_EQ(family.Type == MetricType::Counter, family.Name.ends_with("_total")) << family.Name;
+        EXPECT_FALSE(family.Help.empty()) << family.Name;
+    }
+}
+
+TEST(FleetMetrics, TheLargestExecutablesOnlyGroupedByNameAndPath) {
+    FleetMetrics metrics;
+    metrics.ObserveProcesses({Process(1, "small", "/bin/small", 5),
+                              Process(2, "big", "/bin/big", 100),
+                              Process(3, "big", "/bin/big", 50),
+                              Process(4, "big", "/opt/big", 120),
+                              Process(5, "mid", "/bin/mid", 60),
+                              {6, "nopath", 500, {ImagePathKind::Failed, "Permission denied"}}});
+    const MetricsPage page = metrics.Page({}, DetectedCache{}, 0, 3);
+    const auto& resident = Find(page, "korvane_executable_resident_bytes").Samples;
+    ASSERT_THAT(resident, SizeIs(3));
+    EXPECT_EQ(LabelOf(resident[0], "name"), "nopath");
+    EXPECT_EQ(LabelOf(resident[0], "path"), "") << "an error text is no path";
+    EXPECT_EQ(LabelOf(resident[1], "path"), "/bin/big");
+    EXPECT_EQ(resident[1].Value, 150);
+    EXPECT_EQ(LabelOf(resident[2], "path"), "/opt/big");
+    const auto& counts = Find(page, "korvane_executable_processes").Samples;
+    EXPECT_EQ(counts[1].Value, 2);
+    EXPECT_EQ(Find(page, "korvane_processes").Samples[0].Value, 6);
+}
+
+TEST(FleetMetrics, TheArchiveOfExecutablesWithItsTexts) {
+    DetectedCache cache;
+    TDetectedProcData record;
+    record.Name = "tool \"x\"";
+    record.Path = "/usr/bin/tool\\x";
+    record.FirstDetected = EncodeDateTime({2024, 3, 15, 14, 30, 5, 0});
+    record.TcpLocalPorts = "22|80|";
+    record.UdpPorts = "53|";
+    record.VersionInfo.ProductName = "tool-pkg";
+    record.VersionInfo.ProductVersion = "1.2-3";
+    ASSERT_TRUE(cache.AddDetected(record));
+    record.Name = "other";
+    record.TcpLocalPorts = record.UdpPorts = "";
+    ASSERT_TRUE(cache.AddDetected(record));
+
+    // An hour east of UTC: 14:30:05 local is 13:30:05 UTC.
+    const MetricsPage page = FleetMetrics{}.Page({}, cache, 3600, 20);
+    const auto& info = Find(page, "korvane_executable_info").Samples;
+    ASSERT_THAT(info, SizeIs(2));
+    EXPECT_EQ(LabelOf(info[0], "name"), "tool \"x\"");
+    EXPECT_EQ(LabelOf(info[0], "path"), "/usr/bin/tool\\x");
+    EXPECT_EQ(LabelOf(info[0], "package"), "tool-pkg");
+    EXPECT_EQ(LabelOf(info[0], "version"), "1.2-3");
+    EXPECT_EQ(info[0].Value, 1);
+    EXPECT_DOUBLE_EQ(Find(page, "korvane_executable_first_seen_timestamp_seconds").Samples[0].Value,
+                     1710509405.0);
+    EXPECT_EQ(Find(page, "korvane_executable_tcp_endpoints").Samples[0].Value, 2);
+    EXPECT_EQ(Find(page, "korvane_executable_udp_endpoints").Samples[0].Value, 1);
+    EXPECT_EQ(Find(page, "korvane_executable_tcp_endpoints").Samples[1].Value, 0);
+}
+
+TEST(FleetMetrics, CountersGrowWithTheRunsEvents) {
+    FleetMetrics metrics;
+    WarningFigures f;
+    f.SystemLoadHit = true;
+    metrics.ObserveWarnings(f, false);
+    metrics.ObserveWarnings(f, true);
+    f.SystemLoadHit = false;
+    f.ProcessCountHit = true;
+    metrics.ObserveWarnings(f, false);
+    f.ProcessCountHit.reset();
+    metrics.ObserveWarnings(f, false);
+    f.SystemLoadHit = true;
+    metrics.ObserveWarnings(f, false);
+    metrics.CountNewExecutable();
+    metrics.CountNewExecutable();
+    metrics.CountMailReport(true);
+    metrics.CountMailReport(false);
+    metrics.CountMailReport(false);
+    metrics.CountAntivirusFinding();
+    metrics.CountScrape(0.002);
+    const MetricsPage page = metrics.Page({}, DetectedCache{}, 0, 20);
+    std::vector<std::string> warnings;
+    for (const MetricSample& s : Find(page, "korvane_warnings_total").Samples)
+        warnings.push_back(LabelOf(s, "kind") + "=" + std::to_string(static_cast<int>(s.Value)));
+    EXPECT_THAT(warnings, ElementsAre("memory_load=2", "cpu_usage=0", "process_count=1", "new_program=1"));
+    EXPECT_EQ(Find(page, "korvane_new_executables_total").Samples[0].Value, 2);
+    const auto& mail = Find(page, "korvane_mail_reports_total").Samples;
+    EXPECT_EQ(LabelOf(mail[1], "result"), "failed");
+    EXPECT_EQ(mail[1].Value, 2);
+    EXPECT_EQ(Find(page, "korvane_antivirus_findings_total").Samples[0].Value, 1);
+    EXPECT_EQ(Find(page, "korvane_exporter_scrapes_total").Samples[0].Value, 1);
+    EXPECT_DOUBLE_EQ(Find(page, "korvane_exporter_last_scrape_duration_seconds").Samples[0].Value, 0.002);
+}
+
+class ScriptedServer final : public MetricsServer {
+public:
+    Status Listen(const ListenAddress& address, std::function<MetricsPage()> page) override {
+        calls.push_back("listen " + address.Text());
+        if (refuse) return Status::Failure(address.Text() + ": address in use");
+        served = std::move(page);
+        return Status::Success();
+    }
+    void Close() override { calls.push_back("close"); }
+    std::vector<std::string> calls;
+    bool refuse = false;
+    std::function<MetricsPage()> served;
+};
+
+class RecordingLog final : public NoticeLog {
+public:
+    void AddEventLogLine(const std::string& line) override { lines.push_back(line); }
+    std::vector<std::string> lines;
+};
+
+TEST(MetricsExport, FollowsTheOptionsAndTellsATakenPortOnce) {
+    ExportSettings options;
+    FixedClock clock;
+    ScriptedServer server;
+    RecordingLog log;
+    int pages = 0;
+    {
+        MetricsExport endpoint(options, clock, server, log, [&] {
+            ++pages;
+            return MetricsPage{};
+        });
+        endpoint.Apply();
+        EXPECT_TRUE(server.calls.empty()) << "off by default";
+
+        options.Metrics = true;
+        server.refuse = true;
+        endpoint.Apply();
+        endpoint.Apply();
+        EXPECT_FALSE(endpoint.Listening());
+        ASSERT_THAT(log.lines, SizeIs(1));
+        EXPECT_THAT(log.lines[0], HasSubstr("METRICS ENDPOINT NOT STARTED: 127.0.0.1:9464: address in use"));
+
+        server.refuse = false;
+        options.MetricsListen = *ParseListenAddress("0.0.0.0:9100");
+        endpoint.Apply();
+        EXPECT_TRUE(endpoint.Listening());
+        ASSERT_THAT(log.lines, SizeIs(2));
+        EXPECT_THAT(log.lines[1], HasSubstr("LISTENING: http://0.0.0.0:9100/metrics (reachable "
+                                            "from other machines)"));
+        server.served();
+        EXPECT_EQ(pages, 1);
+
+        options.Metrics = false;
+        endpoint.Apply();
+        EXPECT_FALSE(endpoint.Listening());
+    }
+    EXPECT_THAT(server.calls, ElementsAre("listen 127.0.0.1:9464", "listen 127.0.0.1:9464",
+                                          "listen 0.0.0.0:9100", "close", "close"));
+}
+
+}  // namespace
+}  // namespace korvane
