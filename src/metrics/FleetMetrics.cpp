@@ -97,15 +97,19 @@ MetricsPage FleetMetrics::Page(const PanelFigures& panel, const DetectedCache& c
     MetricFamily firstSeen = Family("korvane_executable_first_seen_timestamp_seconds",
                                     "When each archived executable was first seen running.");
     MetricFamily tcp =
-        Family("korvane_executable_tcp_endpoints", "TCP endpoints each archived executable was seen using.");
+        Family("korvane_executable_tcp_endpoints", "TCP endpoints each archived executable was seen using; none without.");
     MetricFamily udp =
         Family("korvane_executable_udp_endpoints", "UDP endpoints each archived executable was seen using.");
     for (int slot = 0; slot < cache.DetectedCount(); ++slot) {
         const TDetectedProcData& record = cache.Record(slot);
         std::vector<std::pair<std::string, std::string>> labels{{"name", record.Name}, {"path", record.Path}};
         firstSeen.Samples.push_back({labels, UnixSecondsOf(record.FirstDetected, utcOffsetSeconds)});
-        tcp.Samples.push_back({labels, static_cast<double>(EndpointCount(record.TcpLocalPorts))});
-        udp.Samples.push_back({labels, static_cast<double>(EndpointCount(record.UdpPorts))});
+        // Most executables never use the network: only those that did have endpoint series, which
+        // keeps a scrape of a full archive within its cost.
+        if (const int count = EndpointCount(record.TcpLocalPorts); count > 0)
+            tcp.Samples.push_back({labels, count * 1.0});
+        if (const int count = EndpointCount(record.UdpPorts); count > 0)
+            udp.Samples.push_back({labels, count * 1.0});
         labels.emplace_back("package", record.VersionInfo.ProductName);
         labels.emplace_back("version", record.VersionInfo.ProductVersion);
         info.Samples.push_back({std::move(labels), 1});

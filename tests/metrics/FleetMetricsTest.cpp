@@ -107,7 +107,8 @@ TEST(FleetMetrics, TheArchiveOfExecutablesWithItsTexts) {
                      1710509405.0);
     EXPECT_EQ(Find(page, "korvane_executable_tcp_endpoints").Samples[0].Value, 2);
     EXPECT_EQ(Find(page, "korvane_executable_udp_endpoints").Samples[0].Value, 1);
-    EXPECT_EQ(Find(page, "korvane_executable_tcp_endpoints").Samples[1].Value, 0);
+    EXPECT_THAT(Find(page, "korvane_executable_tcp_endpoints").Samples, SizeIs(1))
+        << "no series for no endpoints";
 }
 
 TEST(FleetMetrics, CountersGrowWithTheRunsEvents) {

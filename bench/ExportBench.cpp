@@ -1,0 +1,152 @@
+// The cost of the metrics endpoint: one scrape's gathering, arranging and text at 2,000 archived
+// executables, and the resident memory the endpoint's server takes.
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "detection/DetectedCache.h"
+#include "metrics/FleetMetrics.h"
+#include "metrics/PrometheusEndpoint.h"
+
+namespace korvane {
+namespace {
+
+DetectedCache FullCache() {
+    DetectedCache cache;
+    for (int i = 0; i < DetectedCacheSlots; ++i) {
+        TDetectedProcData record;
+        record.Name = "program-" + std::to_string(i);
+        record.Path = "/usr/lib/some-package-" + std::to_string(i % 300) + "/bin/" + record.Name;
+        record.FirstDetected = 45000 + i / 100.0;
+        // One executable in ten seen on the network.
+        if (i % 10 == 0) {
+            record.TcpLocalPorts = "22|443|";
+            record.UdpPorts = "53|";
+        }
+        record.VersionInfo.ProductName = "some-package-" + std::to_string(i % 300);
+        record.VersionInfo.ProductVersion = "1.2." + std::to_string(i % 17) + "-1";
+        cache.AddDetected(std::move(record));
+    }
+    return cache;
+}
+
+std::vector<ProcessSample> RunningProcesses() {
+    std::vector<ProcessSample> processes;
+    for (int i = 0; i < 400; ++i)
+        processes.push_back({static_cast<ProcessId>(1000 + i),
+                             "program-" + std::to_string(i % 150),
+                             static_cast<std::uint64_t>(i) * 4096 * 1000,
+                             {ImagePathKind::Found, "/usr/bin/program-" + std::to_string(i % 150)}});
+    return processes;
+}
+
+PanelFigures Panel() {
+    PanelFigures panel;
+    panel.TotalPhysKB = 16'000'000;
+    panel.AvailPhysKB = 9'000'000;
+    panel.LoadPercent = 44;
+    panel.CpuUsagePercent = 3;
+    panel.CoreUsageRatios.assign(8, 0.03);
+    return panel;
+}
+
+// What a scrape costs the program's thread: the page from the figures at hand.
+void BM_ScrapePage(benchmark::State& state) {
+    const DetectedCache cache = FullCache();
+    FleetMetrics metrics;
+    metrics.ObserveProcesses(RunningProcesses());
+    for (auto _ : state) benchmark::DoNotOptimize(metrics.Page(Panel(), cache, 3600, 20));
+    state.counters["series"] = static_cast<double>([&] {
+        std::size_t n = 0;
+        for (const auto& f : metrics.Page(Panel(), cache, 3600, 20)) n += f.Samples.size();
+        return n;
+    }());
+}
+BENCHMARK(BM_ScrapePage)->Unit(benchmark::kMillisecond);
+
+// The whole scrape over HTTP: the page, the library's families and the text, as a scraper gets it;
+// the CPU time is the whole process's, the endpoint's thread and the client's reads included.
+void BM_ScrapeOverHttp(benchmark::State& state) {
+    const DetectedCache cache = FullCache();
+    FleetMetrics metrics;
+    metrics.ObserveProcesses(RunningProcesses());
+    PrometheusEndpoint endpoint;
+    ListenAddress address;
+    address.Port = static_cast<std::uint16_t>(state.range(0));
+    if (!endpoint.Listen(address, [&] { return metrics.Page(Panel(), cache, 3600, 20); })) {
+        state.SkipWithError("the port is taken");
+        return;
+    }
+    const std::string command =
+        "curl -s -o /dev/null http://127.0.0.1:" + std::to_string(address.Port) + "/metrics";
+    for (auto _ : state) benchmark::DoNotOptimize(std::system(command.c_str()));
+}
+BENCHMARK(BM_ScrapeOverHttp)
+    ->Arg(39464)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// GET /metrics on the loopback, read to its end; the bytes received.
+std::size_t Fetch(std::uint16_t port) {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::size_t received = 0;
+    if (::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        const std::string request = "GET /metrics HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
+        if (::write(s, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
+            char buffer[65536];
+            for (ssize_t n; (n = ::read(s, buffer, sizeof buffer)) > 0;)
+                received += static_cast<std::size_t>(n);
+        }
+    }
+    ::close(s);
+    return received;
+}
+
+long ResidentKB() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long kb = 0;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            status >> kb;
+            return kb;
+        }
+        status.ignore(4096, '\n');
+    }
+    return 0;
+}
+
+// The resident memory an idle endpoint adds to the program, and what one scrape leaves behind.
+void BM_EndpointResidentMemory(benchmark::State& state) {
+    const DetectedCache cache = FullCache();
+    FleetMetrics metrics;
+    metrics.ObserveProcesses(RunningProcesses());
+    for (auto _ : state) {
+        const long before = ResidentKB();
+        PrometheusEndpoint endpoint;
+        ListenAddress address;
+        address.Port = 39465;
+        if (!endpoint.Listen(address, [&] { return metrics.Page(Panel(), cache, 3600, 20); })) {
+            state.SkipWithError("the port is taken");
+            return;
+        }
+        const long listening = ResidentKB();
+        Fetch(address.Port);
+        state.counters["idle_endpoint_KB"] = static_cast<double>(listening - before);
+        state.counters["after_scrape_KB"] = static_cast<double>(ResidentKB() - before);
+    }
+}
+BENCHMARK(BM_EndpointResidentMemory)->Iterations(1);
+
+}  // namespace
+}  // namespace korvane
