@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need, when any is missing.
 #
-#   scripts/install-deps.sh [--bench]
+#   scripts/install-deps.sh [--bench | --docs]
 #
 # --bench adds what only the benchmarks use: the process viewers that the idle measurement runs
-# beside Korvane as peers.
+# beside Korvane as peers. --docs adds the notification daemon that the README's picture of a
+# desktop notification is taken with (scripts/notification-picture.sh).
 set -euo pipefail
 
 packages=(
@@ -26,6 +27,9 @@ packages=(
 )
 if [[ ${1:-} == --bench ]]; then
   packages+=(htop btop procps)
+fi
+if [[ ${1:-} == --docs ]]; then
+  packages+=(dunst)
 fi
 
 missing=()
