@@ -31,4 +31,24 @@ void HistoryGraph::PushHistoryBar(int loadPercent, std::optional<Rgb> levelColou
     }
 }
 
+GraphPicture HistoryGraph::Picture() const {
+    GraphPicture picture;
+    for (std::size_t i = 0; i < bars_.size(); ++i)
+        picture[i] = {bars_[i].Top, bars_[i].Height, bars_[i].Pen, bars_[i].Brush};
+    return picture;
+}
+
+std::vector<BarRun> ChangedBars(const GraphPicture& before, const GraphPicture& after) {
+    std::vector<BarRun> runs;
+    for (int i = 0; i < HistoryBarCount; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        if (before[at] == after[at]) continue;
+        if (!runs.empty() && runs.back().Last == i - 1)
+            runs.back().Last = i;
+        else
+            runs.push_back({i, i});
+    }
+    return runs;
+}
+
 }  // namespace korvane

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/Colour.h"
 #include "common/DateTime.h"
@@ -32,6 +33,27 @@ int HistoryLineTop(double percent);
 std::string HistoryBarHint(DateTime now, int loadPercent, double totalCpuUsage,
                            const std::string& overallPerfText, const NumberSeparators& separators);
 
+// How a bar looks on screen: everything a repaint of it depends on, the hint aside.
+struct BarPicture {
+    int Top = 0;
+    int Height = 0;
+    Rgb Pen;
+    Rgb Brush;
+    bool operator==(const BarPicture&) const = default;
+};
+using GraphPicture = std::array<BarPicture, HistoryBarCount>;
+
+// Neighbouring bars First..Last (0-based, both included).
+struct BarRun {
+    int First = 0;
+    int Last = 0;
+    bool operator==(const BarRun&) const = default;
+};
+// The runs of bars whose picture differs between two frames. The bars scroll one place every tick,
+// but while the load stays the same most of them look as they did, and only the others need a
+// repaint.
+std::vector<BarRun> ChangedBars(const GraphPicture& before, const GraphPicture& after);
+
 // The 180 newest samples of the memory load, oldest first.
 class HistoryGraph {
 public:
@@ -39,6 +61,7 @@ public:
     // (the start-up fill) the new bar keeps the colours it had.
     void PushHistoryBar(int loadPercent, std::optional<Rgb> levelColour, std::string hint);
     const std::array<HistoryBar, HistoryBarCount>& Bars() const { return bars_; }
+    GraphPicture Picture() const;
 
 private:
     std::array<HistoryBar, HistoryBarCount> bars_{};

@@ -1,6 +1,7 @@
 #include "monitor/HistoryGraphWidget.h"
 
 #include <QHelpEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
 
@@ -14,10 +15,20 @@ THistoryGraphWidget::THistoryGraphWidget(QWidget* parent) : QWidget(parent) {
 
 void THistoryGraphWidget::SetBars(const HistoryGraph& graph) {
     graph_ = &graph;
+    drawn_ = graph.Picture();
     update();
 }
 
-void THistoryGraphWidget::paintEvent(QPaintEvent*) {
+void THistoryGraphWidget::BarsChanged() {
+    if (!graph_) return;
+    const GraphPicture now = graph_->Picture();
+    const int left = pos().x();
+    for (const BarRun& run : ChangedBars(drawn_, now))
+        update(HistoryBarLeft(run.First + 1) - left, 0, 4 * (run.Last - run.First + 1), height());
+    drawn_ = now;
+}
+
+void THistoryGraphWidget::paintEvent(QPaintEvent* event) {
     if (!graph_) return;
     QPainter painter(this);
     const QPoint origin = pos();
@@ -27,6 +38,7 @@ void THistoryGraphWidget::paintEvent(QPaintEvent*) {
         if (bar.Height <= 0) continue;
         // The outline and the body as two fills: far cheaper than a pen for 180 small bars.
         const QRect r(HistoryBarLeft(i + 1) - origin.x(), bar.Top - origin.y(), 4, bar.Height);
+        if (!event->rect().intersects(r)) continue;
         painter.fillRect(r, ToQColor(bar.Pen));
         if (r.height() > 2 && bar.Brush != bar.Pen)
             painter.fillRect(r.adjusted(1, 1, -1, -1), ToQColor(bar.Brush));

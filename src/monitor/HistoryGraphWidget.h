@@ -14,6 +14,9 @@ class THistoryGraphWidget : public QWidget {
 public:
     explicit THistoryGraphWidget(QWidget* parent = nullptr);
     void SetBars(const HistoryGraph& graph);
+    // The graph took a sample: only the bars that look different from the last drawing are
+    // repainted, so an idle graph costs little more than its newest bar.
+    void BarsChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -21,6 +24,7 @@ protected:
 
 private:
     const HistoryGraph* graph_ = nullptr;
+    GraphPicture drawn_{};
 };
 
 }  // namespace korvane

@@ -412,7 +412,7 @@ void TMainForm::ShowMemory(const MemoryView& view, bool indicatorsVisible) {
 }
 
 void TMainForm::ShowGraph(const HistoryGraph&, const GraphView& view) {
-    ui->GraphBars->update();
+    ui->GraphBars->BarsChanged();
     const auto moveTop = [](QWidget* control, int top) { control->move(control->x(), top); };
     if (ui->ShapeMin->isVisibleTo(this)) moveTop(ui->ShapeMin, view.ShapeMinTop);
     if (ui->ShapeMax->isVisibleTo(this)) moveTop(ui->ShapeMax, view.ShapeMaxTop);

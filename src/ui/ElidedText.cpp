@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <algorithm>
+#include <utility>
 
 #include "ui/HintText.h"
 
@@ -35,7 +36,11 @@ public:
     }
 
     void SetText(const QString& text) {
-        text_ = OneLine(text);
+        QString line = OneLine(text);
+        // The same text again changes nothing: a status told for every process of a pass costs no
+        // layout of its text.
+        if (hasText_ && line == text_) return;
+        text_ = std::move(line);
         hasText_ = true;
         Show();
     }

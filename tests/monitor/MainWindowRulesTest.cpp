@@ -74,10 +74,10 @@ TEST(Animations, DrawsChooseThePictureAndTrack) {
         int r;
         const char* picture;
         const char* control;
-    } cases[] = {{0, "sub.bmp", "ImageAB"},   {14, "sub.bmp", "ImageAB"},   {15, "ab.bmp", "ImageAB"},
-                 {24, "ab.bmp", "ImageAB"},   {25, "ab2.bmp", "ImageAB2"},  {49, "ab2.bmp", "ImageAB2"},
-                 {50, "ab3.bmp", "ImageAB3"}, {74, "ab3.bmp", "ImageAB3"},  {75, "ab4.bmp", "ImageAB4"},
-                 {89, "ab4.bmp", "ImageAB4"}, {90, "ufo.bmp", "ImageAB4"},  {99, "ufo.bmp", "ImageAB4"}};
+    } cases[] = {{0, "sub.bmp", "ImageAB"},   {14, "sub.bmp", "ImageAB"},  {15, "ab.bmp", "ImageAB"},
+                 {24, "ab.bmp", "ImageAB"},   {25, "ab2.bmp", "ImageAB2"}, {49, "ab2.bmp", "ImageAB2"},
+                 {50, "ab3.bmp", "ImageAB3"}, {74, "ab3.bmp", "ImageAB3"}, {75, "ab4.bmp", "ImageAB4"},
+                 {89, "ab4.bmp", "ImageAB4"}, {90, "ufo.bmp", "ImageAB4"}, {99, "ufo.bmp", "ImageAB4"}};
     for (const auto& c : cases) {
         const auto choice = AnimationFor(c.r);
         EXPECT_STREQ(choice.Picture, c.picture) << c.r;
@@ -130,11 +130,39 @@ TEST(HistoryGeometry, BarsAndLinesRoundHalvesToEven) {
         double percent;
         int height;
         int lineTop;
-    } cases[] = {{0, 0, 340}, {100, 200, 140}, {37, 74, 266}, {12.34, 25, 315}, {12.25, 24, 316}, {1, 2, 338}};
+    } cases[] = {{0, 0, 340},      {100, 200, 140},  {37, 74, 266},
+                 {12.34, 25, 315}, {12.25, 24, 316}, {1, 2, 338}};
     for (const auto& c : cases) {
         EXPECT_EQ(HistoryBarHeight(c.percent), c.height) << c.percent;
         EXPECT_EQ(HistoryLineTop(c.percent), c.lineTop) << c.percent;
     }
+}
+
+// A sample scrolls every bar one place; only the places whose bar looks different need a repaint.
+TEST(HistoryGeometry, OnlyTheBarsThatLookDifferentAreRepainted) {
+    HistoryGraph graph;
+    const Rgb green{0, 128, 0};
+    const Rgb red{255, 0, 0};
+    for (int i = 0; i < HistoryBarCount; ++i) graph.PushHistoryBar(45, green, "hint " + std::to_string(i));
+    const auto push = [&](int load, Rgb colour) {
+        const GraphPicture before = graph.Picture();
+        graph.PushHistoryBar(load, colour, "another hint");
+        return ChangedBars(before, graph.Picture());
+    };
+    const int last = HistoryBarCount - 1;
+    EXPECT_TRUE(push(45, green).empty()) << "the same load again: the same picture, the hints aside";
+    EXPECT_EQ(push(46, green), (std::vector<BarRun>{{last, last}}));
+    EXPECT_EQ(push(46, green), (std::vector<BarRun>{{last - 1, last - 1}})) << "the step moved one place";
+    EXPECT_EQ(push(46, red), (std::vector<BarRun>{{last - 2, last - 2}, {last, last}}));
+    EXPECT_EQ(push(30, red), (std::vector<BarRun>{{last - 3, last - 3}, {last - 1, last}}));
+
+    GraphPicture flat{};
+    GraphPicture other = flat;
+    other[0].Height = 2;
+    other[last].Pen = red;
+    for (int i = 10; i <= 20; ++i) other[static_cast<std::size_t>(i)].Top = 100;
+    EXPECT_EQ(ChangedBars(flat, other), (std::vector<BarRun>{{0, 0}, {10, 20}, {last, last}}));
+    EXPECT_TRUE(ChangedBars(other, other).empty());
 }
 
 }  // namespace
