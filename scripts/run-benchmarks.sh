@@ -12,6 +12,8 @@
 # run, to show the noise. IDLE_ONLY=1 leaves out the in-process benchmarks. SETTINGS_FILE, when
 # set, is copied into the measured program folder as its settings.ini (for example one with the
 # warning system on); without it Korvane starts on a fresh folder with its default settings.
+# COMPARE_FOLDER, when set, is another Korvane program folder (an older build, say) measured in
+# the same runs as "compare".
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
@@ -184,6 +186,11 @@ start_programs() {
   fresh_program_folder "$folder"
   "$folder/KorvaneFree" >"$work/KorvaneFree.log" 2>&1 &
   started[KorvaneFree]=$!
+  if [[ -n ${COMPARE_FOLDER:-} ]]; then
+    (program_folder=$COMPARE_FOLDER && fresh_program_folder "$folder-compare")
+    "$folder-compare/KorvaneFree" >"$work/compare.log" 2>&1 &
+    started[compare]=$!
+  fi
   # It outlives the measurement on its own so that its end is ours, as for Korvane.
   "$minimal_window" $((settle_seconds + measure_seconds + 120)) >"$work/window.log" 2>&1 &
   started[window]=$!
@@ -215,7 +222,7 @@ start_programs() {
 # The programs of the table in its order, each when this run started it.
 measured_names() {
   local name
-  for name in KorvaneFree window htop btop top; do
+  for name in KorvaneFree compare window htop btop top; do
     [[ -n ${started[$name]:-} ]] && echo "$name"
   done
 }
@@ -280,13 +287,16 @@ awk -v hz="$clock_ticks" -v seconds="$measure_seconds" \
       key = order[i]; split(key, part, " ")
       printf "extra processes %s, run %s\n", part[1], part[2]
       printf "  %-14s %10s %10s %10s\n", "program", "CPU-s/min", "peak MiB", "anon MiB"
-      split("KorvaneFree window htop btop top", names, " ")
-      for (n = 1; n <= 5; ++n)
+      split("KorvaneFree compare window htop btop top", names, " ")
+      for (n = 1; n <= 6; ++n)
         if (has[key, names[n]])
           printf "  %-14s %10.3f %10.1f %10.1f\n", names[n], cpu[key, names[n]], mib(peak[key, names[n]]), mib(anon[key, names[n]])
       k = cpu[key, "KorvaneFree"]
-      if (cpu[key, "window"] > 0)
-        printf "  Korvane / window CPU %.2f (goal <= %.2f)\n", k / cpu[key, "window"], goal_window
+      if (cpu[key, "window"] > 0) {
+        printf "  Korvane / window CPU %.2f (goal <= %.2f)", k / cpu[key, "window"], goal_window
+        if (has[key, "compare"]) printf ", compare / window %.2f", cpu[key, "compare"] / cpu[key, "window"]
+        printf "\n"
+      }
       printf "  Korvane anonymous above the window %.1f MiB (goal <= %d), peak %.1f MiB (goal <= %d)\n", \
         mib(anon[key, "KorvaneFree"] - anon[key, "window"]), goal_anon, mib(peak[key, "KorvaneFree"]), goal_peak
       split("htop btop top", peers, " ")
