@@ -1,5 +1,6 @@
 #include "ui/Shape.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace korvane {
@@ -48,7 +49,8 @@ void TShape::resizeEvent(QResizeEvent* event) {
 }
 
 void TShape::Draw(QPainter& painter) const {
-    const QRectF area = QRectF(rect()).adjusted(penWidth_ / 2.0, penWidth_ / 2.0, -penWidth_ / 2.0, -penWidth_ / 2.0);
+    const QRectF area =
+        QRectF(rect()).adjusted(penWidth_ / 2.0, penWidth_ / 2.0, -penWidth_ / 2.0, -penWidth_ / 2.0);
     painter.setPen(penWidth_ > 0 ? QPen(pen_, penWidth_) : QPen(Qt::NoPen));
     painter.setBrush(hatched_ ? QBrush(brush_, Qt::BDiagPattern) : QBrush(brush_));
     if (rounded_) {
@@ -62,7 +64,7 @@ void TShape::Draw(QPainter& painter) const {
 // A hatch is costly to draw and the panel repaints the graph area beneath it twice a second,
 // so a hatched shape keeps its drawing as a picture. A solid one is cheaper to fill again
 // than to keep.
-void TShape::paintEvent(QPaintEvent*) {
+void TShape::paintEvent(QPaintEvent* event) {
     if (!hatched_) {
         QPainter painter(this);
         Draw(painter);
@@ -76,7 +78,12 @@ void TShape::paintEvent(QPaintEvent*) {
         QPainter painter(&cache_);
         Draw(painter);
     }
-    QPainter(this).drawPixmap(0, 0, cache_);
+    // Only the parts asked for: the graph over the shape repaints a few bars at a time, and a
+    // whole picture drawn for them would be blended in full, on threads of its own.
+    QPainter painter(this);
+    for (const QRect& part : event->region())
+        painter.drawPixmap(part, cache_,
+                           QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
 }
 
 }  // namespace korvane
