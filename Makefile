@@ -6,7 +6,8 @@
 # make test-windows: cross-build the Qt-free logic, the fake and the Windows backend with their tests
 #            for Windows (MinGW-w64) and run them under Wine; make test runs it last.
 # make fuzz: run every fuzzer of the readers for FUZZ_SECONDS each (make test runs them briefly).
-# make bench: build with the benchmarks and run them.
+# make bench: build with the benchmarks and run them, the idle measurement beside a bare Qt window
+#             and the process viewers (installed first: install-deps.sh --bench).
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
