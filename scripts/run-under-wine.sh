@@ -12,6 +12,8 @@ cleanup() {
   rm -rf "$prefix"
 }
 trap cleanup EXIT
+# One server for the whole run: left to itself it ends after its last program, and a program that
+# starts while it is ending can hang, as the test programs start and end side by side.
+wineserver --persistent
 wineboot --init >/dev/null 2>&1
-wineserver -w
 "$@"
