@@ -112,26 +112,25 @@ int WindowsPlatform::ProcessorCount() {
 Result<ProcessorTimes> WindowsPlatform::SampleProcessorTimes() {
     // The registry's performance data first; a system that gives no processor object there (Wine)
     // is asked for the kernel's per-processor times instead.
-    std::string block(64 * 1024, '\0');
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        DWORD bytes = static_cast<DWORD>(block.size());
-        const LSTATUS error =
-            ::RegQueryValueExW(HKEY_PERFORMANCE_DATA, windows::ProcessorObjectIndex, nullptr, nullptr,
-                               reinterpret_cast<BYTE*>(block.data()), &bytes);
-        if (error == ERROR_MORE_DATA) {
-            block.resize(block.size() * 2);
-            continue;
-        }
-        if (error == ERROR_SUCCESS) {
-            block.resize(bytes);
-            if (auto times = windows::ParseProcessorPerformanceData(block)) {
-                ::RegCloseKey(HKEY_PERFORMANCE_DATA);
-                return std::move(*times);
+    if (performanceDataHasProcessors_) {
+        std::string block(64 * 1024, '\0');
+        std::optional<ProcessorTimes> times;
+        for (int attempt = 0; attempt < 8 && !times; ++attempt) {
+            DWORD bytes = static_cast<DWORD>(block.size());
+            const LSTATUS error =
+                ::RegQueryValueExW(HKEY_PERFORMANCE_DATA, windows::ProcessorObjectIndex, nullptr, nullptr,
+                                   reinterpret_cast<BYTE*>(block.data()), &bytes);
+            if (error != ERROR_MORE_DATA) {
+                if (error == ERROR_SUCCESS)
+                    times = windows::ParseProcessorPerformanceData(std::string_view(block).substr(0, bytes));
+                break;
             }
+            block.resize(block.size() * 2);
         }
-        break;
+        ::RegCloseKey(HKEY_PERFORMANCE_DATA);
+        if (times) return std::move(*times);
+        performanceDataHasProcessors_ = false;
     }
-    ::RegCloseKey(HKEY_PERFORMANCE_DATA);
 
     const auto query = reinterpret_cast<QuerySystemInformation>(reinterpret_cast<void*>(
         ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <span>
@@ -10,8 +11,8 @@
 namespace korvane {
 
 // The platform as the Win32 API shows it: wide-character calls throughout, texts and paths
-// converted to and from UTF-8 where they cross into the logic. Holds no state, so one instance
-// may be used from several threads.
+// converted to and from UTF-8 where they cross into the logic. Its one state is an atomic flag, so
+// one instance may be used from several threads.
 class WindowsPlatform final : public Platform {
 public:
     Result<MemoryStatus> GetMemoryStatus() override;
@@ -72,6 +73,11 @@ public:
     // never through cmd.exe; no window, standard input from the null device.
     Result<std::unique_ptr<StartedProgram>> StartProgram(const std::vector<std::string>& arguments,
                                                          const std::filesystem::path& outputFile) override;
+
+private:
+    // Cleared once the performance data gave no processor times: a system without them (Wine)
+    // takes a tenth of a second to say so, which every tick would pay again.
+    std::atomic<bool> performanceDataHasProcessors_{true};
 };
 
 }  // namespace korvane
