@@ -8,17 +8,22 @@
 # make fuzz: run every fuzzer of the readers for FUZZ_SECONDS each (make test runs them briefly).
 # make bench: build with the benchmarks and run them, the idle measurement beside a bare Qt window
 #             and the process viewers (installed first: install-deps.sh --bench).
+# make bench-windows: the Windows backend's reads timed under Wine (the cross build of test-windows).
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 WINDOWS_BUILD ?= build-windows
+# The configuration of $(WINDOWS_BUILD): MinGW-w64 for the system, no Qt, no mailer.
+WINDOWS_CMAKE = cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DKORVANE_PLATFORM=windows -DKORVANE_WITH_QT=OFF -DKORVANE_WITH_MAILER=OFF -DKORVANE_WERROR=ON \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # How long make fuzz runs each fuzzer, in seconds (make test runs each for a few).
 FUZZ_SECONDS ?= 600
 JOBS ?= $(shell nproc)
 # Options the targets below add to the configuration of $(BUILD); a plain build keeps what is set.
 CMAKE_OPTIONS ?=
 
-.PHONY: all deps build run test test-asan check-platform test-fuzz test-windows fuzz fuzz-build bench clean
+.PHONY: all deps build run test test-asan check-platform test-fuzz test-windows bench-windows fuzz fuzz-build bench clean
 
 all: build
 
@@ -52,11 +57,14 @@ test-asan: deps
 # The Windows build has neither Qt nor libcurl (Debian ships no MinGW build of either): the logic,
 # the fake and the Windows backend with their tests, each test program run whole under Wine.
 test-windows: deps
-	@cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	  -DKORVANE_PLATFORM=windows -DKORVANE_WITH_QT=OFF -DKORVANE_WITH_MAILER=OFF -DKORVANE_BENCH=OFF \
-	  -DKORVANE_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@$(WINDOWS_CMAKE) -DKORVANE_BENCH=OFF >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	@scripts/run-under-wine.sh ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
+
+bench-windows: deps
+	@$(WINDOWS_CMAKE) -DKORVANE_BENCH=ON >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target korvane_windows_platform_bench
+	@scripts/run-under-wine.sh wine $(WINDOWS_BUILD)/bench/korvane_windows_platform_bench.exe
 
 # The readers of outside bytes under libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer.
 fuzz-build: deps
