@@ -106,8 +106,9 @@ TEST_F(ReporterFixture, TwoMailersRunningAtOnceAreEachToldWhenTheyEnd) {
                 ElementsAre("warning E-mail sending failed: 2024.03.15 14:30:05 (see the mail log)",
                             ::testing::StartsWith("event "), "info E-mail has been sent: 2024.03.15 14:30:05",
                             "sound notification.wav"));
-    EXPECT_THAT(host.mailOutcomes, ElementsAre("failed Tavrel ended with status 1, see tmp/EmailLog.txt",
-                                               "sent E-mail has been sent: 2024.03.15 14:30:05"));
+    EXPECT_THAT(host.mailOutcomes,
+                ElementsAre("failed Tavrel ended with status 1, see " + InTmp("EmailLog.txt"),
+                            "sent E-mail has been sent: 2024.03.15 14:30:05"));
 }
 
 TEST_F(ReporterFixture, AMailerThatCannotStartIsToldOnTheWarningLineAndInTheEventLog) {
