@@ -5,6 +5,8 @@
 #include <iterator>
 
 #include "common/AsciiCase.h"
+#include "common/PlainText.h"
+#include "common/Sha256.h"
 #include "common/ShortString.h"
 #include "common/TextFile.h"
 
@@ -14,6 +16,8 @@ namespace {
 constexpr std::size_t CheckedOffset = 256;
 constexpr std::size_t CheckedAtOffset = 264;
 constexpr std::size_t VirlogOffset = 272;
+// A line of tmp/AVCheckFingerprints.dat at its longest: the digest, a tab and a record's path.
+constexpr std::size_t FingerprintLineBytes = 64 + 1 + ShortStringFieldBytes;
 
 std::filesystem::path AVCheckFile(const std::filesystem::path& programFolder) {
     return programFolder / "tmp" / "AVCheck.dat";
@@ -57,25 +61,46 @@ void AVCheckList::RegisterAVCheck(const std::string& path) {
     if (index_.contains(key)) return;
     index_.emplace(std::move(key), slots_.size());
     slots_.push_back({.ImagePath = std::string(CutUtf8(path, ShortStringFieldBytes - 1))});
+    fingerprints_.emplace_back();
 }
 
-void AVCheckList::MarkAVCheck(const std::string& path, const std::string& virlogFile, DateTime now) {
+void AVCheckList::MarkAVCheck(const std::string& path, const std::string& virlogFile, DateTime now,
+                              const std::string& fingerprint) {
     const auto found = index_.find(AsciiLower(CutUtf8(TrimBlanks(path), ShortStringFieldBytes - 1)));
     if (found == index_.end()) return;
     TAVCheckRecord& record = slots_[found->second];
     record.Checked = true;
     record.CheckedAt = now;
     record.VirlogFile = std::string(CutUtf8(virlogFile, VirlogFileMaxBytes));
+    std::string& checked = fingerprints_[found->second];
+    checked = IsSha256Hex(fingerprint) ? fingerprint : std::string();
+    if (checked.empty()) unpinned_.push_back(found->second);
 }
 
-AVCheckLookup AVCheckList::LookUpAVCheck(const std::string& path) const {
+void AVCheckList::PinFingerprints(
+    const std::function<std::optional<std::string>(const std::string&)>& fingerprintOf) {
+    std::erase_if(unpinned_, [&](std::size_t slot) {
+        if (!slots_[slot].Checked || !fingerprints_[slot].empty()) return true;
+        const std::optional<std::string> known = fingerprintOf(slots_[slot].ImagePath);
+        if (!known || !IsSha256Hex(*known)) return false;
+        fingerprints_[slot] = *known;
+        return true;
+    });
+}
+
+AVCheckLookup AVCheckList::LookUpAVCheck(const std::string& path,
+                                         const std::optional<std::string>& currentFingerprint) const {
     const TAVCheckRecord* record = Find(std::string(CutUtf8(path, ShortStringFieldBytes - 1)));
     if (!record || !record->Checked) return {};
+    // A mark holds for the content it was given for: another binary at the path is not checked.
+    const std::string& checked = fingerprints_[static_cast<std::size_t>(record - slots_.data())];
+    if (!checked.empty() && currentFingerprint && *currentFingerprint != checked) return {};
     return {record->VirlogFile, FormatDateTime("yyyy.mm.dd hh:nn", record->CheckedAt)};
 }
 
 std::optional<std::string> AVCheckList::LoadAVCheck(const std::filesystem::path& programFolder) {
     slots_.clear();
+    fingerprints_.clear();
     index_.clear();
     const StoredFileText read =
         ReadStoredFile(AVCheckFile(programFolder), AVCheckSlotCount * AVCheckRecordBytes);
@@ -93,8 +118,39 @@ std::optional<std::string> AVCheckList::LoadAVCheck(const std::filesystem::path&
         if (index_.contains(key)) continue;
         index_.emplace(std::move(key), slots_.size());
         slots_.push_back(std::move(record));
+        fingerprints_.emplace_back();
     }
+    LoadFingerprints(programFolder);
     return std::nullopt;
+}
+
+std::filesystem::path AVCheckList::FingerprintsPath(const std::filesystem::path& programFolder) {
+    return programFolder / "tmp" / "AVCheckFingerprints.dat";
+}
+
+void AVCheckList::LoadFingerprints(const std::filesystem::path& programFolder) {
+    unpinned_.clear();
+    const StoredFileText read =
+        ReadStoredFile(FingerprintsPath(programFolder), AVCheckSlotCount * (FingerprintLineBytes + 2));
+    fingerprintsHold_.Loaded(read);
+    // A line that is no "fingerprint TAB path" is damage and loses only its own mark's fingerprint.
+    for (const std::string& line : SplitLines(read.Bytes)) {
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string::npos || !IsSha256Hex(std::string_view(line).substr(0, tab))) continue;
+        const auto found = index_.find(AsciiLower(line.substr(tab + 1)));
+        if (found != index_.end()) fingerprints_[found->second] = line.substr(0, tab);
+    }
+    for (std::size_t slot = 0; slot < slots_.size(); ++slot)
+        if (fingerprints_[slot].empty()) unpinned_.push_back(slot);
+}
+
+Status AVCheckList::SaveFingerprints(const std::filesystem::path& programFolder) {
+    if (Status may = fingerprintsHold_.MayWrite(FingerprintsPath(programFolder)); !may) return may;
+    std::string bytes;
+    for (std::size_t slot = 0; slot < slots_.size(); ++slot)
+        if (slots_[slot].Checked && !fingerprints_[slot].empty())
+            (((bytes += fingerprints_[slot]) += '\t') += PlainText(slots_[slot].ImagePath)) += '\n';
+    return WriteFileAtomic(FingerprintsPath(programFolder), bytes);
 }
 
 Status AVCheckList::SaveAVCheck(const std::filesystem::path& programFolder) {
@@ -106,7 +162,8 @@ Status AVCheckList::SaveAVCheck(const std::filesystem::path& programFolder) {
         EncodeAVCheckRecord(slot, record);
         bytes.append(record.begin(), record.end());
     }
-    return WriteFileAtomic(AVCheckFile(programFolder), bytes);
+    if (Status written = WriteFileAtomic(AVCheckFile(programFolder), bytes); !written) return written;
+    return SaveFingerprints(programFolder);
 }
 
 }  // namespace korvane

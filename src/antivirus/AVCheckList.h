@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -41,11 +42,16 @@ class AVCheckList {
 public:
     // Lists a path not listed yet; nothing when every slot is used.
     void RegisterAVCheck(const std::string& path);
-    // Marks a listed path, blanks around it ignored, as checked now, by the scan log virlogFile (its
-    // first 50 bytes).
-    void MarkAVCheck(const std::string& path, const std::string& virlogFile, DateTime now);
-    // When ("yyyy.mm.dd hh:nn") and by which log a marked path was checked; empty otherwise.
-    AVCheckLookup LookUpAVCheck(const std::string& path) const;
+    // Marks a listed path, blanks around it ignored, as checked now, by the scan log virlogFile (its first 50
+    // bytes), for the content of that fingerprint (empty when none is known yet).
+    void MarkAVCheck(const std::string& path, const std::string& virlogFile, DateTime now,
+                     const std::string& fingerprint = {});
+    // When ("yyyy.mm.dd hh:nn") and by which log a marked path was checked; empty otherwise, and
+    // empty too when the path's current content (its fingerprint, where known) is not the one checked.
+    AVCheckLookup LookUpAVCheck(const std::string& path,
+                                const std::optional<std::string>& currentFingerprint = std::nullopt) const;
+    // Gives the marks made before their content's fingerprint was known the fingerprint known now.
+    void PinFingerprints(const std::function<std::optional<std::string>(const std::string&)>& fingerprintOf);
 
     // Reads the marked entries of programFolder/tmp/AVCheck.dat into the first slots; a missing
     // or unreadable file leaves the list empty; one that is there but cannot be read is never
@@ -53,19 +59,31 @@ public:
     // time that is no date, a path listed before) is left out, so damage loses only itself.
     std::optional<std::string> LoadAVCheck(const std::filesystem::path& programFolder);
     // Rewrites the file whole with the marked entries in slot order; nothing while a file that
-    // could not be read is held.
+    // could not be read is held. The fingerprints of the marks are written beside it.
     Status SaveAVCheck(const std::filesystem::path& programFolder);
+
+    static std::filesystem::path FingerprintsPath(const std::filesystem::path& programFolder);
 
     std::size_t Count() const { return slots_.size(); }
     const std::vector<TAVCheckRecord>& Slots() const { return slots_; }
 
 private:
     const TAVCheckRecord* Find(const std::string& path) const;
+    // The fingerprints of tmp/AVCheckFingerprints.dat onto the marked slots of their paths.
+    void LoadFingerprints(const std::filesystem::path& programFolder);
+    Status SaveFingerprints(const std::filesystem::path& programFolder);
 
     std::vector<TAVCheckRecord> slots_;
+    // Slot by slot, the SHA-256 of the content that was checked; empty when it was not known at
+    // the mark. Kept beside the records, in tmp/AVCheckFingerprints.dat, so AVCheck.dat keeps its
+    // layout.
+    std::vector<std::string> fingerprints_;
     // Lower-cased path to its slot.
     std::unordered_map<std::string, std::size_t> index_;
     StoredFileHold hold_;
+    StoredFileHold fingerprintsHold_;
+    // Marked slots whose fingerprint was not known at the mark.
+    std::vector<std::size_t> unpinned_;
 };
 
 }  // namespace korvane

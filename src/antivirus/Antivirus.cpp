@@ -39,9 +39,10 @@ bool FilePresent(Platform& platform, const std::filesystem::path& path) {
 }  // namespace
 
 Antivirus::Antivirus(Platform& platform, Clock& clock, std::filesystem::path programFolder,
-                     AVCheckList& checkList, ScanWindowHost& window)
+                     AVCheckList& checkList, ScanWindowHost& window, const FingerprintLookup& fingerprints)
     : platform_(platform),
       clock_(clock),
+      fingerprints_(fingerprints),
       programFolder_(std::move(programFolder)),
       support_(platform.SupportedAntivirus()),
       checkList_(checkList),
@@ -166,7 +167,17 @@ std::string SkippedPathsLine(const std::vector<std::string>& skipped) {
 }
 
 void Antivirus::MarkAVCheck(const std::string& path, const std::string& virlogFile) {
-    checkList_.MarkAVCheck(path, virlogFile, clock_.Now());
+    const std::string trimmed(TrimBlanks(path));
+    checkList_.MarkAVCheck(trimmed, virlogFile, clock_.Now(),
+                           fingerprints_.FingerprintOf(trimmed).value_or(""));
+}
+
+AVCheckLookup Antivirus::LookUpAVCheck(const std::string& path) const {
+    return checkList_.LookUpAVCheck(path, fingerprints_.FingerprintOf(path));
+}
+
+void Antivirus::PinCheckedFingerprints() {
+    checkList_.PinFingerprints([this](const std::string& path) { return fingerprints_.FingerprintOf(path); });
 }
 
 }  // namespace korvane

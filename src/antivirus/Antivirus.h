@@ -9,6 +9,7 @@
 #include "antivirus/AntivirInfo.h"
 #include "antivirus/ScanCommand.h"
 #include "common/Clock.h"
+#include "common/FingerprintLookup.h"
 #include "platform/Platform.h"
 
 namespace korvane {
@@ -49,9 +50,10 @@ std::string SkippedPathsLine(const std::vector<std::string>& skipped);
 
 class Antivirus {
 public:
-    // The checked-process list and the scan window exist before the subsystem that fills them.
+    // The checked-process list and the scan window exist before the subsystem that fills them. A
+    // checked mark holds for the content it was given for, which fingerprints tell.
     Antivirus(Platform& platform, Clock& clock, std::filesystem::path programFolder, AVCheckList& checkList,
-              ScanWindowHost& window);
+              ScanWindowHost& window, const FingerprintLookup& fingerprints);
 
     bool Detected() const { return !info_.Name.empty(); }
     const TAntivirInfo& Info() const { return info_; }
@@ -71,8 +73,12 @@ public:
 
     AVCheckList& CheckList() { return checkList_; }
     const AVCheckList& CheckList() const { return checkList_; }
-    // The scan window's mark: the executable is checked now, by the log.
+    // The scan window's mark: the executable is checked now, by the log, for its current content.
     void MarkAVCheck(const std::string& path, const std::string& virlogFile);
+    // The mark of the executable's current content; none when another content was checked.
+    AVCheckLookup LookUpAVCheck(const std::string& path) const;
+    // The marks made before their content's fingerprint was taken get it now.
+    void PinCheckedFingerprints();
 
     const std::filesystem::path& ProgramFolder() const { return programFolder_; }
 
@@ -90,6 +96,7 @@ private:
 
     Platform& platform_;
     Clock& clock_;
+    const FingerprintLookup& fingerprints_;
     std::filesystem::path programFolder_;
     AntivirusSupport support_;
     AntivirusProduct product_;

@@ -37,9 +37,9 @@ KorvaneProgram::KorvaneProgram(const ProgramMachine& machine, StartProgress& pro
       MainForm(Create<TMainForm>(progress, 20, PanelSlice(context_), dialogs_, shell_)),
       ScanForm(Create<TScanForm>(progress, 90, checkList_, context_.Time, context_.ProgramFolder, dialogs_,
                                  *MainForm)),
-      antivirus_(context_.OS, context_.Time, context_.ProgramFolder, checkList_, *ScanForm),
+      antivirus_(context_.OS, context_.Time, context_.ProgramFolder, checkList_, *ScanForm, fingerprints_),
       exports_(context_, *MainForm),
-      warningHost_(context_, antivirus_, *MainForm, dialogs_, exports_),
+      warningHost_(context_, antivirus_, *MainForm, dialogs_, exports_, fingerprints_),
       warnings_(context_.ProgramFolder, context_.Options, context_.Time, context_.Separators,
                 context_.OS.ExecutableSuffix(), warningHost_),
       mailAndScans_(warnings_, antivirus_, dialogs_),
@@ -60,12 +60,17 @@ KorvaneProgram::KorvaneProgram(const ProgramMachine& machine, StartProgress& pro
       DetectedProcForm(Create<TDetectedProcForm>(
           progress, 100,
           DetectedWindowData{context_.Detected, context_.EventLog, context_.OS, context_.Time,
-                             context_.Separators, context_.ProgramFolder, context_.Bars},
+                             context_.Separators, context_.ProgramFolder, context_.Bars, fingerprints_},
           services_, tcpAvailability_)),
       detectionDisplay_(*MainForm, *DetectedProcForm, dialogs_, exports_),
       detection_(context_.Detected, context_.EventLog, context_.OS, context_.Time, context_.ProgramFolder,
                  detectionDisplay_),
-      subsystems_(antivirus_, detection_, warnings_, exports_),
+      executableFingerprints_(context_.Detected, fingerprints_, fingerprintWorker_, context_.OS,
+                              context_.Time, context_.EventLog, detectionDisplay_, context_.ProgramFolder),
+      processEvents_(context_.OS.ListenToProcessEvents()),
+      startedProcesses_(*processEvents_, detection_, context_.Detected, context_.EventLog, context_.Time,
+                        detectionDisplay_),
+      subsystems_(antivirus_, detection_, executableFingerprints_, startedProcesses_, warnings_, exports_),
       run_(*MainForm, context_, subsystems_, dialogs_) {
     Connect();
     built_ = true;

@@ -21,7 +21,11 @@
 #include "app/TerminationSignals.h"
 #include "cpu/CPUForm.h"
 #include "detection/DetectedProcForm.h"
+#include "detection/ExecutableFingerprints.h"
+#include "detection/FingerprintStore.h"
+#include "detection/FingerprintWorker.h"
 #include "detection/ProcessDetection.h"
+#include "detection/ProcessEventFeed.h"
 #include "monitor/MainForm.h"
 #include "processes/FilePropertiesForm.h"
 #include "settings/SettingsForm.h"
@@ -109,6 +113,9 @@ public:
 
 private:
     AVCheckList checkList_;
+    // The fingerprints of the archived executables' contents: the checked marks, the report and
+    // the detected-process window read them.
+    FingerprintStore fingerprints_;
     Antivirus antivirus_;
     ProgramExports exports_;
     ProgramWarnings warningHost_;
@@ -140,6 +147,11 @@ private:
     // The detection, shown on the panel and the detected-process window.
     DetectionDisplay detectionDisplay_;
     ProcessDetection detection_;
+    FingerprintWorker fingerprintWorker_{FingerprintPace{}};
+    ExecutableFingerprints executableFingerprints_;
+    // The system's announcements of started programs, handed to the detection before each snapshot.
+    std::unique_ptr<ProcessEventSource> processEvents_;
+    ProcessEventFeed startedProcesses_;
 
     Subsystems subsystems_;
     PanelRun run_;

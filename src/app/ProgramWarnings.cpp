@@ -2,6 +2,7 @@
 
 #include "app/ProgramExports.h"
 #include "detection/DetectedList.h"
+#include "detection/ExecutableFingerprints.h"
 #include "monitor/MainForm.h"
 #include "ui/GraphSnapshot.h"
 
@@ -39,6 +40,8 @@ ReportFigures ProgramWarnings::CollectReportFigures() {
     }
     f.DetectedCount = static_cast<std::size_t>(ctx_.Detected.DetectedCount());
     f.NewestDetected = NewestDetected(ctx_.Detected, 10);
+    for (const ExecutableChange& change : fingerprints_.UnreportedChanges())
+        f.ChangedExecutables.push_back(ExecutableChangedText(change));
     const TAntivirInfo& antivirus = antivirus_.Info();
     f.EsetDetected = EsetDetected(antivirus);
     f.AvastDetected = AvastDetected(antivirus);
@@ -47,10 +50,14 @@ ReportFigures ProgramWarnings::CollectReportFigures() {
     return f;
 }
 
+// The figures were collected in the same step of the window thread, so no change came in between.
+void ProgramWarnings::ReportWritten() { fingerprints_.ClearUnreportedChanges(); }
+
 void ProgramWarnings::ExportDetectedList() {
     // Without the list the report goes out with the attachments that exist; the mailer's log
     // names them.
-    (void)korvane::ExportDetectedList(ctx_.Detected, ctx_.OS, ctx_.ProgramFolder, ctx_.Time.Now());
+    (void)korvane::ExportDetectedList(ctx_.Detected, ctx_.OS, fingerprints_, ctx_.ProgramFolder,
+                                      ctx_.Time.Now());
 }
 
 Result<std::unique_ptr<StartedProgram>> ProgramWarnings::StartTavrel(

@@ -2,6 +2,7 @@
 
 #include "antivirus/Antivirus.h"
 #include "app/KorvaneContext.h"
+#include "detection/FingerprintStore.h"
 #include "ui/DialogServices.h"
 #include "warnings/WarningReporter.h"
 
@@ -15,12 +16,18 @@ class ProgramExports;
 class ProgramWarnings final : public WarningReportHost {
 public:
     ProgramWarnings(KorvaneContext& context, const Antivirus& antivirus, TMainForm& mainForm,
-                    DialogServices& services, ProgramExports& exports)
-        : ctx_(context), antivirus_(antivirus), mainForm_(mainForm), services_(services), exports_(exports) {}
+                    DialogServices& services, ProgramExports& exports, FingerprintStore& fingerprints)
+        : ctx_(context),
+          antivirus_(antivirus),
+          mainForm_(mainForm),
+          services_(services),
+          exports_(exports),
+          fingerprints_(fingerprints) {}
 
     void ShowMailPausing() override;
     void SaveGraphSnapshot(int quality) override;
     ReportFigures CollectReportFigures() override;
+    void ReportWritten() override;
     void ExportDetectedList() override;
     Result<std::unique_ptr<StartedProgram>> StartTavrel(const std::filesystem::path& outputFile) override;
     void SetInfo(const std::string& text) override;
@@ -35,6 +42,7 @@ private:
     TMainForm& mainForm_;
     DialogServices& services_;
     ProgramExports& exports_;
+    FingerprintStore& fingerprints_;
 };
 
 }  // namespace korvane

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <algorithm>
+
 #include "antivirus/Antivirus.h"
 #include "app/ProgramExports.h"
+#include "detection/ExecutableFingerprints.h"
 #include "detection/ProcessDetection.h"
+#include "detection/ProcessEventFeed.h"
 #include "monitor/SubsystemSeams.h"
 #include "warnings/WarningReporter.h"
 
@@ -12,9 +16,14 @@ namespace korvane {
 // that owns it. Every subsystem exists before this object.
 class Subsystems final : public SubsystemSeams {
 public:
-    Subsystems(Antivirus& antivirus, ProcessDetection& detection, WarningReporter& warnings,
-               ProgramExports& exports)
-        : antivirus_(antivirus), detection_(detection), warnings_(warnings), exports_(exports) {}
+    Subsystems(Antivirus& antivirus, ProcessDetection& detection, ExecutableFingerprints& fingerprints,
+               ProcessEventFeed& started, WarningReporter& warnings, ProgramExports& exports)
+        : antivirus_(antivirus),
+          detection_(detection),
+          fingerprints_(fingerprints),
+          started_(started),
+          warnings_(warnings),
+          exports_(exports) {}
 
     // The antivirus product, its scans and the checked-process list.
     bool AntivirusDetected() const override { return antivirus_.Detected(); }
@@ -24,7 +33,7 @@ public:
         antivirus_.CheckList().RegisterAVCheck(pathText);
     }
     AVCheckLookup LookUpAVCheck(const std::string& pathText) const override {
-        return antivirus_.CheckList().LookUpAVCheck(pathText);
+        return antivirus_.LookUpAVCheck(pathText);
     }
     std::optional<std::string> LoadAVCheckList(const std::filesystem::path& programFolder) override {
         return antivirus_.CheckList().LoadAVCheck(programFolder);
@@ -38,20 +47,37 @@ public:
     // The detection of new processes, with its cache and event log.
     void PrepareDetectionPass(const std::vector<ProcessSample>& processes) override {
         exports_.SnapshotTaken(processes);
+        // The programs announced since the last snapshot are older than the snapshot's processes.
+        started_.BeforeSnapshot();
         detection_.PrepareDetectionPass(processes);
     }
     void RunDetectionPass(ProcessId pid, const std::string& imageName, const std::string& path,
                           std::uint64_t workingSetKB) override {
         detection_.RunDetectionPass(pid, imageName, path, workingSetKB);
     }
+    // The executables' fingerprints are kept beside the cache, and loaded and saved with it.
     std::optional<std::string> LoadDetectedCache(const std::filesystem::path& /*programFolder*/) override {
-        return detection_.LoadDetectedCache();
+        auto message = detection_.LoadDetectedCache();
+        auto fingerprintsMessage = fingerprints_.Load();
+        started_.Start();
+        return message ? message : fingerprintsMessage;
     }
     Status SaveDetectedCache(const std::filesystem::path& /*programFolder*/) override {
-        return detection_.SaveDetectedCache();
+        const Status cache = detection_.SaveDetectedCache();
+        const Status fingerprints = fingerprints_.Save();
+        return cache ? fingerprints : cache;
     }
-    std::optional<std::string> ProcessSnapshotDone() override { return detection_.SnapshotDone(); }
-    int NewProcessCount() const override { return detection_.NewProcessSignal(); }
+    std::optional<std::string> ProcessSnapshotDone() override {
+        auto saveFailure = detection_.SnapshotDone();
+        fingerprints_.Refresh();
+        antivirus_.PinCheckedFingerprints();
+        return saveFailure;
+    }
+    // An executable found with another content counts as a new one until a report has told it.
+    int NewProcessCount() const override {
+        const bool changed = !fingerprints_.Store().UnreportedChanges().empty();
+        return std::max(detection_.NewProcessSignal(), changed ? 1 : 0);
+    }
     void ClearNewProcessCount() override { detection_.ClearNewProcessSignal(); }
 
     // The notifications and the metrics see the tick's conditions before the report clears them.
@@ -63,6 +89,8 @@ public:
 private:
     Antivirus& antivirus_;
     ProcessDetection& detection_;
+    ExecutableFingerprints& fingerprints_;
+    ProcessEventFeed& started_;
     WarningReporter& warnings_;
     ProgramExports& exports_;
 };

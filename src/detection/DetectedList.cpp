@@ -193,7 +193,8 @@ std::filesystem::path DetectedListPath(const std::filesystem::path& programFolde
 }
 
 Status ExportDetectedList(const DetectedCache& cache, Platform& platform,
-                          const std::filesystem::path& programFolder, DateTime now) {
+                          const FingerprintLookup& fingerprints, const std::filesystem::path& programFolder,
+                          DateTime now) {
     static constexpr const char* Header[] = {"ROW",
                                              "NAME",
                                              "FULL IMAGE PATH",
@@ -212,7 +213,8 @@ Status ExportDetectedList(const DetectedCache& cache, Platform& platform,
                                              "TCP REMOTE IPs",
                                              "TCP REMOTE PORTS",
                                              "UDP IPs",
-                                             "UDP PORTS"};
+                                             "UDP PORTS",
+                                             "SHA-256"};
     std::string out;
     for (const char* name : Header) (out += name) += CsvSeparator;
     out += "\r\n";
@@ -242,6 +244,7 @@ Status ExportDetectedList(const DetectedCache& cache, Platform& platform,
         field(r.TcpRemotePorts);
         field(r.UdpIPs);
         field(r.UdpPorts);
+        field(fingerprints.FingerprintOf(r.Path).value_or(""));
         out += "\r\n";
     }
     return WriteFileAtomic(DetectedListPath(programFolder, now), out);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/Clock.h"
+#include "common/FingerprintLookup.h"
 #include "common/PictureFormat.h"
 #include "common/Result.h"
 #include "detection/DetectedCache.h"
@@ -83,9 +84,11 @@ std::string FileSizeText(std::int64_t bytes, const NumberSeparators& separators)
 
 // csv/DetectedList_yyyymmdd.csv of the day.
 std::filesystem::path DetectedListPath(const std::filesystem::path& programFolder, DateTime now);
-// Writes the day's list of every record in use, replacing the file in one step.
+// Writes the day's list of every record in use, replacing the file in one step. The last column is
+// the SHA-256 fingerprint of each executable's content, empty while it has not been taken.
 Status ExportDetectedList(const DetectedCache& cache, Platform& platform,
-                          const std::filesystem::path& programFolder, DateTime now);
+                          const FingerprintLookup& fingerprints, const std::filesystem::path& programFolder,
+                          DateTime now);
 
 // The first line from index from whose text after its 26th character contains text, both
 // compared lower-cased; none when no line does.

@@ -8,6 +8,7 @@
 #include "common/AsciiCase.h"
 #include "detection/DetectedListModel.h"
 #include "detection/EventLogModel.h"
+#include "detection/FingerprintTexts.h"
 #include "detection/NetworkMonitorTab.h"
 #include "detection/NetworkMonitorTabRules.h"
 #include "processes/ExecutableInfo.h"
@@ -182,7 +183,15 @@ void TDetectedProcForm::RebuildDetectedList() {
     ui->LabelMax->setText(QString::number(DetectedCacheSlots));
     ui->PBar3->setValue(rows);
     ui->LabelActive->setText(QString::number(fill.ActiveCount));
+    ShowChangedExecutables();
     ui->vList->setUpdatesEnabled(true);
+}
+
+void TDetectedProcForm::ShowChangedExecutables() {
+    QStringList lines;
+    for (const std::string& line : ChangedExecutableLines(data.Fingerprints)) lines << Q(line);
+    const QString text = lines.join('\n');
+    if (ui->ModMemoChanged->toPlainText() != text) ui->ModMemoChanged->setPlainText(text);
 }
 
 void TDetectedProcForm::SortDetectedList() {
@@ -258,6 +267,9 @@ void TDetectedProcForm::vListSelectItem() {
     ui->SuperEditDetectedSize->setText(Q(details.DetectedSize));
     ui->SuperEditLastSize->setText(Q(details.CurrentSize));
     ui->SuperEdit1->setText(Q(details.SizeChanged));
+    const FingerprintDetails content = FingerprintDetailsOf(data.Fingerprints, record.Path);
+    ui->SuperEditSha256->setText(Q(content.Sha256));
+    ui->SuperEditContentChanged->setText(Q(content.LastChange));
 
     ClearPicture(*ui->AppImage);
     ui->LabelNoIcon->setVisible(true);
@@ -409,8 +421,8 @@ void TDetectedProcForm::BitBtnMemUsageResetClick() {
 
 void TDetectedProcForm::ExportDetectedList(bool silent) {
     if (!silent) services.PlaySound(wave::Click);
-    const Status written =
-        korvane::ExportDetectedList(data.Cache, data.OS, data.ProgramFolder, data.Time.Now());
+    const Status written = korvane::ExportDetectedList(data.Cache, data.OS, data.Fingerprints,
+                                                       data.ProgramFolder, data.Time.Now());
     if (!written) {
         if (!silent) services.ShowMessageDialog(WithReason("Export Failed!", written.Error));
         return;

@@ -12,6 +12,7 @@
 #include "detection/DetectedCache.h"
 #include "detection/DetectedEventLog.h"
 #include "detection/DetectedList.h"
+#include "detection/FingerprintStore.h"
 #include "platform/Platform.h"
 #include "processes/ProcessBars.h"
 #include "ui/ListPlace.h"
@@ -39,6 +40,8 @@ struct DetectedWindowData {
     std::filesystem::path ProgramFolder;
     // The running processes the network monitor tab chooses from and watches.
     const ProcessBarTable& Bars;
+    // The fingerprints of the executables' contents and their changes.
+    const FingerprintStore& Fingerprints;
 };
 
 // Every executable ever detected, with its details, the event log and the network monitor.
@@ -102,6 +105,8 @@ private:
     void FormShow();
     void ShowSortPicture();
     void ShowFileDescription(const DetectedDetails& details);
+    // The changed executables' tab, rewritten only when its lines changed so its scroll stays.
+    void ShowChangedExecutables();
     int SelectedIndex() const;
     const DetectedRow* SelectedRow() const;
     void SelectRow(int index);

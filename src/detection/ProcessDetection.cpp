@@ -6,6 +6,7 @@
 #include "common/AsciiCase.h"
 #include "common/TextFile.h"
 #include "detection/EndpointLists.h"
+#include "platform/SystemTime.h"
 #include "processes/ExecutableInfo.h"
 #include "ui/SoundEffects.h"
 
@@ -210,9 +211,33 @@ void ProcessDetection::RunDetectionPass(ProcessId pid, const std::string& name, 
 
     host_.ShowDetectionStatus("TCP info query ...");
     if (cache_.DetectedCount() < DetectedCacheSlots) {
-        AddProcess(pid, name, path, workingSet);
+        AddProcess(pid, name, path, workingSet, clock_.Now());
         return;
     }
+    ClearFullCache();
+}
+
+void ProcessDetection::ArchiveStartedProcesses(const std::vector<StartedProcess>& started) {
+    const DateTime now = clock_.Now();
+    const std::uint64_t nowNs = MonotonicNanoseconds();
+    for (const StartedProcess& process : started) {
+        if (process.Path.Kind != ImagePathKind::Found) continue;
+        const std::string name(TrimBlanks(process.ImageName));
+        const std::string path(TrimBlanks(process.Path.Text));
+        if (name.empty() || !NamesItsImage(name, path) || cache_.FindDetected(name, path)) continue;
+        host_.DetailsOutdated();
+        // A program that may have ended already has no later pass to be added by: it goes into
+        // the cleared cache at once.
+        if (cache_.DetectedCount() >= DetectedCacheSlots) ClearFullCache();
+        const std::uint64_t ageNs = nowNs > process.SeenMonotonicNs ? nowNs - process.SeenMonotonicNs : 0;
+        const DateTime seenAt = now - static_cast<double>(ageNs) / 1e9 / 86400.0;
+        const auto workingSetKB = static_cast<std::int32_t>(std::min<std::uint64_t>(
+            process.WorkingSetBytes.value_or(0) / 1024, std::numeric_limits<std::int32_t>::max()));
+        AddProcess(process.PID, name, path, workingSetKB, seenAt);
+    }
+}
+
+void ProcessDetection::ClearFullCache() {
     const Result<std::string> archive = ArchiveFullCache();
     cache_.ClearDetectedCache();
     host_.ShowDetectionStatus("Cache auto cleared");
@@ -236,14 +261,14 @@ Result<std::string> ProcessDetection::ArchiveFullCache() {
 }
 
 void ProcessDetection::AddProcess(ProcessId pid, const std::string& name, const std::string& path,
-                                  std::int32_t workingSetKB) {
+                                  std::int32_t workingSetKB, DateTime seenAt) {
     newProcessSignal_ = cache_.DetectedCount() + 1;
     log_.Append(LogLine("NEW PROCESS FOUND: ", name));
 
     TDetectedProcData record;
     record.Name = name;
     record.Path = path;
-    record.FirstDetected = record.LastDetected = clock_.Now();
+    record.FirstDetected = record.LastDetected = seenAt;
     record.DetectedSize = static_cast<std::int64_t>(std::min<std::uint64_t>(
         GetFileSizeNative(platform_, path), std::numeric_limits<std::int64_t>::max()));
     record.MemMaxKB = record.MemMinKB = workingSetKB;

@@ -75,6 +75,12 @@ public:
     void RunDetectionPass(ProcessId pid, const std::string& name, const std::string& path,
                           std::uint64_t workingSetKB);
 
+    // Programs the system announced as started since the last snapshot, before its passes: each one
+    // whose executable is not archived yet is added as the pass adds it, first seen when it was
+    // announced, so a program that ended before the snapshot is archived too. A figure that could
+    // not be read stays empty.
+    void ArchiveStartedProcesses(const std::vector<StartedProcess>& started);
+
     // The record count after the latest addition since the warning check last took it; 0 when none.
     int NewProcessSignal() const { return newProcessSignal_; }
     void ClearNewProcessSignal() { newProcessSignal_ = 0; }
@@ -95,7 +101,9 @@ private:
     // automatic clear, so that the history is kept; gives its name under the program folder.
     Result<std::string> ArchiveFullCache();
     void AddProcess(ProcessId pid, const std::string& name, const std::string& path,
-                    std::int32_t workingSetKB);
+                    std::int32_t workingSetKB, DateTime seenAt);
+    // The cache is full: archives it to a file of its own, clears it and says so in the log.
+    void ClearFullCache();
     void RefreshEndpoints(ProcessId pid, int slot, const std::string& name);
     // The endpoint lists of pid into the record in slot, replacing them or appended to them; true
     // when any list had a value. A table that fails turns TCPAvailable off and gives empty lists.

@@ -25,6 +25,25 @@ enum class FileAccess { Default, OwnerOnly };
 // pieces handed over until then stay handed over.
 Status ReadFileChunks(const std::filesystem::path& path, const std::function<void(std::string_view)>& chunk);
 
+// What tells one content of a file from another without reading it: a file rewritten in place
+// has another modification time, one replaced by a new file another inode.
+struct FileStamp {
+    std::uint64_t SizeBytes = 0;
+    std::int64_t ModifiedNs = 0;  // nanoseconds since 1970 UTC
+    std::uint64_t Inode = 0;
+    std::uint64_t Device = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the file a path names, a link followed.
+Result<FileStamp> ReadFileStamp(const std::filesystem::path& path);
+
+// Hands a regular file's bytes to block in pieces of up to blockBytes, until the end or until
+// block answers false. Gives the stamp of the file that was opened, so the bytes are known to be
+// of that content; a failure when the file changed while it was read.
+Result<FileStamp> ReadFileBlocks(const std::filesystem::path& path, std::size_t blockBytes,
+                                 const std::function<bool(std::string_view)>& block);
+
 // Replaces the file whole: written to a temporary file in the same folder, flushed to disk and
 // renamed over the old one, so a crash or a full disk never leaves a half-written file. A replaced
 // file keeps its permissions unless access makes it owner-only.

@@ -238,6 +238,40 @@ struct VersionTexts {
     bool operator==(const VersionTexts&) const = default;
 };
 
+// A program the system announced as started, read the moment it was announced, so one that ended
+// soon after is still known. A figure that could not be read is empty, never a made-up 0.
+struct StartedProcess {
+    ProcessId PID = 0;
+    std::string ImageName;
+    ImagePath Path;                                // Gone when it ended before it could be read
+    std::optional<std::uint64_t> WorkingSetBytes;  // none when unreadable
+    std::uint64_t SeenMonotonicNs = 0;             // when it was read, on MonotonicNanoseconds' clock
+};
+
+// What the announcements gave since they were last taken.
+struct StartedProcesses {
+    std::vector<StartedProcess> Processes;
+    // Announcements lost because they came faster than they could be kept; 0 when none.
+    std::uint64_t Dropped = 0;
+};
+
+// The system's announcements of started programs, listened to on a thread of the backend's own.
+// Executables already known are left out at once, and one executable started many times between
+// two takes is kept once, so a burst of starts costs one look-up each. Safe to call from any thread.
+class ProcessEventSource {
+public:
+    virtual ~ProcessEventSource() = default;
+    // Whether announcements arrive; when not, why (the reason is the system's, or the backend's
+    // own words when it has none).
+    virtual bool Available() const = 0;
+    virtual std::string UnavailableReason() const = 0;
+    // The executables whose starts need not be told any more, and forgetting them all (after the
+    // list of known executables was emptied).
+    virtual void MarkKnown(const std::vector<std::string>& paths) = 0;
+    virtual void ForgetKnown() = 0;
+    virtual StartedProcesses TakeStartedProcesses() = 0;
+};
+
 // Every operation the logic needs from the operating system. Results are plain structs.
 // A backend lives in its own folder (linux/, fake/); the logic never sees an OS type.
 class Platform {
@@ -283,6 +317,9 @@ public:
     // The same enumeration with each process's details and the machine's CPU time.
     virtual DetailedProcesses EnumerateProcessesWithDetails() = 0;
     virtual ImagePath QueryProcessImagePath(ProcessId pid) = 0;
+    // Starts listening to the system's announcements of started programs. Never null: a system
+    // or a user without them gets a source that says they are not available.
+    virtual std::unique_ptr<ProcessEventSource> ListenToProcessEvents() = 0;
     // What the user can do on this system when the image path of some listed process could not be
     // read; empty when nothing would help (the program already runs with every right it can have).
     virtual std::string ImagePathWarningText() = 0;

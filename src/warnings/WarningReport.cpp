@@ -71,6 +71,11 @@ std::vector<std::string> WarningReportLines(const ReportFigures& f, const Warnin
                      {"System RAM maybe not enough, thus causing significant performace issues!", Blank});
     if (flags.NewProcessHit && !f.NewestDetected.empty())
         AppendNewProcessBlock(lines, f.NewestDetected.front(), separators);
+    if (!f.ChangedExecutables.empty()) {
+        lines.push_back("DETECTED EVENT: an executable has another content at the same path: ");
+        lines.insert(lines.end(), f.ChangedExecutables.begin(), f.ChangedExecutables.end());
+        lines.push_back(Blank);
+    }
     if (flags.SystemLoadHit)
         lines.push_back("DETECTED EVENT: system memory load is greater/equal to " +
                         Trimmed(options.SuperEditValue) + "%");

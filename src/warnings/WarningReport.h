@@ -42,6 +42,8 @@ struct ReportFigures {
     std::vector<double> CoreUsagePercent;  // one per processor
     std::size_t DetectedCount = 0;
     std::vector<DetectedReportRecord> NewestDetected;  // the newest first, at most ten
+    // The executables found with another content since the last report, as the event log tells them.
+    std::vector<std::string> ChangedExecutables;
     std::string LabelTopProcess, LabelTPName;
     std::string LabelTotal, LabelFree, LabelTheoretical, LabelLHis;
     double PageFileTotalKB = 0, PageFileUsedMinKB = 0, PageFileUsedMaxKB = 0;

@@ -55,6 +55,7 @@ void WarningReporter::MakeWarningReport(int& warningCountdown, WarningFlags& fla
                                 settings_.SuperEditValue3, settings_.CheckBoxGraphAttach};
     auto failure = WriteReport(WarningReportLines(host_.CollectReportFigures(), flags, options, separators_));
     if (!failure) {
+        host_.ReportWritten();
         if (flags.NewProcessHit) host_.ExportDetectedList();
         failure = StartTavrel();
     }

@@ -25,6 +25,8 @@ public:
     // tmp/korvane_graph.jpg; nothing is saved while the main window is minimised.
     virtual void SaveGraphSnapshot(int quality) = 0;
     virtual ReportFigures CollectReportFigures() = 0;
+    // The report of the figures last collected is written: what it told need not be told again.
+    virtual void ReportWritten() = 0;
     // csv/DetectedList_yyyymmdd.csv of today, without sound.
     virtual void ExportDetectedList() = 0;
     // Starts the mailer from the program folder as a program, without arguments and without

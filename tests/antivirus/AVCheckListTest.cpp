@@ -136,5 +136,50 @@ TEST_F(CheckListFixture, MissingFileLeavesTheListEmptyAndAFailedSaveIsReported) 
     EXPECT_FALSE(list.SaveAVCheck(folder / "missing"));
 }
 
+TEST_F(CheckListFixture, AMarkHoldsOnlyForTheContentItWasGivenFor) {
+    const std::string checked(64, 'a');
+    const std::string replaced(64, 'b');
+    AVCheckList list;
+    for (const char* path : {"/usr/bin/tool", "/usr/bin/early", "/usr/bin/Mixed"}) list.RegisterAVCheck(path);
+    list.MarkAVCheck("/usr/bin/tool", "tool.txt", MarchAtHalfPastTwo, checked);
+    list.MarkAVCheck("/usr/bin/early", "early.txt", MarchAtHalfPastTwo);  // no fingerprint known yet
+    list.MarkAVCheck("/usr/bin/Mixed", "mixed.txt", MarchAtHalfPastTwo, checked);
+
+    EXPECT_EQ(list.LookUpAVCheck("/usr/bin/tool", checked).VirlogFile, "tool.txt");
+    EXPECT_EQ(list.LookUpAVCheck("/usr/bin/tool").VirlogFile, "tool.txt");  // content not known now
+    EXPECT_EQ(list.LookUpAVCheck("/usr/bin/tool", replaced).CheckTime, "");
+    EXPECT_EQ(list.LookUpAVCheck("/usr/bin/early", replaced).VirlogFile, "early.txt");
+
+    // The first fingerprint known after the mark is the one the mark holds for.
+    list.PinFingerprints([&](const std::string& path) -> std::optional<std::string> {
+        if (path == "/usr/bin/early") return checked;
+        return std::nullopt;
+    });
+    EXPECT_EQ(list.LookUpAVCheck("/usr/bin/early", replaced).CheckTime, "");
+    EXPECT_EQ(list.LookUpAVCheck("/usr/bin/early", checked).VirlogFile, "early.txt");
+
+    // AVCheck.dat keeps its records; the fingerprints come back from the file beside it, whose
+    // damaged lines lose only their own fingerprint.
+    ASSERT_TRUE(list.SaveAVCheck(folder));
+    EXPECT_EQ(fs::file_size(File()), 3 * AVCheckRecordBytes);
+    {
+        std::ofstream beside(AVCheckList::FingerprintsPath(folder), std::ios::app | std::ios::binary);
+        beside << "not a digest\t/usr/bin/tool\n" << std::string(64, 'c') << "/usr/bin/mixed\n";
+    }
+    AVCheckList restarted;
+    restarted.LoadAVCheck(folder);
+    EXPECT_EQ(restarted.LookUpAVCheck("/usr/bin/tool", replaced).CheckTime, "");
+    EXPECT_EQ(restarted.LookUpAVCheck("/usr/bin/tool", checked).VirlogFile, "tool.txt");
+    EXPECT_EQ(restarted.LookUpAVCheck("/usr/bin/early", replaced).CheckTime, "");
+    EXPECT_EQ(restarted.LookUpAVCheck("/usr/bin/mixed", replaced).CheckTime, "");
+}
+
+TEST_F(CheckListFixture, AnOlderListWithoutFingerprintsKeepsEveryMark) {
+    WriteRecords({{"/a", true, MarchAtHalfPastTwo, "a.txt"}});
+    AVCheckList list;
+    list.LoadAVCheck(folder);
+    EXPECT_EQ(list.LookUpAVCheck("/a", std::string(64, 'f')).VirlogFile, "a.txt");
+}
+
 }  // namespace
 }  // namespace korvane

@@ -61,7 +61,8 @@ TEST_P(DetectCases, AProductIsRecognisedByItsProcessAndItsScanner) {
     test::TempFolder folder;
     AVCheckList checkList;
     RecordingScanWindow window;
-    Antivirus antivirus(platform, clock, folder, checkList, window);
+    KnownFingerprints fingerprints;
+    Antivirus antivirus(platform, clock, folder, checkList, window, fingerprints);
     for (const std::string& process : c.processes) antivirus.DetectAntivirus(process);
     EXPECT_EQ(antivirus.Detected(), !c.fullName.empty());
     EXPECT_EQ(antivirus.Info().FullName, c.fullName);
@@ -123,6 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct ScanFixture : ::testing::Test {
     FakePlatform platform;
     FixedClock clock;
+    KnownFingerprints fingerprints;
     test::TempFolder folder{"log"};
     AVCheckList checkList;
     RecordingScanWindow window;
@@ -131,7 +133,7 @@ struct ScanFixture : ::testing::Test {
     void Detect(AntivirusSupport support, const std::string& process, const std::string& scanner) {
         platform.Antivirus = std::move(support);
         platform.Files[scanner] = RegularFile();
-        antivirus = std::make_unique<Antivirus>(platform, clock, folder, checkList, window);
+        antivirus = std::make_unique<Antivirus>(platform, clock, folder, checkList, window, fingerprints);
         antivirus->DetectAntivirus(process);
         ASSERT_TRUE(antivirus->Detected());
     }
@@ -308,7 +310,7 @@ TEST_F(ScanFixture, ALogFolderThatCannotBeWrittenStartsNoScanAndSaysSo) {
 }
 
 TEST_F(ScanFixture, NothingScansBeforeAProductIsDetected) {
-    antivirus = std::make_unique<Antivirus>(platform, clock, folder, checkList, window);
+    antivirus = std::make_unique<Antivirus>(platform, clock, folder, checkList, window, fingerprints);
     antivirus->StartProcessScan("/usr/bin/top");
     EXPECT_FALSE(antivirus->StartMemoryScan());
     EXPECT_TRUE(platform.Started.empty());
@@ -322,6 +324,27 @@ TEST_F(ScanFixture, AMarkRecordsTheTrimmedPathNowWithItsLog) {
     const AVCheckLookup lookup = antivirus->CheckList().LookUpAVCheck("/usr/bin/top");
     EXPECT_EQ(lookup.CheckTime, "2024.03.15 14:30");
     EXPECT_EQ(lookup.VirlogFile, "20240315143005_CLAMAVlog.txt");
+}
+
+TEST_F(ScanFixture, AChangedBinaryLosesItsCheckedMark) {
+    DetectDaemon();
+    const std::string before(64, '1');
+    fingerprints.byPath["/usr/bin/top"] = before;
+    antivirus->CheckList().RegisterAVCheck("/usr/bin/top");
+    antivirus->MarkAVCheck("/usr/bin/top", "top.txt");
+    EXPECT_EQ(antivirus->LookUpAVCheck("/usr/bin/top").VirlogFile, "top.txt");
+    fingerprints.byPath["/usr/bin/top"] = std::string(64, '2');
+    EXPECT_EQ(antivirus->LookUpAVCheck("/usr/bin/top").CheckTime, "");
+    fingerprints.byPath["/usr/bin/top"] = before;  // the checked content put back is checked again
+    EXPECT_EQ(antivirus->LookUpAVCheck("/usr/bin/top").VirlogFile, "top.txt");
+
+    // Marked before its fingerprint was taken: it holds for the first content fingerprinted after.
+    antivirus->CheckList().RegisterAVCheck("/usr/bin/new");
+    antivirus->MarkAVCheck("/usr/bin/new", "new.txt");
+    fingerprints.byPath["/usr/bin/new"] = before;
+    antivirus->PinCheckedFingerprints();
+    fingerprints.byPath["/usr/bin/new"] = std::string(64, '3');
+    EXPECT_EQ(antivirus->LookUpAVCheck("/usr/bin/new").CheckTime, "");
 }
 
 }  // namespace

@@ -79,6 +79,7 @@ struct ClamavFixture : ::testing::Test {
     LinuxPlatform platform;
     FixedClock clock;
     AVCheckList checkList;
+    KnownFingerprints fingerprints;
     KeptScans window;
     std::unique_ptr<Antivirus> antivirus;
 
@@ -121,7 +122,7 @@ struct ClamavFixture : ::testing::Test {
         std::ofstream(folder / "antivir.ini")
             << "[CLAMAV]\nCLAMAV_FILE_CMD=\"" << client << " --fdpass --no-summary\"\nCLAMAV_MEM_CMD=\""
             << client << " --fdpass --no-summary --file-list=\"\n";
-        antivirus = std::make_unique<Antivirus>(platform, clock, folder, checkList, window);
+        antivirus = std::make_unique<Antivirus>(platform, clock, folder, checkList, window, fingerprints);
     }
     void TearDown() override {
         Stop(marked);

@@ -120,7 +120,9 @@ TEST_F(DetectedFilesFixture, ADeletedFileIsChangedInTheListAndArchivedInTheDetai
     // The record holds the path as its file can: the line break as blanks.
     platform.FileSizes["/usr/bin/na  me;\"x"] = 10;
 
-    ASSERT_TRUE(ExportDetectedList(cache, platform, folder, clock.now));
+    KnownFingerprints fingerprints;
+    fingerprints.byPath["/opt/gone"] = std::string(64, 'e');
+    ASSERT_TRUE(ExportDetectedList(cache, platform, fingerprints, folder, clock.now));
     const auto lines = ReadLines(folder / "csv/DetectedList_20240315.csv");
     ASSERT_TRUE(lines);
     ASSERT_EQ(lines->size(), 3u);
@@ -129,12 +131,13 @@ TEST_F(DetectedFilesFixture, ADeletedFileIsChangedInTheListAndArchivedInTheDetai
         "ROW;NAME;FULL IMAGE PATH;FIRST DETECTED;LAST DETECTED;DETECTED SIZE[B];CURRENT SIZE[B];SIZE CHANGED;"
         "RECENTLY ACTIVE;ACTIVITY INDEX;EXISTS;WORKING SET MEM. MIN[KB];WORKING SET MEM. MAX[KB];TCP LOCAL "
         "IPs;"
-        "TCP LOCAL PORTS;TCP REMOTE IPs;TCP REMOTE PORTS;UDP IPs;UDP PORTS;");
+        "TCP LOCAL PORTS;TCP REMOTE IPs;TCP REMOTE PORTS;UDP IPs;UDP PORTS;SHA-256;");
     EXPECT_EQ((*lines)[1],
-              "1;gone;/opt/gone;1899.12.30 00:00:00;1899.12.30 00:00:00;5000;0;YES;;0;;0;100;;80|;;;;;");
+              "1;gone;/opt/gone;1899.12.30 00:00:00;1899.12.30 00:00:00;5000;0;YES;;0;;0;100;;80|;;;;;" +
+                  std::string(64, 'e') + ";");
     EXPECT_EQ((*lines)[2],
               "2;\"na;me\"\"x\";\"/usr/bin/na  me;\"\"x\";1899.12.30 00:00:00;1899.12.30 00:00:00;10;10;;;0;"
-              "YES;0;0;;;;;;;")
+              "YES;0;0;;;;;;;;")
         << "a name with the separator, quotes and line breaks stays one field of one line";
 
     std::int32_t maxActivity = 0;
@@ -165,7 +168,7 @@ TEST_F(DetectedFilesFixture, ADeletedFileIsChangedInTheListAndArchivedInTheDetai
 TEST_F(DetectedFilesFixture, AnExportThatCannotBeWrittenFails) {
     fs::remove_all(folder / "csv");
     std::ofstream(folder / "csv") << "a file where the folder should be";
-    EXPECT_FALSE(ExportDetectedList(cache, platform, folder, clock.now));
+    EXPECT_FALSE(ExportDetectedList(cache, platform, KnownFingerprints{}, folder, clock.now));
 }
 
 TEST_F(DetectedFilesFixture, RebuildCountsTheRecentlyActiveAndKeepsTheLargestIndex) {

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -87,6 +88,29 @@ TEST_F(DetectedProcFormFixture, AFreshWindowListsNewestFirstAndShowsTheSelectedR
     EXPECT_EQ(Text("SuperEdit28"), "YES");
     EXPECT_TRUE(form->findChild<QLabel*>("LabelNoIcon")->isVisible());
     EXPECT_TRUE(List()->isColumnHidden(7)) << "the compact view hides the memory columns";
+}
+
+TEST_F(DetectedProcFormFixture, TheDetailsAndTheChangedTabShowTheContentsFingerprints) {
+    const std::string before(64, 'a'), after(64, 'b');
+    fingerprints.Take("/usr/bin/tool", {1, 2, 3, 4}, before, "1.0", clock.now);
+    List()->selectRow(1);
+    EXPECT_EQ(Text("SuperEditSha256"), "Not taken yet") << "/opt/gone has no fingerprint";
+    List()->selectRow(2);
+    EXPECT_EQ(Text("SuperEditSha256"), QString::fromStdString(before));
+    EXPECT_EQ(Text("SuperEditContentChanged"), "");
+
+    fingerprints.Take("/usr/bin/tool", {1, 2, 5, 4}, after, "1.1", clock.now);
+    form->DetailsOutdated();
+    form->RebuildDetectedList();
+    List()->clearSelection();
+    List()->selectRow(2);
+    EXPECT_EQ(Text("SuperEditSha256"), QString::fromStdString(after));
+    EXPECT_EQ(Text("SuperEditContentChanged"),
+              QString::fromStdString("Changed 2024.03.15 14:30:05, before: " + before));
+    const QString changed = form->findChild<QPlainTextEdit*>("ModMemoChanged")->toPlainText();
+    EXPECT_EQ(changed,
+              QString::fromStdString("2024.03.15 14:30:05 | EXECUTABLE CHANGED: /usr/bin/tool | SHA-256 " +
+                                     before + " -> " + after + " | package version 1.0 -> 1.1"));
 }
 
 TEST_F(DetectedProcFormFixture, AColumnClickSortsAscendingThenDescending) {

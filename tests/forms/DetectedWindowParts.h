@@ -25,10 +25,13 @@ struct DetectedWindowParts {
     DetectedCache cache;
     DetectedEventLog log;
     ProcessBarTable bars;
+    FingerprintStore fingerprints;
     RecordingServices services;
     SwitchedTcpAvailability tcp;
 
-    DetectedWindowData Data() { return {cache, log, platform, clock, {".", ","}, folder.Path(), bars}; }
+    DetectedWindowData Data() {
+        return {cache, log, platform, clock, {".", ","}, folder.Path(), bars, fingerprints};
+    }
 };
 
 }  // namespace korvane::test

@@ -375,9 +375,16 @@ TEST_F(MainFormFixture, PanelAndSideWindowsShowHintsWhileInactive) {
     TProcessListForm processes(list, services, folder);
     TTopProcForm top(folder, clock, services);
     test::SwitchedTcpAvailability tcp;
-    TDetectedProcForm detected(
-        {context->Detected, context->EventLog, platform, clock, {".", ","}, folder.Path(), context->Bars},
-        services, tcp);
+    FingerprintStore fingerprints;
+    TDetectedProcForm detected({context->Detected,
+                                context->EventLog,
+                                platform,
+                                clock,
+                                {".", ","},
+                                folder.Path(),
+                                context->Bars,
+                                fingerprints},
+                               services, tcp);
     TCPUForm cpu(context->Cpu, context->CPULog, context->Options, services);
     for (const QWidget* window :
          std::initializer_list<const QWidget*>{form.get(), &processes, &top, &detected, &cpu})

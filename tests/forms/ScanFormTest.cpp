@@ -40,7 +40,8 @@ struct ScanFormFixture : ::testing::Test {
     test::RecordingServices services;
     AVCheckList checkList;
     TScanForm form{checkList, clock, folder, services, services};
-    Antivirus antivirus{platform, clock, folder, checkList, form};
+    KnownFingerprints fingerprints;
+    Antivirus antivirus{platform, clock, folder, checkList, form, fingerprints};
 
     void SetUp() override {
         antivirus.DetectAntivirus("/usr/sbin/clamd");

@@ -60,6 +60,7 @@ public:
         return f;
     }
     void ExportDetectedList() override {}
+    void ReportWritten() override {}
     Result<std::unique_ptr<StartedProgram>> StartTavrel(const fs::path&) override {
         return Result<std::unique_ptr<StartedProgram>>::Failure("not started here");
     }
@@ -154,7 +155,7 @@ const Writer Writers[] = {
          record.Path = "/tmp/" + name;
          record.TcpLocalIPs = name;
          cache.AddDetected(record);
-         EXPECT_TRUE(ExportDetectedList(cache, platform, folder, Now));
+         EXPECT_TRUE(ExportDetectedList(cache, platform, KnownFingerprints{}, folder, Now));
          return DetectedListPath(folder, Now);
      }},
     {"process cache CSV",

@@ -55,9 +55,11 @@ TEST(DesktopIcons, TheEntryThatStartsTheExecutableGivesItsPngIcon) {
 TEST(DesktopIcons, ScalableAndPixmapPicturesAfterPng) {
     test::TempFolder root{"share", "bin"};
     for (const char* program : {"term", "python", "both"}) test::WriteBytes(root / "bin" / program, "ELF");
-    test::WriteBytes(root / "share/applications/term.desktop", "[Desktop Entry]\nExec=term\nIcon=mini.term\n");
-    test::WriteBytes(root / "share/applications/python.desktop",
-          "[Desktop Entry]\nExec=python\nIcon=" + (root / "share/pixmaps/python3.xpm").string() + "\n");
+    test::WriteBytes(root / "share/applications/term.desktop",
+                     "[Desktop Entry]\nExec=term\nIcon=mini.term\n");
+    test::WriteBytes(
+        root / "share/applications/python.desktop",
+        "[Desktop Entry]\nExec=python\nIcon=" + (root / "share/pixmaps/python3.xpm").string() + "\n");
     test::WriteBytes(root / "share/applications/both.desktop", "[Desktop Entry]\nExec=both\nIcon=both.svg\n");
     test::WriteBytes(root / "share/pixmaps/mini.term.svg", "<svg/>");
     test::WriteBytes(root / "share/pixmaps/python3.xpm", "/* XPM */");
@@ -110,7 +112,7 @@ TEST(DesktopIcons, HostileIconsGiveNoIcon) {
     for (const auto& c : cases) {
         test::WriteBytes(root / "bin" / c.program, "ELF");
         test::WriteBytes(root / "share/applications" / (std::string(c.program) + ".desktop"),
-              "[Desktop Entry]\nExec=" + std::string(c.program) + "\nIcon=" + c.icon + "\n");
+                         "[Desktop Entry]\nExec=" + std::string(c.program) + "\nIcon=" + c.icon + "\n");
     }
     // A desktop entry that is a FIFO is passed over, not waited on.
     fs::rename(root / "share/applications-fifo", root / "share/applications/blocking.desktop");

@@ -2,12 +2,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "common/Clock.h"
+#include "common/FingerprintLookup.h"
 #include "common/RandomSource.h"
 #include "monitor/MonitorHost.h"
 #include "monitor/SubsystemSeams.h"
@@ -25,6 +27,17 @@ public:
     DateTime Now() override { return now += step; }
     DateTime now;
     DateTime step;
+};
+
+// The fingerprints a test gives; none for any other path.
+class KnownFingerprints final : public FingerprintLookup {
+public:
+    std::optional<std::string> FingerprintOf(const std::string& path) const override {
+        const auto found = byPath.find(path);
+        if (found == byPath.end()) return std::nullopt;
+        return found->second;
+    }
+    std::map<std::string, std::string> byPath;
 };
 
 // Draws from a script; an exhausted script draws 0.
@@ -192,6 +205,7 @@ public:
         return f;
     }
     void ExportDetectedList() override { calls.push_back("export"); }
+    void ReportWritten() override { calls.push_back("written"); }
     Result<std::unique_ptr<StartedProgram>> StartTavrel(const std::filesystem::path& outputFile) override {
         calls.push_back("start");
         tavrelOutput = outputFile;

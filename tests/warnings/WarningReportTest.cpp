@@ -69,7 +69,9 @@ const std::string Rule(56, '-');
 
 TEST(WarningReport, EveryLineInItsOrderWithEveryConditionHolding) {
     const ReportOptions options{" 90 ", "100", " 85", true};
-    const auto lines = WarningReportLines(Figures(), {true, true, true, true}, options, Separators);
+    ReportFigures figures = Figures();
+    figures.ChangedExecutables = {"EXECUTABLE CHANGED: /usr/bin/proc1 | SHA-256 aa -> bb"};
+    const auto lines = WarningReportLines(figures, {true, true, true, true}, options, Separators);
     EXPECT_THAT(
         lines,
         ElementsAreArray(std::vector<std::string>{
@@ -99,6 +101,9 @@ TEST(WarningReport, EveryLineInItsOrderWithEveryConditionHolding) {
             "TCP REMOTE PORTs: ",
             "UDP IPs: ",
             "UDP PORTS: 53",
+            "DETECTED EVENT: an executable has another content at the same path: ",
+            "EXECUTABLE CHANGED: /usr/bin/proc1 | SHA-256 aa -> bb",
+            " ",
             "DETECTED EVENT: system memory load is greater/equal to 90%",
             "SYSTEM MEMORY LOAD[%]: 55",
             "DETECTED EVENT: process count is greater/equal to 100",

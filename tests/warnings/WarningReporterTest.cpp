@@ -31,7 +31,7 @@ TEST_F(ReporterFixture, AReportWritesTheFileStartsTheMailerPausesSixMinutesAndCl
     reporter.MakeWarningReport(countdown, flags);
     EXPECT_EQ(countdown, 720);
     EXPECT_FALSE(flags.NewProcessHit || flags.CpuUsageHit);
-    EXPECT_THAT(host.calls, ElementsAre("mail red", "snapshot 85", "figures", "export", "start",
+    EXPECT_THAT(host.calls, ElementsAre("mail red", "snapshot 85", "figures", "written", "export", "start",
                                         "info E-mail report handed to the mailer"));
     EXPECT_EQ(host.tavrelOutput, folder / "tmp" / "TavrelOutput.txt");
     const auto written = ReadLines(ReportFilePath(folder.Path()));
@@ -117,8 +117,9 @@ TEST_F(ReporterFixture, AMailerThatCannotStartIsToldOnTheWarningLineAndInTheEven
     WarningFlags flags{false, true, false, false};
     reporter.MakeWarningReport(countdown, flags);
     EXPECT_EQ(countdown, 720);
-    EXPECT_THAT(host.calls, ElementsAre("mail red", "figures", "start", "warning Cannot start Tavrel!",
-                                        "event 2024.03.15_14:30:05 | E-MAIL NOT SENT: Cannot start Tavrel!"));
+    EXPECT_THAT(host.calls,
+                ElementsAre("mail red", "figures", "written", "start", "warning Cannot start Tavrel!",
+                            "event 2024.03.15_14:30:05 | E-MAIL NOT SENT: Cannot start Tavrel!"));
     EXPECT_THAT(host.mailOutcomes, ElementsAre("failed Cannot start Tavrel!"));
     EXPECT_EQ(WarningReporter(folder.Path(), settings, clock, {}, ".exe", host).CannotStartText(),
               "Cannot start Tavrel.exe!");

@@ -173,6 +173,39 @@ AntivirusSupport FakePlatform::SupportedAntivirus() { return Antivirus; }
 
 namespace {
 
+class ScriptedProcessEvents final : public ProcessEventSource {
+public:
+    explicit ScriptedProcessEvents(std::shared_ptr<FakePlatform::ProcessEventScript> script)
+        : script_(std::move(script)) {}
+    bool Available() const override { return script_->Available; }
+    std::string UnavailableReason() const override { return script_->UnavailableReason; }
+    void MarkKnown(const std::vector<std::string>& paths) override {
+        script_->Known.insert(paths.begin(), paths.end());
+    }
+    void ForgetKnown() override {
+        script_->Known.clear();
+        ++script_->ForgetCalls;
+    }
+    StartedProcesses TakeStartedProcesses() override {
+        StartedProcesses taken = std::exchange(script_->Pending, {});
+        std::erase_if(taken.Processes, [this](const StartedProcess& process) {
+            return process.Path.Kind == ImagePathKind::Found && script_->Known.contains(process.Path.Text);
+        });
+        return taken;
+    }
+
+private:
+    std::shared_ptr<FakePlatform::ProcessEventScript> script_;
+};
+
+}  // namespace
+
+std::unique_ptr<ProcessEventSource> FakePlatform::ListenToProcessEvents() {
+    return std::make_unique<ScriptedProcessEvents>(ProcessEvents);
+}
+
+namespace {
+
 class ScriptedProgram final : public StartedProgram {
 public:
     ScriptedProgram(std::shared_ptr<bool> ended, std::shared_ptr<std::optional<int>> exitStatus)

@@ -48,6 +48,8 @@ public:
     DetailedProcesses EnumerateProcessesWithDetails() override;
     // The path of the pid's entry in Processes; Gone for a pid not listed.
     ImagePath QueryProcessImagePath(ProcessId pid) override;
+    // A source over ProcessEvents: what the test puts there is what the source gives.
+    std::unique_ptr<ProcessEventSource> ListenToProcessEvents() override;
     std::string ImagePathWarningText() override;
     SystemProcesses SystemProcessIds() override;
     // The scripted size, a failure for a file not in FileSizes.
@@ -75,6 +77,18 @@ public:
     bool AutorunValueExists(const std::string& name) override { return AutorunValues.contains(name); }
     Result<ShortcutChange> EnsureDesktopShortcut(const std::string& name, const std::filesystem::path& target,
                                                  bool wanted) override;
+
+    // The scripted announcements of started programs: whether they are available, the started
+    // processes and drops not taken yet, and the executables marked as known. The starts of a
+    // known executable are left out when taken, as the real sources leave them out.
+    struct ProcessEventScript {
+        bool Available = true;
+        std::string UnavailableReason;
+        StartedProcesses Pending;
+        std::set<std::string> Known;
+        int ForgetCalls = 0;
+    };
+    std::shared_ptr<ProcessEventScript> ProcessEvents = std::make_shared<ProcessEventScript>();
 
     // Scripted answers.
     Result<MemoryStatus> Memory = MemoryStatus{};

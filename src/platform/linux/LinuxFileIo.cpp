@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 #include "platform/FileIo.h"
 
@@ -171,6 +172,50 @@ Status ReadFileChunks(const std::filesystem::path& path, const std::function<voi
         }
         chunk(std::string_view(buffer, static_cast<std::size_t>(got)));
     }
+}
+
+namespace {
+
+FileStamp StampOf(const struct stat& info) {
+    return {
+        .SizeBytes = static_cast<std::uint64_t>(info.st_size),
+        .ModifiedNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec,
+        .Inode = static_cast<std::uint64_t>(info.st_ino),
+        .Device = static_cast<std::uint64_t>(info.st_dev)};
+}
+
+}  // namespace
+
+Result<FileStamp> ReadFileStamp(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return Result<FileStamp>::Failure(Describe(path, errno));
+    return StampOf(info);
+}
+
+Result<FileStamp> ReadFileBlocks(const std::filesystem::path& path, std::size_t blockBytes,
+                                 const std::function<bool(std::string_view)>& block) {
+    StoredFileText opened;
+    FileDescriptor file(OpenStoredFile(path, opened));
+    if (!file.Valid())
+        return Result<FileStamp>::Failure(opened.Error.empty() ? Describe(path, ENOENT) : opened.Error);
+    struct stat before {};
+    if (::fstat(file.Get(), &before) != 0) return Result<FileStamp>::Failure(Describe(path, errno));
+    ::posix_fadvise(file.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    std::vector<char> buffer(std::max<std::size_t>(blockBytes, 4096));
+    for (;;) {
+        const ssize_t got = ::read(file.Get(), buffer.data(), buffer.size());
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return Result<FileStamp>::Failure(Describe(path, errno));
+        }
+        if (!block(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) break;
+    }
+    struct stat after {};
+    if (::fstat(file.Get(), &after) != 0) return Result<FileStamp>::Failure(Describe(path, errno));
+    if (!(StampOf(before) == StampOf(after)))
+        return Result<FileStamp>::Failure(path.string() + ": the file changed while it was read");
+    return StampOf(before);
 }
 
 Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, FileAccess access) {

@@ -66,6 +66,8 @@ public:
     // machine's time is the total of /proc/stat.
     DetailedProcesses EnumerateProcessesWithDetails() override;
     ImagePath QueryProcessImagePath(ProcessId pid) override;
+    // The process connector's announcements, each started process read through this platform.
+    std::unique_ptr<ProcessEventSource> ListenToProcessEvents() override;
     // Reading another user's PID/exe needs root rights here, which is what the warning says.
     std::string ImagePathWarningText() override;
     SystemProcesses SystemProcessIds() override;

@@ -20,6 +20,7 @@
 
 #include "platform/linux/FileDescriptor.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/LinuxProcessEvents.h"
 #include "platform/linux/ProcParsers.h"
 #include "platform/linux/ProcessReadCache.h"
 #include "platform/linux/UserDatabase.h"
@@ -239,6 +240,12 @@ ImagePath LinuxPlatform::QueryProcessImagePath(ProcessId pid) {
         return {IsGoneError(error) ? ImagePathKind::Gone : ImagePathKind::Failed, ErrnoText(error)};
     }
     return {ImagePathKind::Found, std::string(link.data(), static_cast<std::size_t>(length))};
+}
+
+std::unique_ptr<ProcessEventSource> LinuxPlatform::ListenToProcessEvents() {
+    // Enough for a build's burst of new executables between two takes; the rest are counted.
+    constexpr std::size_t QueueLimit = 4096;
+    return std::make_unique<LinuxProcessEvents>(*this, QueueLimit);
 }
 
 SystemProcesses LinuxPlatform::SystemProcessIds() {

@@ -204,6 +204,57 @@ Status ReadFileChunks(const std::filesystem::path& path, const std::function<voi
     }
 }
 
+namespace {
+
+FileStamp StampOf(const BY_HANDLE_FILE_INFORMATION& info) {
+    const auto join = [](DWORD high, DWORD low) { return (std::uint64_t{high} << 32) | low; };
+    // FILETIME counts 100 ns from 1601; the stamp counts nanoseconds from 1970.
+    constexpr std::int64_t From1601To1970 = 116444736000000000;
+    const auto written = static_cast<std::int64_t>(
+        join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime));
+    return {.SizeBytes = join(info.nFileSizeHigh, info.nFileSizeLow),
+            .ModifiedNs = (written - From1601To1970) * 100,
+            .Inode = join(info.nFileIndexHigh, info.nFileIndexLow),
+            .Device = info.dwVolumeSerialNumber};
+}
+
+}  // namespace
+
+Result<FileStamp> ReadFileStamp(const std::filesystem::path& path) {
+    Handle file(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!file.Valid() || !::GetFileInformationByHandle(file.Get(), &info))
+        return Result<FileStamp>::Failure(Describe(path, ::GetLastError()));
+    return StampOf(info);
+}
+
+Result<FileStamp> ReadFileBlocks(const std::filesystem::path& path, std::size_t blockBytes,
+                                 const std::function<bool(std::string_view)>& block) {
+    StoredFileText opened;
+    Handle file = OpenStoredFile(path, opened);
+    if (!file.Valid())
+        return Result<FileStamp>::Failure(opened.Error.empty() ? Describe(path, ERROR_FILE_NOT_FOUND)
+                                                               : opened.Error);
+    BY_HANDLE_FILE_INFORMATION before{};
+    if (!::GetFileInformationByHandle(file.Get(), &before))
+        return Result<FileStamp>::Failure(Describe(path, ::GetLastError()));
+    const auto size = static_cast<DWORD>(std::clamp<std::size_t>(blockBytes, 4096, 64 * 1024 * 1024));
+    std::string buffer(size, '\0');
+    for (;;) {
+        const long long got = ReadSome(file.Get(), buffer.data(), size);
+        if (got == 0) break;
+        if (got < 0) return Result<FileStamp>::Failure(Describe(path, ::GetLastError()));
+        if (!block(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) break;
+    }
+    BY_HANDLE_FILE_INFORMATION after{};
+    if (!::GetFileInformationByHandle(file.Get(), &after))
+        return Result<FileStamp>::Failure(Describe(path, ::GetLastError()));
+    if (!(StampOf(before) == StampOf(after)))
+        return Result<FileStamp>::Failure(windows::PathText(path) + ": the file changed while it was read");
+    return StampOf(before);
+}
+
 Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, FileAccess access) {
     // A folder in the file's place stays: the file is not written.
     const DWORD existing = ::GetFileAttributesW(path.c_str());

@@ -47,6 +47,9 @@ public:
     std::vector<ProcessSample> EnumerateProcesses() override;
     DetailedProcesses EnumerateProcessesWithDetails() override;
     ImagePath QueryProcessImagePath(ProcessId pid) override;
+    // Windows tells of started programs only through interfaces this backend does not use: the
+    // snapshot alone detects programs here.
+    std::unique_ptr<ProcessEventSource> ListenToProcessEvents() override;
     std::string ImagePathWarningText() override;
     SystemProcesses SystemProcessIds() override;
     Result<std::uint64_t> GetFileSize64(const std::filesystem::path& path) override;

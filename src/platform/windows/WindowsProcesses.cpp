@@ -132,6 +132,23 @@ DetailedProcesses WindowsPlatform::EnumerateProcessesWithDetails() {
     return result;
 }
 
+namespace {
+
+class NoProcessEvents final : public ProcessEventSource {
+public:
+    bool Available() const override { return false; }
+    std::string UnavailableReason() const override { return "not available on Windows"; }
+    void MarkKnown(const std::vector<std::string>&) override {}
+    void ForgetKnown() override {}
+    StartedProcesses TakeStartedProcesses() override { return {}; }
+};
+
+}  // namespace
+
+std::unique_ptr<ProcessEventSource> WindowsPlatform::ListenToProcessEvents() {
+    return std::make_unique<NoProcessEvents>();
+}
+
 ImagePath WindowsPlatform::QueryProcessImagePath(ProcessId pid) {
     const Handle process = OpenForQuery(pid);
     if (!process.Valid()) return OpenFailure(::GetLastError());

@@ -1,0 +1,108 @@
+#include "platform/linux/LinuxProcessEvents.h"
+
+#include <linux/connector.h>
+#include <linux/netlink.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+namespace korvane {
+namespace {
+
+// Room for a burst of starts while the thread is busy reading the ones before.
+constexpr int ReceiveBufferBytes = 4 * 1024 * 1024;
+// How long the kernel may take to answer the request to listen.
+constexpr int AnswerWaitMs = 1000;
+
+std::string ErrnoText(int error) { return std::strerror(error); }
+
+}  // namespace
+
+LinuxProcessEvents::LinuxProcessEvents(Platform& platform, std::size_t queueLimit)
+    : queue_(platform, queueLimit) {
+    reason_ = Listen();
+    if (!reason_.empty()) return;
+    thread_ = std::thread([this] { Run(); });
+}
+
+LinuxProcessEvents::~LinuxProcessEvents() {
+    if (thread_.joinable()) {
+        const std::uint64_t one = 1;
+        static_cast<void>(::write(wake_, &one, sizeof one));
+        thread_.join();
+    }
+    if (socket_ >= 0) {
+        const std::string ignore = ProcConnectorListenRequest(false, 0);
+        static_cast<void>(::send(socket_, ignore.data(), ignore.size(), MSG_DONTWAIT));
+        ::close(socket_);
+    }
+    if (wake_ >= 0) ::close(wake_);
+}
+
+std::string LinuxProcessEvents::Listen() {
+    socket_ = ::socket(PF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_CONNECTOR);
+    if (socket_ < 0) return ErrnoText(errno);
+    sockaddr_nl address{};
+    address.nl_family = AF_NETLINK;
+    address.nl_groups = CN_IDX_PROC;
+    if (::bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        return ErrnoText(errno);
+    // A larger buffer than an ordinary user may ask for is granted with the same capability.
+    if (::setsockopt(socket_, SOL_SOCKET, SO_RCVBUFFORCE, &ReceiveBufferBytes, sizeof ReceiveBufferBytes) !=
+        0)
+        static_cast<void>(
+            ::setsockopt(socket_, SOL_SOCKET, SO_RCVBUF, &ReceiveBufferBytes, sizeof ReceiveBufferBytes));
+    const std::string request = ProcConnectorListenRequest(true, 0);
+    if (::send(socket_, request.data(), request.size(), 0) < 0) return ErrnoText(errno);
+    wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wake_ < 0) return ErrnoText(errno);
+
+    // The kernel answers the request; events of other listeners may come before the answer.
+    std::array<char, 8192> buffer;
+    for (;;) {
+        pollfd wait{socket_, POLLIN, 0};
+        const int ready = ::poll(&wait, 1, AnswerWaitMs);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return "the kernel did not answer the request for process events";
+        const ssize_t got = ::recv(socket_, buffer.data(), buffer.size(), 0);
+        if (got < 0) {
+            if (errno == EINTR || errno == ENOBUFS) continue;
+            return ErrnoText(errno);
+        }
+        const ProcConnectorMessages messages =
+            ParseProcConnectorDatagram(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+        for (const ProcConnectorEvent& event : messages.Events)
+            if (event.Kind == ProcConnectorKind::Ack)
+                return event.Error == 0 ? "" : ErrnoText(static_cast<int>(event.Error));
+    }
+}
+
+void LinuxProcessEvents::Run() {
+    std::array<char, 65536> buffer;
+    for (;;) {
+        std::array<pollfd, 2> wait{{{socket_, POLLIN, 0}, {wake_, POLLIN, 0}}};
+        if (::poll(wait.data(), wait.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (wait[1].revents != 0) return;
+        const ssize_t got = ::recv(socket_, buffer.data(), buffer.size(), MSG_DONTWAIT);
+        if (got < 0) {
+            // The kernel tells only that some announcements could not be delivered, not how many.
+            if (errno == ENOBUFS) queue_.CountDropped(1);
+            if (errno == EINTR || errno == EAGAIN || errno == ENOBUFS) continue;
+            return;
+        }
+        for (const ProcConnectorEvent& event :
+             ParseProcConnectorDatagram(std::string_view(buffer.data(), static_cast<std::size_t>(got)))
+                 .Events)
+            queue_.Handle(event);
+    }
+}
+
+}  // namespace korvane
