@@ -21,11 +21,11 @@ TAntivirInfoForm::TAntivirInfoForm(WindowServices& services, QWidget* parent)
 
 TAntivirInfoForm::~TAntivirInfoForm() = default;
 
-void TAntivirInfoForm::ShowInfo(const TAntivirInfo& info, const std::filesystem::path& programFolder) {
+void TAntivirInfoForm::ShowInfo(const TAntivirInfo& info, const std::filesystem::path& settingsFile) {
     const std::pair<QLabel*, std::string> values[] = {
         {ui->LabelName, info.FullName},       {ui->LabelFolder, info.Folder},
         {ui->LabelProg, info.Program},        {ui->LabelMem, info.MemScanParams},
-        {ui->LabelFile, info.FileScanParams}, {ui->LabelSet, (programFolder / "antivir.ini").string()},
+        {ui->LabelFile, info.FileScanParams}, {ui->LabelSet, settingsFile.string()},
     };
     for (const auto& [label, text] : values) SetElidedText(*label, QString::fromStdString(text));
     CentreOn(*this, services.MainWindow());

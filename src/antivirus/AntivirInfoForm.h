@@ -22,9 +22,9 @@ public:
     explicit TAntivirInfoForm(WindowServices& services, QWidget* parent = nullptr);
     ~TAntivirInfoForm() override;
 
-    // Fills the labels with the product and the settings file of programFolder, and shows the
+    // Fills the labels with the product and the antivir.ini in effect, and shows the
     // window centred on the main window.
-    void ShowInfo(const TAntivirInfo& info, const std::filesystem::path& programFolder);
+    void ShowInfo(const TAntivirInfo& info, const std::filesystem::path& settingsFile);
     void BitBtnOkClick();
 
 private:

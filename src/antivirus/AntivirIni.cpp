@@ -40,8 +40,12 @@ void ApplyAntivirIni(const std::vector<std::string>& lines, std::string_view nam
     }
 }
 
-void LoadAntivirIni(const std::filesystem::path& programFolder, std::string_view name, TAntivirInfo& info) {
-    const StoredFileText text = ReadStoredFile(programFolder / "antivir.ini", AntivirIniLimitBytes);
+std::filesystem::path AntivirIniPath(const ProgramFolders& folders) {
+    return UserOrProgramFile(folders, "antivir.ini");
+}
+
+void LoadAntivirIni(const ProgramFolders& folders, std::string_view name, TAntivirInfo& info) {
+    const StoredFileText text = ReadStoredFile(AntivirIniPath(folders), AntivirIniLimitBytes);
     if (text.State == StoredFileState::Read) ApplyAntivirIni(SplitLines(text.Bytes), name, info);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "antivirus/AntivirInfo.h"
+#include "common/ProgramFolders.h"
 
 namespace korvane {
 
@@ -18,7 +19,10 @@ void ApplyAntivirIni(const std::vector<std::string>& lines, std::string_view nam
 // A hand-written file of a few override lines; a larger one is read only this far.
 inline constexpr std::size_t AntivirIniLimitBytes = 1024 * 1024;
 
-// The same from programFolder/antivir.ini; a file that cannot be read changes nothing.
-void LoadAntivirIni(const std::filesystem::path& programFolder, std::string_view name, TAntivirInfo& info);
+// The antivir.ini in effect: the user's own in the data folder, else the one the program came with.
+std::filesystem::path AntivirIniPath(const ProgramFolders& folders);
+
+// The same from the antivir.ini in effect; a file that cannot be read changes nothing.
+void LoadAntivirIni(const ProgramFolders& folders, std::string_view name, TAntivirInfo& info);
 
 }  // namespace korvane

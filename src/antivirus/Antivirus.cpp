@@ -38,12 +38,12 @@ bool FilePresent(Platform& platform, const std::filesystem::path& path) {
 
 }  // namespace
 
-Antivirus::Antivirus(Platform& platform, Clock& clock, std::filesystem::path programFolder,
-                     AVCheckList& checkList, ScanWindowHost& window, const FingerprintLookup& fingerprints)
+Antivirus::Antivirus(Platform& platform, Clock& clock, ProgramFolders folders, AVCheckList& checkList,
+                     ScanWindowHost& window, const FingerprintLookup& fingerprints)
     : platform_(platform),
       clock_(clock),
       fingerprints_(fingerprints),
-      programFolder_(std::move(programFolder)),
+      folders_(std::move(folders)),
       support_(platform.SupportedAntivirus()),
       checkList_(checkList),
       window_(window) {}
@@ -64,7 +64,7 @@ void Antivirus::DetectAntivirus(const std::string& imagePath) {
 void Antivirus::ReadScanParameters() {
     info_.FileScanParams = product_.FileScanParams;
     info_.MemScanParams = product_.MemScanParams;
-    LoadAntivirIni(programFolder_, info_.Name, info_);
+    LoadAntivirIni(folders_, info_.Name, info_);
 }
 
 void Antivirus::StartProcessScan(const std::string& imagePath) {
@@ -73,7 +73,7 @@ void Antivirus::StartProcessScan(const std::string& imagePath) {
     const std::string path(TrimBlanks(imagePath));
     const std::string logName = VirlogFileName(clock_.Now(), info_.Name);
     const ScanCommand command =
-        ProcessScanCommand(info_, product_.EndOfOptions, path, programFolder_ / "log" / logName);
+        ProcessScanCommand(info_, product_.EndOfOptions, path, folders_.Data / "log" / logName);
     ScanStart start;
     start.ProductName = info_.Name;
     start.Items = std::filesystem::path(path).filename().string();
@@ -88,7 +88,7 @@ bool Antivirus::StartMemoryScan() {
     if (!Detected()) return false;
     ReadScanParameters();
     const std::string logName = VirlogFileName(clock_.Now(), info_.Name);
-    const std::filesystem::path logFile = programFolder_ / "log" / logName;
+    const std::filesystem::path logFile = folders_.Data / "log" / logName;
     std::vector<ScanCommand> commands;
     std::vector<std::string> notes;
     if (support_.MemoryScanListsExecutables) {
@@ -118,8 +118,8 @@ bool Antivirus::Launch(ScanStart start, const std::vector<ScanCommand>& commands
     // The record is for the user to read and repeat; the scan itself never passes through a shell.
     std::string record;
     for (const ScanCommand& command : commands) record += command.Record;
-    const std::filesystem::path logFile = programFolder_ / "log" / start.LogFile;
-    if (!WriteFileAtomic(programFolder_ / "log" / "antivir.sh", record)) return false;
+    const std::filesystem::path logFile = folders_.Data / "log" / start.LogFile;
+    if (!WriteFileAtomic(folders_.Data / "log" / "antivir.sh", record)) return false;
     auto scanner = platform_.StartProgram(commands.front().Arguments, logFile);
     if (!scanner) return false;
     start.Scanner = std::move(scanner.Value());
@@ -136,7 +136,7 @@ bool Antivirus::Launch(ScanStart start, const std::vector<ScanCommand>& commands
 std::string Antivirus::WriteMemoryScanList(const std::vector<std::string>& paths) {
     std::string text;
     for (const std::string& path : paths) text += path + "\n";
-    const std::filesystem::path file = programFolder_ / "log" / "memscan.lst";
+    const std::filesystem::path file = folders_.Data / "log" / "memscan.lst";
     if (!WriteFileAtomic(file, text)) return {};
     return file.string();
 }

@@ -10,6 +10,7 @@
 #include "antivirus/ScanCommand.h"
 #include "common/Clock.h"
 #include "common/FingerprintLookup.h"
+#include "common/ProgramFolders.h"
 #include "platform/Platform.h"
 
 namespace korvane {
@@ -52,7 +53,7 @@ class Antivirus {
 public:
     // The checked-process list and the scan window exist before the subsystem that fills them. A
     // checked mark holds for the content it was given for, which fingerprints tell.
-    Antivirus(Platform& platform, Clock& clock, std::filesystem::path programFolder, AVCheckList& checkList,
+    Antivirus(Platform& platform, Clock& clock, ProgramFolders folders, AVCheckList& checkList,
               ScanWindowHost& window, const FingerprintLookup& fingerprints);
 
     bool Detected() const { return !info_.Name.empty(); }
@@ -80,8 +81,6 @@ public:
     // The marks made before their content's fingerprint was taken get it now.
     void PinCheckedFingerprints();
 
-    const std::filesystem::path& ProgramFolder() const { return programFolder_; }
-
 private:
     // The product's parameters with antivir.ini's overrides, read at detection and again before
     // every scan, so that a new or changed file counts without a restart.
@@ -97,7 +96,7 @@ private:
     Platform& platform_;
     Clock& clock_;
     const FingerprintLookup& fingerprints_;
-    std::filesystem::path programFolder_;
+    ProgramFolders folders_;
     AntivirusSupport support_;
     AntivirusProduct product_;
     TAntivirInfo info_;

@@ -47,14 +47,14 @@ public:
 
 }  // namespace
 
-TScanForm::TScanForm(AVCheckList& checkList, Clock& clock, std::filesystem::path programFolder,
+TScanForm::TScanForm(AVCheckList& checkList, Clock& clock, std::filesystem::path dataFolder,
                      DialogServices& services, PanelServices& panel, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowStaysOnTopHint),
       checkList(checkList),
       clock(clock),
-      programFolder(std::move(programFolder)),
+      dataFolder(std::move(dataFolder)),
       services(services),
       panel(panel),
       ui(std::make_unique<Ui::TScanForm>()) {
@@ -109,7 +109,7 @@ void TScanForm::PrepareScanLog() {
 
 void TScanForm::TimerUpdateTimer() {
     const bool ended = !scanner || scanner->HasEnded();
-    const auto logFile = programFolder / "log" / logFileName;
+    const auto logFile = dataFolder / "log" / logFileName;
     ui->ListBoxLog->setUpdatesEnabled(false);
     AddLines(log.TimerUpdateTimer(ended, logFile));
     ui->ListBoxLog->setUpdatesEnabled(true);

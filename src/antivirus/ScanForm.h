@@ -23,7 +23,7 @@ class TScanForm : public QWidget, public ScanWindowHost {
 public:
     // The scan window exists before the antivirus subsystem, which shows its scans here; it marks
     // the checked executables in the subsystem's list.
-    TScanForm(AVCheckList& checkList, Clock& clock, std::filesystem::path programFolder,
+    TScanForm(AVCheckList& checkList, Clock& clock, std::filesystem::path dataFolder,
               DialogServices& services, PanelServices& panel, QWidget* parent = nullptr);
     ~TScanForm() override;
 
@@ -53,7 +53,7 @@ private:
 
     AVCheckList& checkList;
     Clock& clock;
-    std::filesystem::path programFolder;
+    std::filesystem::path dataFolder;
     DialogServices& services;
     PanelServices& panel;
     std::unique_ptr<Ui::TScanForm> ui;

@@ -4,6 +4,7 @@
 
 #include "common/Clock.h"
 #include "common/PictureFormat.h"
+#include "common/ProgramFolders.h"
 #include "common/RandomSource.h"
 #include "cpu/CpuLog.h"
 #include "cpu/CpuSampler.h"
@@ -29,10 +30,10 @@ namespace korvane {
 // windows and subsystems that use them. Each table has this one owner; the subsystems that act on
 // them are built after it.
 struct KorvaneContext {
-    KorvaneContext(std::filesystem::path programFolder, Platform& platform, Clock& clock,
-                   RandomSource& random, NumberSeparators separators,
-                   const KorvaneCommandLine& commandLine = {})
-        : ProgramFolder(std::move(programFolder)),
+    KorvaneContext(const ProgramFolders& folders, Platform& platform, Clock& clock, RandomSource& random,
+                   NumberSeparators separators, const KorvaneCommandLine& commandLine = {})
+        : ProgramFolder(folders.Program),
+          DataFolder(folders.Data),
           OS(platform),
           Time(clock),
           Random(random),
@@ -40,10 +41,13 @@ struct KorvaneContext {
           Sampler(platform),
           Cpu(Sampler, separators),
           Memory(platform, clock, separators),
-          CPULog(ProgramFolder, platform, separators),
+          CPULog(DataFolder, platform, separators),
           Export(WithCommandLine(ExportFile.Load(), commandLine)) {}
 
+    // The files that come with the program, and where the run writes its own.
     std::filesystem::path ProgramFolder;
+    std::filesystem::path DataFolder;
+    ProgramFolders Folders() const { return {ProgramFolder, DataFolder}; }
     Platform& OS;
     Clock& Time;
     RandomSource& Random;
@@ -51,14 +55,14 @@ struct KorvaneContext {
     FilePropertiesReader FileProperties{OS, Separators};
 
     Settings Options;
-    SettingsStore SettingsFile{ProgramFolder / SettingsFileName};
+    SettingsStore SettingsFile{DataFolder / SettingsFileName};
     // The notifications' and the metrics endpoint's options: export.ini, then the command line.
-    ExportSettingsStore ExportFile{ProgramFolder / ExportFileName};
+    ExportSettingsStore ExportFile{DataFolder / ExportFileName};
     MonitorState State;
     CpuSampler Sampler;
     CpuStatistics Cpu;
     // What the options do outside their record; the session and the settings window act through it.
-    SettingsActions SettingsEffects{OS, ProgramFolder, Options, SettingsFile, Cpu};
+    SettingsActions SettingsEffects{OS, Folders(), Options, SettingsFile, Cpu};
     MemoryStatistics Memory;
     CpuLog CPULog;
     MonitorTable Monitors;

@@ -45,13 +45,13 @@
 
 namespace korvane {
 
-// What the program runs on: the operating system, the time, the random source, its own folder
-// and the desktop's number separators.
+// What the program runs on: the operating system, the time, the random source, its program and
+// data folders and the desktop's number separators.
 struct ProgramMachine {
     Platform& OS;
     Clock& Time;
     RandomSource& Random;
-    std::filesystem::path ProgramFolder;
+    ProgramFolders Folders;
     NumberSeparators Separators;
     // The options of this run's command line, over export.ini's.
     KorvaneCommandLine CommandLine{};

@@ -5,7 +5,7 @@
 namespace korvane {
 
 PanelRun::PanelRun(TMainForm& panel, KorvaneContext& context, SubsystemSeams& seams, DialogServices& services)
-    : snapshot_(context.OS, context.Time, context.Separators, context.ProgramFolder, context.Options, seams,
+    : snapshot_(context.OS, context.Time, context.Separators, context.DataFolder, context.Options, seams,
                 context.Bars, context.ProcList, context.State.Processes),
       cycle_(context.State, context.Memory, context.Cpu, context.CPULog, snapshot_, context.Options, panel,
              services, seams, context.Time, context.Random, context.Separators),

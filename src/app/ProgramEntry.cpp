@@ -9,7 +9,9 @@
 #include "app/KorvaneProgram.h"
 #include "app/StartForm.h"
 #include "common/Clock.h"
+#include "common/ProgramFolders.h"
 #include "common/RandomSource.h"
+#include "platform/OwnProgram.h"
 #include "platform/SystemPlatform.h"
 #include "settings/ExportCommandLine.h"
 #include "ui/CommonTexts.h"
@@ -35,7 +37,8 @@ int RunKorvane(int argc, char** argv) {
         return 2;
     }
     if (commandLine->Help) {
-        std::cout << KorvaneHelpText();
+        std::cout << KorvaneHelpText() << '\n'
+                  << FoldersHelp(OwnProgramFolders(OwnExecutablePath().parent_path()));
         return 0;
     }
     std::vector<std::string> toolkitArguments{argv[0]};
@@ -48,19 +51,19 @@ int RunKorvane(int argc, char** argv) {
 
     const std::unique_ptr<Platform> systemPlatform = MakeSystemPlatform();
     Platform& platform = *systemPlatform;
-    const auto programFolder = platform.ExecutablePath().parent_path();
-    UseProgramFonts(programFolder);
+    const ProgramFolders folders = OwnProgramFolders(platform.ExecutablePath().parent_path());
+    UseProgramFonts(folders.Program);
 
     GuardedApplication app(toolkitArgc, toolkitArgv.data());
     QApplication::setApplicationName(ProductName);
     SystemClock clock;
     LcgRandom random;
 
-    auto splash = std::make_unique<TStartForm>(programFolder);
+    auto splash = std::make_unique<TStartForm>(folders.Program);
     splash->SetStepCount(KorvaneProgram::WindowCount);
     splash->show();
     splash->repaint();
-    KorvaneProgram program({platform, clock, random, programFolder, LocaleSeparators(), commandLine.Value()},
+    KorvaneProgram program({platform, clock, random, folders, LocaleSeparators(), commandLine.Value()},
                            *splash);
     splash->hide();
     splash.reset();

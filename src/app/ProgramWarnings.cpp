@@ -56,7 +56,7 @@ void ProgramWarnings::ReportWritten() { fingerprints_.ClearUnreportedChanges(); 
 void ProgramWarnings::ExportDetectedList() {
     // Without the list the report goes out with the attachments that exist; the mailer's log
     // names them.
-    (void)korvane::ExportDetectedList(ctx_.Detected, ctx_.OS, fingerprints_, ctx_.ProgramFolder,
+    (void)korvane::ExportDetectedList(ctx_.Detected, ctx_.OS, fingerprints_, ctx_.DataFolder,
                                       ctx_.Time.Now());
 }
 

@@ -43,7 +43,7 @@ TDetectedProcForm::TDetectedProcForm(const DetectedWindowData& windowData, Windo
       data(windowData),
       services(windowServices),
       ui(std::make_unique<Ui::TDetectedProcForm>()),
-      pictures(windowData.ProgramFolder / "pic") {
+      pictures(windowData.Folders.Program / "pic") {
     ui->setupUi(this);
     // The panel and its side windows are seldom the active window; their hints show all the same.
     setAttribute(Qt::WA_AlwaysShowToolTips);
@@ -53,7 +53,7 @@ TDetectedProcForm::TDetectedProcForm(const DetectedWindowData& windowData, Windo
     DetectedListModel::FitRowsToFont(*ui->vList);
     logModel = new EventLogModel(data.Log, this);
     ui->LB1->setModel(logModel);
-    monitorTab = new TNetworkMonitorTab(data.OS, data.Time, data.ProgramFolder, data.Bars, services, tcp);
+    monitorTab = new TNetworkMonitorTab(data.OS, data.Time, data.Folders, data.Bars, services, tcp);
     ui->PageControlInfo->insertTab(ui->PageControlInfo->indexOf(ui->TabSheeLog) + 1, monitorTab,
                                    monitorTab->windowTitle());
     ShowPicture(*ui->ImageRefresh, pictures.Get("refresh.bmp"));
@@ -275,8 +275,8 @@ void TDetectedProcForm::vListSelectItem() {
     ui->LabelNoIcon->setVisible(true);
     const std::string& path = details.Path;
     QtIconPictureReader pictures;
-    if (ExtractProcessIcon(data.OS, data.ProgramFolder, path, pictures)) {
-        const QPixmap icon(QString::fromStdString(ProcessIconFile(data.ProgramFolder, path).string()));
+    if (ExtractProcessIcon(data.OS, data.Folders.Data, path, pictures)) {
+        const QPixmap icon(QString::fromStdString(ProcessIconFile(data.Folders.Data, path).string()));
         if (!icon.isNull()) {
             ui->LabelNoIcon->setVisible(false);
             ui->AppImage->setPixmap(
@@ -422,14 +422,14 @@ void TDetectedProcForm::BitBtnMemUsageResetClick() {
 void TDetectedProcForm::ExportDetectedList(bool silent) {
     if (!silent) services.PlaySound(wave::Click);
     const Status written = korvane::ExportDetectedList(data.Cache, data.OS, data.Fingerprints,
-                                                       data.ProgramFolder, data.Time.Now());
+                                                       data.Folders.Data, data.Time.Now());
     if (!written) {
         if (!silent) services.ShowMessageDialog(WithReason("Export Failed!", written.Error));
         return;
     }
     if (silent) return;
     services.ShowMessageDialog("Detected process list is successfully exported!");
-    if (!services.ShellOpen((data.ProgramFolder / "csv").string()))
+    if (!services.ShellOpen((data.Folders.Data / "csv").string()))
         services.ShowMessageDialog(FolderOpenErrorText);
 }
 

@@ -9,6 +9,7 @@
 
 #include "common/Clock.h"
 #include "common/PictureFormat.h"
+#include "common/ProgramFolders.h"
 #include "detection/DetectedCache.h"
 #include "detection/DetectedEventLog.h"
 #include "detection/DetectedList.h"
@@ -37,7 +38,8 @@ struct DetectedWindowData {
     Platform& OS;
     Clock& Time;
     NumberSeparators Separators;
-    std::filesystem::path ProgramFolder;
+    // The pictures come from the program folder; the icons, lists and logs go to the data folder.
+    ProgramFolders Folders;
     // The running processes the network monitor tab chooses from and watches.
     const ProcessBarTable& Bars;
     // The fingerprints of the executables' contents and their changes.

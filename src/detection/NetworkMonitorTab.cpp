@@ -28,18 +28,18 @@ constexpr int LookupThreadCount = 4;
 
 }  // namespace
 
-TNetworkMonitorTab::TNetworkMonitorTab(Platform& platform, Clock& clock, std::filesystem::path folder,
+TNetworkMonitorTab::TNetworkMonitorTab(Platform& platform, Clock& clock, const ProgramFolders& folders,
                                        const ProcessBarTable& processBars, WindowServices& windowServices,
                                        const TcpAvailability& tcpTables, QWidget* parent)
     : QWidget(parent),
       os(platform),
       time(clock),
-      programFolder(std::move(folder)),
+      dataFolder(folders.Data),
       bars(processBars),
       services(windowServices),
       tcp(tcpTables),
       ui(std::make_unique<Ui::TNetworkMonitorTab>()),
-      pictures(programFolder / "pic"),
+      pictures(folders.Program / "pic"),
       // Runs on a look-up thread: the answer is only posted, to be shown on the window's thread.
       answers(std::make_shared<LookupChannel>([this](std::uint64_t ticket, std::optional<std::string> name) {
           QMetaObject::invokeMethod(
@@ -145,7 +145,7 @@ void TNetworkMonitorTab::BitBtnStartClick() {
     ui->LabelDNSTime->setText(NoLookupTimeText);
     SetElidedText(*ui->LabelStatus, MonitorPleaseWaitText);
     monitorLogPath =
-        MonitorLogPath(programFolder, MonitorLogFileName(time.Now(), ui->LabelImage->text().toStdString()));
+        MonitorLogPath(dataFolder, MonitorLogFileName(time.Now(), ui->LabelImage->text().toStdString()));
     SetElidedText(*ui->LabelLogFile, Q(monitorLogPath.string()));
     monitor.Start(*pid);
 }

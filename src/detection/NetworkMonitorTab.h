@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/Clock.h"
+#include "common/ProgramFolders.h"
 #include "detection/NetworkMonitor.h"
 #include "detection/ReverseLookup.h"
 #include "platform/Platform.h"
@@ -35,7 +36,7 @@ class TNetworkMonitorTab : public QWidget {
 
 public:
     // While tcp says the endpoint tables cannot be read, Start does nothing.
-    TNetworkMonitorTab(Platform& platform, Clock& clock, std::filesystem::path programFolder,
+    TNetworkMonitorTab(Platform& platform, Clock& clock, const ProgramFolders& folders,
                        const ProcessBarTable& bars, WindowServices& services, const TcpAvailability& tcp,
                        QWidget* parent = nullptr);
     // Returns at once even while a look-up is still in the resolver: see the destructor.
@@ -61,7 +62,7 @@ private:
 
     Platform& os;
     Clock& time;
-    std::filesystem::path programFolder;
+    std::filesystem::path dataFolder;
     const ProcessBarTable& bars;
     WindowServices& services;
     const TcpAvailability& tcp;

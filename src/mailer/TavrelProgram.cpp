@@ -1,8 +1,10 @@
 #include "mailer/TavrelProgram.h"
 
 #include <QApplication>
+#include <cstdio>
 
 #include "common/Clock.h"
+#include "common/ProgramFolders.h"
 #include "mailer/CurlSmtpTransport.h"
 #include "mailer/SettingsFileMailSources.h"
 #include "mailer/TavrelForm.h"
@@ -11,16 +13,29 @@
 #include "ui/ProgramFonts.h"
 
 namespace korvane {
+namespace {
+
+constexpr const char* TavrelHelp =
+    "Usage: Tavrel [--help]\n"
+    "Tavrel, Korvane's mailer: sends the warning report Korvane wrote to the addresses of its settings.\n\n"
+    "  -h, --help  show this text and end\n\n";
+
+}  // namespace
 
 int RunTavrelProgram(int argc, char** argv, const TavrelOptions& options) {
-    const std::filesystem::path programFolder = OwnExecutablePath().parent_path();
-    UseProgramFonts(programFolder);
+    // Korvane and Tavrel share one program folder, so the same rule finds the same data folder.
+    const ProgramFolders folders = OwnProgramFolders(OwnExecutablePath().parent_path());
+    if (AsksForHelp(argc, argv)) {
+        std::fputs((std::string(TavrelHelp) + FoldersHelp(folders)).c_str(), stdout);
+        return 0;
+    }
+    UseProgramFonts(folders.Program);
     GuardedApplication app(argc, argv);
     SystemClock clock;
-    TTavrelForm form(programFolder);
+    TTavrelForm form(folders.Program);
     CurlSmtpTransport transport;
-    SettingsFileMailSources sources(programFolder);
-    TavrelRun run(programFolder, form, sources, transport, clock, options);
+    SettingsFileMailSources sources(folders.Data);
+    TavrelRun run(folders.Data, form, sources, transport, clock, options);
     form.SetRun(run);
     form.show();
     const int status = app.exec();

@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "antivirus/AntivirInfoForm.h"
+#include "antivirus/AntivirIni.h"
 #include "antivirus/AntivirusMark.h"
 #include "common/TextFile.h"
 #include "cpu/CPUForm.h"
@@ -112,7 +113,7 @@ void TMainForm::FormCreate() {
 
     // Prime the sampler so that the first CPU step of the cycle already has two samples.
     data.Sampler.SampleProcessorTimes();
-    DeleteOversizedAVCheck(data.ProgramFolder);
+    DeleteOversizedAVCheck(data.DataFolder);
 
     ui->GraphBars->SetBars(data.State.Graph);
     RaiseOverlays();
@@ -147,9 +148,9 @@ void TMainForm::FormCreate() {
     connect(ui->BitBtnProcGraph, &QToolButton::clicked, this, [this] { ToggleWindow(side.Matrix); });
     connect(ui->BitBtnDetected, &QToolButton::clicked, this, [this] { ToggleWindow(side.Detected); });
     connect(ui->BitBtnCPU, &QToolButton::clicked, this, [this] { ToggleWindow(side.CPU); });
-    connect(ui->BitBtnLog, &QToolButton::clicked, this, [this] { OpenFolder("log"); });
-    connect(ui->BitBtnCSV, &QToolButton::clicked, this, [this] { OpenFolder("csv"); });
-    connect(ui->BitBtnImg, &QToolButton::clicked, this, [this] { OpenFolder("pic"); });
+    connect(ui->BitBtnLog, &QToolButton::clicked, this, [this] { OpenFolder(data.DataFolder / "log"); });
+    connect(ui->BitBtnCSV, &QToolButton::clicked, this, [this] { OpenFolder(data.DataFolder / "csv"); });
+    connect(ui->BitBtnImg, &QToolButton::clicked, this, [this] { OpenFolder(data.ProgramFolder / "pic"); });
     connect(ui->BitBtnSettings, &QToolButton::clicked, this, [this] {
         services.PlaySound(wave::MenuClick);
         if (!side.Settings) return;
@@ -489,7 +490,8 @@ void TMainForm::DetectedEventLogGrew() {
 }
 
 void TMainForm::ImageAntivirClick() {
-    if (side.AntivirInfo) side.AntivirInfo->ShowInfo(antivirInfo, data.ProgramFolder);
+    if (side.AntivirInfo)
+        side.AntivirInfo->ShowInfo(antivirInfo, AntivirIniPath({data.ProgramFolder, data.DataFolder}));
 }
 
 void TMainForm::RestoreListWindows() {

@@ -49,7 +49,10 @@ struct AutorunView;
 // window): they answer the panel's signals.
 // The part of the run that the panel reads and changes.
 struct PanelData {
+    // The pictures and the stress test's picture come from the program folder; the panel's files
+    // and the folders it opens are in the data folder.
     std::filesystem::path ProgramFolder;
+    std::filesystem::path DataFolder;
     Settings& Options;
     MonitorState& State;
     CpuSampler& Sampler;
@@ -202,7 +205,7 @@ private:
     QTimer TimerDraw;
     void ShowMenu();
     void ToggleWindow(QWidget* window);
-    void OpenFolder(const char* folder);
+    void OpenFolder(const std::filesystem::path& folder);
     void MenuClick(QToolButton* button, void (TMainForm::*handler)());
 
     TCPUForm* cpuForm = nullptr;

@@ -119,10 +119,9 @@ void TMainForm::ToggleWindow(QWidget* window) {
     }
 }
 
-void TMainForm::OpenFolder(const char* folder) {
+void TMainForm::OpenFolder(const std::filesystem::path& folder) {
     services.PlaySound(wave::MenuClick);
-    if (!shell.ShellOpen((data.ProgramFolder / folder).string() + "/"))
-        services.ShowMessageDialog(FolderOpenErrorText);
+    if (!shell.ShellOpen(folder.string() + "/")) services.ShowMessageDialog(FolderOpenErrorText);
 }
 
 void TMainForm::BitBtnPauseClick() {

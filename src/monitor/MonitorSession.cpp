@@ -26,15 +26,14 @@ SessionStartView MonitorSession::Start(const std::vector<MonitorInfo>& monitors)
     if (ctx_.Monitors.MonitorCount > 1)
         view.MultipleMonitorsHint = MultipleMonitorsHint(ctx_.Monitors.MonitorCount);
 
-    CreateWorkingFolders(ctx_.ProgramFolder);
-    RemoveStaleTemporaryFiles(ctx_.ProgramFolder);
-    if (auto message = seams_.LoadAVCheckList(ctx_.ProgramFolder))
-        view.Messages.push_back(std::move(*message));
+    CreateWorkingFolders(ctx_.DataFolder);
+    RemoveStaleTemporaryFiles(ctx_.DataFolder);
+    if (auto message = seams_.LoadAVCheckList(ctx_.DataFolder)) view.Messages.push_back(std::move(*message));
     // The log's start state follows whether the cache's file was there, so it is chosen before the
     // load, which may set a damaged file aside.
-    if (auto message = ctx_.EventLog.StartEventLog(ctx_.ProgramFolder, ctx_.Time.Now()))
+    if (auto message = ctx_.EventLog.StartEventLog(ctx_.DataFolder, ctx_.Time.Now()))
         view.Messages.push_back(std::move(*message));
-    if (auto message = seams_.LoadDetectedCache(ctx_.ProgramFolder))
+    if (auto message = seams_.LoadDetectedCache(ctx_.DataFolder))
         view.Messages.push_back(std::move(*message));
     LoadSettings(view);
     // The options record holds the defaults or what the settings files gave: the windows follow it.
@@ -79,7 +78,7 @@ void MonitorSession::LoadSettings(SessionStartView& view) {
     if (options.CheckBoxLink) {
         if (auto message = ctx_.SettingsEffects.KeepShortcut(true)) view.Messages.push_back(*message);
     }
-    const PasswordFileRead password = ReadPasswordFile(ctx_.ProgramFolder / PasswordFileName);
+    const PasswordFileRead password = ReadPasswordFile(ctx_.DataFolder / PasswordFileName);
     if (password.Ok()) {
         view.Settings.Password = password.Password;
     } else {
@@ -94,11 +93,11 @@ std::vector<std::string> MonitorSession::Close() {
     closed_ = true;
     if (const Status saved = ctx_.SettingsEffects.SaveSettings(); !saved)
         errors.push_back("Could not save the settings: " + saved.Error);
-    if (const Status saved = seams_.SaveAVCheckList(ctx_.ProgramFolder); !saved)
+    if (const Status saved = seams_.SaveAVCheckList(ctx_.DataFolder); !saved)
         errors.push_back("Could not save the checked-process list: " + saved.Error);
-    if (const Status saved = seams_.SaveDetectedCache(ctx_.ProgramFolder); !saved)
+    if (const Status saved = seams_.SaveDetectedCache(ctx_.DataFolder); !saved)
         errors.push_back("Could not save the detected-process cache: " + saved.Error);
-    if (const Status saved = ctx_.EventLog.SaveEventLog(ctx_.ProgramFolder); !saved)
+    if (const Status saved = ctx_.EventLog.SaveEventLog(ctx_.DataFolder); !saved)
         errors.push_back("Could not save the detection event log: " + saved.Error);
     return errors;
 }

@@ -5,19 +5,19 @@
 
 namespace korvane {
 
-// The folders the program creates under its program folder, in creation order.
+// The folders the program creates under its data folder, in creation order.
 inline constexpr const char* CreatedFolders[] = {"tmp", "csv", "log", "ext"};
 
 // Creates the missing working folders; a failure is left for the later writes to report.
-void CreateWorkingFolders(const std::filesystem::path& programFolder);
+void CreateWorkingFolders(const std::filesystem::path& dataFolder);
 
-// Removes what writes cut short by a kill left in the program folder and its working folders.
+// Removes what writes cut short by a kill left in the data folder and its working folders.
 // Only files older than ten minutes go, so a write of another instance under way is left alone.
-void RemoveStaleTemporaryFiles(const std::filesystem::path& programFolder);
+void RemoveStaleTemporaryFiles(const std::filesystem::path& dataFolder);
 
 // A checked-process list of 5000 records or more cannot have been written by the program:
 // deleting it keeps the load at start from overrunning the list. True when it was deleted.
 inline constexpr std::uintmax_t AVCheckFileLimitBytes = 5000 * 328;
-bool DeleteOversizedAVCheck(const std::filesystem::path& programFolder);
+bool DeleteOversizedAVCheck(const std::filesystem::path& dataFolder);
 
 }  // namespace korvane

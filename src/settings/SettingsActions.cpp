@@ -7,11 +7,11 @@ namespace korvane {
 AutorunView SettingsActions::SetRunAtStartup(bool checked) { return RunAtStartupClicked(os_, checked); }
 
 std::optional<std::string> SettingsActions::KeepShortcut(bool checked) {
-    return KeepDesktopShortcut(os_, programFolder_, checked);
+    return KeepDesktopShortcut(os_, folders_.Program, checked);
 }
 
 Status SettingsActions::SavePassword(std::string_view password) {
-    return WritePasswordFile(programFolder_ / PasswordFileName, password);
+    return WritePasswordFile(folders_.Data / PasswordFileName, password);
 }
 
 Status SettingsActions::SaveSettings() {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "common/ProgramFolders.h"
 #include "common/Result.h"
 #include "cpu/CpuStatistics.h"
 #include "platform/Platform.h"
@@ -18,13 +19,11 @@ namespace korvane {
 // one object, so every one of these files and entries has a single writer.
 class SettingsActions {
 public:
-    SettingsActions(Platform& os, std::filesystem::path programFolder, Settings& options,
-                    SettingsStore& settingsFile, const CpuStatistics& cpu)
-        : os_(os),
-          programFolder_(std::move(programFolder)),
-          options_(options),
-          settingsFile_(settingsFile),
-          cpu_(cpu) {}
+    // The launcher points into the program folder; the password and the mailer's files are in the
+    // data folder.
+    SettingsActions(Platform& os, ProgramFolders folders, Settings& options, SettingsStore& settingsFile,
+                    const CpuStatistics& cpu)
+        : os_(os), folders_(std::move(folders)), options_(options), settingsFile_(settingsFile), cpu_(cpu) {}
 
     // The wording of the autorun and launcher boxes on this system.
     AutorunTexts Wording() const { return os_.AutorunWording(); }
@@ -37,12 +36,12 @@ public:
     Status SavePassword(std::string_view password);
     // Writes settings.ini with the selected core; the file error when it could not.
     Status SaveSettings();
-    // A file the mailer writes in the program's tmp folder.
-    std::filesystem::path MailerFile(const std::string& name) const { return programFolder_ / "tmp" / name; }
+    // A file the mailer writes in the tmp folder.
+    std::filesystem::path MailerFile(const std::string& name) const { return folders_.Data / "tmp" / name; }
 
 private:
     Platform& os_;
-    std::filesystem::path programFolder_;
+    ProgramFolders folders_;
     Settings& options_;
     SettingsStore& settingsFile_;
     const CpuStatistics& cpu_;

@@ -4,7 +4,9 @@
 
 #include "Version.h"
 #include "ui/CommonTexts.h"
+#include "ui/ElidedText.h"
 #include "ui/FormColours.h"
+#include "ui/HintText.h"
 #include "ui/ProductPages.h"
 #include "ui/SoundEffects.h"
 #include "ui/WindowPlacement.h"
@@ -13,17 +15,19 @@
 
 namespace korvane {
 
-TThxForm::TThxForm(WindowServices& services, const std::filesystem::path& programFolder, QWidget* parent)
+TThxForm::TThxForm(WindowServices& services, const ProgramFolders& folders, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       ui(std::make_unique<Ui::TThxForm>()),
       services(services),
-      programFolder(programFolder),
-      pictures(programFolder / "pic") {
+      programFolder(folders.Program),
+      pictures(folders.Program / "pic") {
     ui->setupUi(this);
     setFixedSize(size());
     PaintCream(*this);
     ui->LabelVer->setText(QStringLiteral("v") + VersionText);
     ui->LabelWeb->setText(ProductPages::Home);
+    SetElidedText(*ui->LabelData, QString::fromStdString(DataFolderLine(folders)));
+    ui->LabelData->setToolTip(HintText(folders.Data.string()));
     ShowPicture(*ui->ImageBanner, pictures.Get("about_banner.bmp"));
     ShowPicture(*ui->ImageTwitter, pictures.Get("web_twitter.bmp"));
     ShowPicture(*ui->ImageInstagram, pictures.Get("web_instagram.bmp"));

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "common/ProgramFolders.h"
 #include "ui/Pictures.h"
 
 namespace Ui {
@@ -15,12 +16,12 @@ namespace korvane {
 class WindowServices;
 
 // The about window: version, the product's pages, the read-me, the terms and the antivirus
-// products the program works with.
+// products the program works with, and where this run keeps its data.
 class TThxForm : public QDialog {
     Q_OBJECT
 
 public:
-    TThxForm(WindowServices& services, const std::filesystem::path& programFolder, QWidget* parent = nullptr);
+    TThxForm(WindowServices& services, const ProgramFolders& folders, QWidget* parent = nullptr);
     ~TThxForm() override;
 
     // The end-user terms window, created after this one.

@@ -25,13 +25,12 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-TMatrixForm::TMatrixForm(ProcessBarTable& bars, const ProcessFigures& figures,
-                         const std::filesystem::path& programFolder, Clock& clock,
-                         NumberSeparators separators, WindowServices& services, QWidget* parent)
+TMatrixForm::TMatrixForm(ProcessBarTable& bars, const ProcessFigures& figures, const ProgramFolders& folders,
+                         Clock& clock, NumberSeparators separators, WindowServices& services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
       bars(bars),
       figures(figures),
-      programFolder(programFolder),
+      dataFolder(folders.Data),
       clock(clock),
       separators(std::move(separators)),
       ui(std::make_unique<Ui::TMatrixForm>()),
@@ -41,9 +40,9 @@ TMatrixForm::TMatrixForm(ProcessBarTable& bars, const ProcessFigures& figures,
     // The panel and its side windows are seldom the active window; their hints show all the same.
     setAttribute(Qt::WA_AlwaysShowToolTips);
     PaintCream(*this);
-    TPictureCache pictures(programFolder / "pic");
+    TPictureCache pictures(folders.Program / "pic");
     ShowPicture(*ui->ImageUpdate, pictures.Get("update.bmp"));
-    selectForm = new TSelectForm(selection, bars, programFolder, services, this);
+    selectForm = new TSelectForm(selection, bars, dataFolder, services, this);
 
     TimerGraphDraw = new QTimer(this);
     TimerGraphDraw->setObjectName("TimerGraphDraw");
@@ -99,7 +98,7 @@ void TMatrixForm::FormShow() {
         placed = true;
         FillMonitorOf(*this, services.MainWindow());
     }
-    selection.LoadFrom(SelectionFilePath(programFolder));
+    selection.LoadFrom(SelectionFilePath(dataFolder));
     RB1Click();
     ui->LabelPCache->setToolTip(
         QStringLiteral("Count of objects storing details of processes - max: %1").arg(ProcessBarSlots));
@@ -176,13 +175,13 @@ void TMatrixForm::BitBtnSelectClick() {
 
 void TMatrixForm::BitBtnSaveCacheClick() {
     services.PlaySound(wave::Click);
-    const Result<std::filesystem::path> saved = ExportProcCache(programFolder, bars, clock.Now());
+    const Result<std::filesystem::path> saved = ExportProcCache(dataFolder, bars, clock.Now());
     if (!saved) {
         services.ShowMessageDialog(WithReason("Export Failed!", saved.Error()));
         return;
     }
     services.ShowMessageDialog("Process Cache saved to CSV\\ folder!");
-    const bool opened = services.ShellOpen((programFolder / "csv").string());
+    const bool opened = services.ShellOpen((dataFolder / "csv").string());
     if (!opened) services.ShowMessageDialog(FolderOpenErrorText);
 }
 

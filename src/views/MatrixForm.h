@@ -8,6 +8,7 @@
 
 #include "common/Clock.h"
 #include "common/PictureFormat.h"
+#include "common/ProgramFolders.h"
 #include "processes/ProcessBars.h"
 #include "processes/ProcessFigures.h"
 #include "views/ProcessSelection.h"
@@ -29,9 +30,9 @@ class TMatrixForm : public QWidget {
     Q_OBJECT
 
 public:
-    TMatrixForm(ProcessBarTable& bars, const ProcessFigures& figures,
-                const std::filesystem::path& programFolder, Clock& clock, NumberSeparators separators,
-                WindowServices& services, QWidget* parent = nullptr);
+    TMatrixForm(ProcessBarTable& bars, const ProcessFigures& figures, const ProgramFolders& folders,
+                Clock& clock, NumberSeparators separators, WindowServices& services,
+                QWidget* parent = nullptr);
     ~TMatrixForm() override;
 
     // Lays the graph out from the table; the snapshot calls it after every pass while the window is visible.
@@ -63,7 +64,7 @@ private:
 
     ProcessBarTable& bars;
     const ProcessFigures& figures;
-    std::filesystem::path programFolder;
+    std::filesystem::path dataFolder;
     Clock& clock;
     NumberSeparators separators;
     ProcessSelection selection;

@@ -27,14 +27,14 @@ constexpr Rgb Green{0, 128, 0};
 
 }  // namespace
 
-TProcessListForm::TProcessListForm(ProcessList& list, WindowServices& services,
-                                   const std::filesystem::path& programFolder, QWidget* parent)
+TProcessListForm::TProcessListForm(ProcessList& list, WindowServices& services, const ProgramFolders& folders,
+                                   QWidget* parent)
     : QWidget(parent, Qt::Window),
       list(list),
       ui(std::make_unique<Ui::TProcessListForm>()),
       services(services),
-      programFolder(programFolder),
-      pictures(programFolder / "pic") {
+      dataFolder(folders.Data),
+      pictures(folders.Program / "pic") {
     ui->setupUi(this);
     // The panel and its side windows are seldom the active window; their hints show all the same.
     setAttribute(Qt::WA_AlwaysShowToolTips);
@@ -172,7 +172,7 @@ void TProcessListForm::vListColumnClick(int column) {
 void TProcessListForm::vListDblClick() {
     const ProcessListRow* row = SelectedRow();
     if (!row) return;
-    if (!services.ShellOpen(VirlogTarget(programFolder, *row).string()))
+    if (!services.ShellOpen(VirlogTarget(dataFolder, *row).string()))
         services.ShowMessageDialog(VirlogOpenErrorText);
 }
 
@@ -307,7 +307,7 @@ void TProcessListForm::SelectRow(std::size_t row) {
 }
 
 void TProcessListForm::BuildColumnMenu() {
-    columns = LoadProcessListColumns(programFolder);
+    columns = LoadProcessListColumns(dataFolder);
     columnMenu = new QMenu(this);
     columnMenu->setObjectName("ColumnMenu");
     for (int column = 0; column < ProcessListColumnCount; ++column) {
@@ -337,7 +337,7 @@ void TProcessListForm::ColumnMenuToggled(int column, bool shown) {
     }
     // A file that could not be read is never written over; the choice holds for this run.
     if (!columns.MayWrite) return;
-    if (const Status saved = SaveProcessListColumns(programFolder, columns.Columns); !saved)
+    if (const Status saved = SaveProcessListColumns(dataFolder, columns.Columns); !saved)
         services.ShowMessageDialog(WithReason("Could not save the column choice!", saved.Error));
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "common/ProgramFolders.h"
 #include "processes/ProcessList.h"
 #include "ui/Pictures.h"
 #include "views/ProcessListColumns.h"
@@ -28,7 +29,7 @@ class TProcessListForm : public QWidget {
 
 public:
     // The program folder holds pic/ for the sort pictures and log/ for the virlogs.
-    TProcessListForm(ProcessList& list, WindowServices& services, const std::filesystem::path& programFolder,
+    TProcessListForm(ProcessList& list, WindowServices& services, const ProgramFolders& folders,
                      QWidget* parent = nullptr);
     ~TProcessListForm() override;
 
@@ -86,7 +87,7 @@ private:
     std::unique_ptr<Ui::TProcessListForm> ui;
     ProcessListModel* model = nullptr;
     WindowServices& services;
-    std::filesystem::path programFolder;
+    std::filesystem::path dataFolder;
     TPictureCache pictures;
     TKillForm* killWindow = nullptr;
     std::unique_ptr<TKillForm> ownKillWindow;

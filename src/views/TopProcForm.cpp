@@ -25,10 +25,10 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-TTopProcForm::TTopProcForm(const std::filesystem::path& programFolder, Clock& clock, WindowServices& services,
+TTopProcForm::TTopProcForm(const ProgramFolders& folders, Clock& clock, WindowServices& services,
                            QWidget* parent)
     : QWidget(parent, Qt::Window),
-      programFolder(programFolder),
+      dataFolder(folders.Data),
       clock(clock),
       ui(std::make_unique<Ui::TTopProcForm>()),
       services(services) {
@@ -39,7 +39,7 @@ TTopProcForm::TTopProcForm(const std::filesystem::path& programFolder, Clock& cl
     ui->vList->setModel(model);
     model->ApplyInitialWidths(*ui->vList);
     TopListModel::FitRowsToFont(*ui->vList);
-    TPictureCache pictures(programFolder / "pic");
+    TPictureCache pictures(folders.Program / "pic");
     ShowPicture(*ui->ImageRefresh, pictures.Get("refresh.bmp"));
     ShowPicture(*ui->ImageUpdate, pictures.Get("update.bmp"));
     ui->vList->installEventFilter(this);
@@ -57,7 +57,7 @@ TTopProcForm::~TTopProcForm() = default;
 
 bool TTopProcForm::LoadTopList() {
     ui->vList->setUpdatesEnabled(false);
-    const auto file = TopListPath(programFolder, clock.Now());
+    const auto file = TopListPath(dataFolder, clock.Now());
     const bool opened = reader.Load(file);
     model->Reload();
     if (opened) {
@@ -122,7 +122,7 @@ void TTopProcForm::CheckBoxUpdateClick() { services.PlaySound(wave::CheckBox); }
 
 void TTopProcForm::BitBtnCSVClick() {
     services.PlaySound(wave::Click);
-    const bool opened = services.ShellOpen((programFolder / "csv").string());
+    const bool opened = services.ShellOpen((dataFolder / "csv").string());
     if (!opened) services.ShowMessageDialog(FolderOpenErrorText);
 }
 

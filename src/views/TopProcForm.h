@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "common/ProgramFolders.h"
 #include "ui/ListPlace.h"
 #include "views/TopListReader.h"
 
@@ -24,7 +25,7 @@ class TTopProcForm : public QWidget {
     Q_OBJECT
 
 public:
-    TTopProcForm(const std::filesystem::path& programFolder, Clock& clock, WindowServices& services,
+    TTopProcForm(const ProgramFolders& folders, Clock& clock, WindowServices& services,
                  QWidget* parent = nullptr);
     ~TTopProcForm() override;
 
@@ -53,7 +54,7 @@ private:
     void SelectRow(int index);
     const TopListRow* SelectedRow() const;
 
-    std::filesystem::path programFolder;
+    std::filesystem::path dataFolder;
     Clock& clock;
     std::unique_ptr<Ui::TTopProcForm> ui;
     TopListReader reader;

@@ -77,15 +77,35 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AntivirIniFile, MissingOrPresentFileInTheProgramFolder) {
     test::TempFolder folder;
     TAntivirInfo info = Defaults;
-    LoadAntivirIni(folder, "NOD32", info);
+    LoadAntivirIni(PortableFolders(folder), "NOD32", info);
     EXPECT_EQ(info.FileScanParams, "/file-default");
 
     std::ofstream(folder / "antivir.ini")
         << "[CLAMAV]\r\nCLAMAV_FILE_CMD=\"--config-file=/tmp/x y.conf\"\r\n";
-    LoadAntivirIni(folder, "NOD32", info);
+    LoadAntivirIni(PortableFolders(folder), "NOD32", info);
     EXPECT_EQ(info.FileScanParams, "/file-default");
-    LoadAntivirIni(folder, "CLAMAV", info);
+    LoadAntivirIni(PortableFolders(folder), "CLAMAV", info);
     EXPECT_EQ(info.FileScanParams, "--config-file=/tmp/x y.conf");
+}
+
+// An installed program's defaults are read until its user writes an antivir.ini of their own into
+// the data folder, which then counts whole.
+TEST(AntivirIniFile, TheUsersOwnFileInTheDataFolderOverridesTheInstalledOne) {
+    test::TempFolder program;
+    test::TempFolder data;
+    const ProgramFolders installed{program, data};
+    std::ofstream(program / "antivir.ini") << "[CLAMAV]\r\nCLAMAV_FILE_CMD=\"--installed\"\r\n";
+    TAntivirInfo info = Defaults;
+    LoadAntivirIni(installed, "CLAMAV", info);
+    EXPECT_EQ(info.FileScanParams, "--installed");
+    EXPECT_EQ(AntivirIniPath(installed), program / "antivir.ini");
+
+    std::ofstream(data / "antivir.ini") << "[CLAMAV]\r\nCLAMAV_MEM_CMD=\"--own\"\r\n";
+    info = Defaults;
+    LoadAntivirIni(installed, "CLAMAV", info);
+    EXPECT_EQ(info.MemScanParams, "--own");
+    EXPECT_EQ(info.FileScanParams, Defaults.FileScanParams) << "the installed file is not merged in";
+    EXPECT_EQ(AntivirIniPath(installed), data / "antivir.ini");
 }
 
 // A file far beyond any hand-written size is read only as far as the limit, and a FIFO in its
@@ -96,14 +116,14 @@ TEST(AntivirIniFile, AHugeFileOrAFifoIsReadWithinBounds) {
     const std::string block = "[CLAMAV]\r\nCLAMAV_FILE_CMD=\"--a\"\r\n";
     std::ofstream(folder / "antivir.ini")
         << block << std::string(AntivirIniLimitBytes, '\n') << "CLAMAV_MEM_CMD=\"--beyond\"\r\n";
-    LoadAntivirIni(folder, "CLAMAV", info);
+    LoadAntivirIni(PortableFolders(folder), "CLAMAV", info);
     EXPECT_EQ(info.FileScanParams, "--a");
     EXPECT_EQ(info.MemScanParams, Defaults.MemScanParams) << "a line beyond the limit is not read";
 
     std::filesystem::remove(folder / "antivir.ini");
     if (!test::MakeFifo(folder / "antivir.ini")) return;
     info = Defaults;
-    LoadAntivirIni(folder, "CLAMAV", info);
+    LoadAntivirIni(PortableFolders(folder), "CLAMAV", info);
     EXPECT_EQ(info.FileScanParams, Defaults.FileScanParams);
 }
 

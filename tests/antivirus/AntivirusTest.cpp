@@ -62,7 +62,7 @@ TEST_P(DetectCases, AProductIsRecognisedByItsProcessAndItsScanner) {
     AVCheckList checkList;
     RecordingScanWindow window;
     KnownFingerprints fingerprints;
-    Antivirus antivirus(platform, clock, folder, checkList, window, fingerprints);
+    Antivirus antivirus(platform, clock, PortableFolders(folder), checkList, window, fingerprints);
     for (const std::string& process : c.processes) antivirus.DetectAntivirus(process);
     EXPECT_EQ(antivirus.Detected(), !c.fullName.empty());
     EXPECT_EQ(antivirus.Info().FullName, c.fullName);
@@ -133,7 +133,8 @@ struct ScanFixture : ::testing::Test {
     void Detect(AntivirusSupport support, const std::string& process, const std::string& scanner) {
         platform.Antivirus = std::move(support);
         platform.Files[scanner] = RegularFile();
-        antivirus = std::make_unique<Antivirus>(platform, clock, folder, checkList, window, fingerprints);
+        antivirus = std::make_unique<Antivirus>(platform, clock, PortableFolders(folder), checkList, window,
+                                                fingerprints);
         antivirus->DetectAntivirus(process);
         ASSERT_TRUE(antivirus->Detected());
     }
@@ -310,7 +311,8 @@ TEST_F(ScanFixture, ALogFolderThatCannotBeWrittenStartsNoScanAndSaysSo) {
 }
 
 TEST_F(ScanFixture, NothingScansBeforeAProductIsDetected) {
-    antivirus = std::make_unique<Antivirus>(platform, clock, folder, checkList, window, fingerprints);
+    antivirus = std::make_unique<Antivirus>(platform, clock, PortableFolders(folder), checkList, window,
+                                            fingerprints);
     antivirus->StartProcessScan("/usr/bin/top");
     EXPECT_FALSE(antivirus->StartMemoryScan());
     EXPECT_TRUE(platform.Started.empty());

@@ -122,7 +122,8 @@ struct ClamavFixture : ::testing::Test {
         std::ofstream(folder / "antivir.ini")
             << "[CLAMAV]\nCLAMAV_FILE_CMD=\"" << client << " --fdpass --no-summary\"\nCLAMAV_MEM_CMD=\""
             << client << " --fdpass --no-summary --file-list=\"\n";
-        antivirus = std::make_unique<Antivirus>(platform, clock, folder, checkList, window, fingerprints);
+        antivirus = std::make_unique<Antivirus>(platform, clock, PortableFolders(folder), checkList, window,
+                                                fingerprints);
     }
     void TearDown() override {
         Stop(marked);

@@ -73,7 +73,8 @@ struct ProgramFixture : ::testing::Test {
 
     void Build() {
         program = std::make_unique<KorvaneProgram>(
-            ProgramMachine{platform, clock, random, folder, NumberSeparators{".", ","}}, progress);
+            ProgramMachine{platform, clock, random, PortableFolders(folder), NumberSeparators{".", ","}},
+            progress);
     }
     // Runs the events until the panel has closed; false when it is still open after 10 s.
     bool WaitForClose() {

@@ -30,7 +30,7 @@ struct DetectedWindowParts {
     SwitchedTcpAvailability tcp;
 
     DetectedWindowData Data() {
-        return {cache, log, platform, clock, {".", ","}, folder.Path(), bars, fingerprints};
+        return {cache, log, platform, clock, {".", ","}, PortableFolders(folder), bars, fingerprints};
     }
 };
 

@@ -86,8 +86,8 @@ struct MainFormFixture : ::testing::Test {
         for (std::uint64_t s = 0; s < 100; ++s)
             platform.ProcessorSamples.push_back(
                 ProcessorTimes{{{s * 50, s * 100}, {s * 50, s * 100}, {s * 50, s * 100}}});
-        context =
-            std::make_unique<KorvaneContext>(folder, platform, clock, random, NumberSeparators{".", ","});
+        context = std::make_unique<KorvaneContext>(PortableFolders(folder), platform, clock, random,
+                                                   NumberSeparators{".", ","});
     }
     void TearDown() override {
         run.reset();
@@ -372,8 +372,8 @@ TEST_F(MainFormFixture, ProcessNamesAndPathsShowAsTheyAreNeverAsMarkup) {
 TEST_F(MainFormFixture, PanelAndSideWindowsShowHintsWhileInactive) {
     Open();
     ProcessList list;
-    TProcessListForm processes(list, services, folder);
-    TTopProcForm top(folder, clock, services);
+    TProcessListForm processes(list, services, PortableFolders(folder));
+    TTopProcForm top(PortableFolders(folder), clock, services);
     test::SwitchedTcpAvailability tcp;
     FingerprintStore fingerprints;
     TDetectedProcForm detected({context->Detected,
@@ -381,7 +381,7 @@ TEST_F(MainFormFixture, PanelAndSideWindowsShowHintsWhileInactive) {
                                 platform,
                                 clock,
                                 {".", ","},
-                                folder.Path(),
+                                PortableFolders(folder),
                                 context->Bars,
                                 fingerprints},
                                services, tcp);

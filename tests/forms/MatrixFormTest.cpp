@@ -43,7 +43,8 @@ struct MatrixFormFixture : ::testing::Test {
         figures.MaxSumKB = 122880;
         figures.TheoreticalMaxKB = 204800;
         services.ShellOpenWorks = false;
-        form = std::make_unique<TMatrixForm>(bars, figures, folder, clock, NumberSeparators{}, services);
+        form = std::make_unique<TMatrixForm>(bars, figures, PortableFolders(folder), clock,
+                                             NumberSeparators{}, services);
     }
     void TearDown() override { form.reset(); }
     void AddSlot(std::uint32_t pid, const char* name, std::int64_t currentKB, std::int64_t maxKB,
@@ -105,7 +106,8 @@ TEST_F(MatrixFormFixture, ShowingLoadsTheSelectionAndTheLayoutReachesTheControls
 }
 
 TEST_F(MatrixFormFixture, UpdatePictureShowsFromThePictureFolder) {
-    TMatrixForm withPictures(bars, figures, KORVANE_PROGRAM_FOLDER, clock, NumberSeparators{}, services);
+    TMatrixForm withPictures(bars, figures, PortableFolders(KORVANE_PROGRAM_FOLDER), clock,
+                             NumberSeparators{}, services);
     EXPECT_FALSE(withPictures.findChild<QLabel*>("ImageUpdate")->pixmap().isNull());
 }
 

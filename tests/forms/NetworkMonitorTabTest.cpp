@@ -36,7 +36,8 @@ struct NetworkMonitorTabFixture : ::testing::Test, test::DetectedWindowParts {
         bars.CreateBarObjects(99, "other", 0);
         platform.Endpoints.Tcp = {{5, "10.0.0.5", 50000, "192.0.2.7", 443, 4321}, {2, "", 22, "", 0, 99}};
         platform.Endpoints.Udp = {{"", 5353, 4321}};
-        Show(std::make_unique<TNetworkMonitorTab>(platform, clock, folder.Path(), bars, services, tcp));
+        Show(std::make_unique<TNetworkMonitorTab>(platform, clock, PortableFolders(folder), bars, services,
+                                                  tcp));
     }
     void TearDown() override { window.reset(); }
 

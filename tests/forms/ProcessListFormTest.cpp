@@ -77,7 +77,7 @@ struct ProcessListFormFixture : ::testing::Test {
                      Row(2, "2", "kthreadd", "0", "[kernel]"), Row(3, "300", "bash", "4000", "/usr/bin/bash"),
                      Row(4, "1200", "KorvaneFree", "90000", "/opt/k")};
         killWindow = std::make_unique<TKillForm>(services);
-        form = std::make_unique<TProcessListForm>(list, services, KORVANE_PROGRAM_FOLDER);
+        form = std::make_unique<TProcessListForm>(list, services, PortableFolders(KORVANE_PROGRAM_FOLDER));
         form->SetKillWindow(killWindow.get());
         form->show();
     }
@@ -150,7 +150,7 @@ TEST_F(ProcessListFormFixture, SortingKeepsTheColumnsInView) {
 // The header's menu hides and shows columns, and the choice is there again at the next run.
 TEST_F(ProcessListFormFixture, TheHeaderMenuHidesColumnsForTheNextRunToo) {
     test::TempFolder folder;
-    auto first = std::make_unique<TProcessListForm>(list, services, folder);
+    auto first = std::make_unique<TProcessListForm>(list, services, PortableFolders(folder));
     auto actions = [](TProcessListForm& window) { return window.findChild<QMenu*>("ColumnMenu")->actions(); };
     ASSERT_EQ(actions(*first).size(), ProcessListColumnCount);
     EXPECT_EQ(actions(*first)[ProcessListUserColumn]->text(), "USER");
@@ -162,7 +162,7 @@ TEST_F(ProcessListFormFixture, TheHeaderMenuHidesColumnsForTheNextRunToo) {
     EXPECT_FALSE(firstView->isColumnHidden(ProcessListPathColumn));
     first.reset();
 
-    TProcessListForm second(list, services, folder);
+    TProcessListForm second(list, services, PortableFolders(folder));
     auto* view = second.findChild<QTableView*>("vList");
     EXPECT_TRUE(view->isColumnHidden(ProcessListUserColumn));
     EXPECT_FALSE(actions(second)[ProcessListUserColumn]->isChecked());

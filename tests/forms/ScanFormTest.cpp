@@ -41,7 +41,7 @@ struct ScanFormFixture : ::testing::Test {
     AVCheckList checkList;
     TScanForm form{checkList, clock, folder, services, services};
     KnownFingerprints fingerprints;
-    Antivirus antivirus{platform, clock, folder, checkList, form, fingerprints};
+    Antivirus antivirus{platform, clock, PortableFolders(folder), checkList, form, fingerprints};
 
     void SetUp() override {
         antivirus.DetectAntivirus("/usr/sbin/clamd");
@@ -128,7 +128,7 @@ TEST(AntivirInfoForm, ShowsTheProductAndItsParametersAsPlainText) {
     test::RecordingServices services;
     TAntivirInfoForm form(services);
     form.ShowInfo({"CLAMAV", "ClamAV", "/usr/bin/", "clamdscan", "<b>--fdpass</b>", "--file-list="},
-                  "/opt/korvane");
+                  "/opt/korvane/antivir.ini");
     EXPECT_EQ(form.findChild<QLabel*>("LabelName")->text(), "ClamAV");
     EXPECT_EQ(form.findChild<QLabel*>("LabelFolder")->text(), "/usr/bin/");
     EXPECT_EQ(form.findChild<QLabel*>("LabelProg")->text(), "clamdscan");

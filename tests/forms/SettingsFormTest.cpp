@@ -31,7 +31,7 @@ struct SettingsFormFixture : ::testing::Test {
     FakePlatform platform;
     FixedClock clock;
     ScriptedRandom random;
-    KorvaneContext context{folder, platform, clock, random, NumberSeparators{".", ","}};
+    KorvaneContext context{PortableFolders(folder), platform, clock, random, NumberSeparators{".", ","}};
     test::RecordingServices services;
     std::unique_ptr<TSettingsForm> form;
 

@@ -32,7 +32,7 @@ struct TopProcFormFixture : ::testing::Test {
 
     void SetUp() override {
         services.PropertiesWork = false;
-        form = std::make_unique<TTopProcForm>(folder, clock, services);
+        form = std::make_unique<TTopProcForm>(PortableFolders(folder), clock, services);
     }
     void TearDown() override { form.reset(); }
 
@@ -116,7 +116,7 @@ TEST_F(TopProcFormFixture, RestoredFromMinimisedItKeepsItsRowsAndSelection) {
 }
 
 TEST_F(TopProcFormFixture, RefreshAndUpdatePicturesShowFromThePictureFolder) {
-    TTopProcForm withPictures(KORVANE_PROGRAM_FOLDER, clock, services);
+    TTopProcForm withPictures(PortableFolders(KORVANE_PROGRAM_FOLDER), clock, services);
     EXPECT_FALSE(withPictures.findChild<QLabel*>("ImageRefresh")->pixmap().isNull());
     EXPECT_FALSE(withPictures.findChild<QLabel*>("ImageUpdate")->pixmap().isNull());
 }

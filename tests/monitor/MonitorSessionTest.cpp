@@ -39,10 +39,17 @@ struct SessionFixture : ::testing::Test {
         platform.Processors = 2;
         platform.Processor = {"Test CPU", "GenuineTest", "Family 6", 3200};
         platform.Memory = MemoryStatus{40, 8 * GiB, 5 * GiB, 10 * GiB, 6 * GiB};
-        ctx = std::make_unique<KorvaneContext>(folder, platform, clock, random, NumberSeparators{".", ","});
-        snapshot = std::make_unique<ProcessSnapshot>(platform, clock, ctx->Separators, ctx->ProgramFolder,
-                                                     ctx->Options, seams, ctx->Bars, ctx->ProcList,
-                                                     ctx->State.Processes);
+        Build(PortableFolders(folder));
+    }
+
+    void Build(const ProgramFolders& folders) {
+        session.reset();
+        cycle.reset();
+        snapshot.reset();
+        ctx = std::make_unique<KorvaneContext>(folders, platform, clock, random, NumberSeparators{".", ","});
+        snapshot =
+            std::make_unique<ProcessSnapshot>(platform, clock, ctx->Separators, ctx->DataFolder, ctx->Options,
+                                              seams, ctx->Bars, ctx->ProcList, ctx->State.Processes);
         cycle = std::make_unique<MonitorCycle>(ctx->State, ctx->Memory, ctx->Cpu, ctx->CPULog, *snapshot,
                                                ctx->Options, host, services, seams, clock, random,
                                                NumberSeparators{".", ","});
@@ -66,6 +73,41 @@ struct SessionFixture : ::testing::Test {
         note(fs::exists(folder / "tmp" / "DetectedLog.txt"), "event log saved");
     }
 };
+
+// Everything in a folder, with the folders inside it, as relative names.
+std::set<std::string> Entries(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        names.insert(fs::relative(entry.path(), folder).string());
+    return names;
+}
+
+// An installed program: its folder holds only what came with it and may not be written, so the
+// run's folders, settings and logs go to the data folder under the user's data home, which does
+// not exist yet, and the program folder is left as it was.
+TEST_F(SessionFixture, AnInstalledProgramWritesOnlyIntoItsDataFolder) {
+    std::ofstream(folder / "Readme.txt") << "read me";
+    std::ofstream(folder / "antivir.ini") << "[CLAMAV]\r\n";
+    const std::set<std::string> shipped = Entries(folder);
+    test::TempFolder dataHome;
+    const ProgramFolders folders = ChooseProgramFolders(folder, false, dataHome / "share");
+    ASSERT_EQ(folders.Data, dataHome / "share" / "korvane");
+    Build(folders);
+    // Where the system refuses writes, as it does for a normal user, a stray write fails loudly.
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    session->Start({{1920, 1080, true}});
+    const std::vector<std::string> closeErrors = session->Close();
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_TRUE(closeErrors.empty()) << closeErrors.front();
+
+    EXPECT_EQ(Entries(folder), shipped) << "nothing is written into the program folder";
+    for (const char* made : {"tmp", "csv", "log", "ext"})
+        EXPECT_TRUE(fs::is_directory(folders.Data / made)) << made;
+    EXPECT_TRUE(fs::exists(folders.Data / "settings.ini"));
+    EXPECT_TRUE(fs::exists(folders.Data / "tmp" / "DetectedLog.txt"));
+    EXPECT_EQ(seams.folders, std::vector<fs::path>(4, folders.Data))
+        << "the subsystems load and save their files in the data folder";
+}
 
 TEST_F(SessionFixture, StartAndCloseRunTheirStepsInOrder) {
     Settings saved;

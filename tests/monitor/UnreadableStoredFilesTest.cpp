@@ -88,7 +88,8 @@ protected:
 
     void SetUp() override {
         platform.Processors = 1;
-        ctx = std::make_unique<KorvaneContext>(folder, platform, clock, random, NumberSeparators{".", ","});
+        ctx = std::make_unique<KorvaneContext>(PortableFolders(folder), platform, clock, random,
+                                               NumberSeparators{".", ","});
         snapshot = std::make_unique<ProcessSnapshot>(platform, clock, ctx->Separators, ctx->ProgramFolder,
                                                      ctx->Options, seams, ctx->Bars, ctx->ProcList,
                                                      ctx->State.Processes);

@@ -120,20 +120,20 @@ public:
     void RunDetectionPass(std::uint32_t, const std::string&, const std::string&, std::uint64_t) override {}
     void DetectAntivirus(const std::string&) override {}
 
-    std::optional<std::string> LoadAVCheckList(const std::filesystem::path&) override {
-        Step("LoadAVCheckList");
+    std::optional<std::string> LoadAVCheckList(const std::filesystem::path& folder) override {
+        Step("LoadAVCheckList", folder);
         return std::nullopt;
     }
-    std::optional<std::string> LoadDetectedCache(const std::filesystem::path&) override {
-        Step("LoadDetectedCache");
+    std::optional<std::string> LoadDetectedCache(const std::filesystem::path& folder) override {
+        Step("LoadDetectedCache", folder);
         return detectedCacheMessage;
     }
-    Status SaveAVCheckList(const std::filesystem::path&) override {
-        Step("SaveAVCheckList");
+    Status SaveAVCheckList(const std::filesystem::path& folder) override {
+        Step("SaveAVCheckList", folder);
         return avCheckSaved;
     }
-    Status SaveDetectedCache(const std::filesystem::path&) override {
-        Step("SaveDetectedCache");
+    Status SaveDetectedCache(const std::filesystem::path& folder) override {
+        Step("SaveDetectedCache", folder);
         return detectedCacheSaved;
     }
 
@@ -163,6 +163,8 @@ public:
     int snapshotsDone = 0;
     std::optional<std::string> snapshotDoneMessage;
     std::vector<std::string> steps;
+    // The folder each step was given.
+    std::vector<std::filesystem::path> folders;
     std::function<void()> onStep;
     int newProcesses = 0;
     int lastCountdown = 0;
@@ -171,9 +173,10 @@ public:
     WarningReporter* reporter = nullptr;
 
 private:
-    void Step(const char* name) {
+    void Step(const char* name, const std::filesystem::path& folder) {
         if (onStep) onStep();
         steps.push_back(name);
+        folders.push_back(folder);
     }
 };
 

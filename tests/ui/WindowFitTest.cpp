@@ -139,7 +139,8 @@ struct ProgramWindows {
             fs::create_directory_symlink(fs::path(KORVANE_PROGRAM_FOLDER) / shared, folder / shared);
         EXPECT_TRUE(WriteSettingsFile(folder / "settings.ini", StartedBefore()).Ok());
         windows = std::make_unique<KorvaneProgram>(
-            ProgramMachine{platform, clock, random, folder.Path(), NumberSeparators{".", ","}}, progress);
+            ProgramMachine{platform, clock, random, PortableFolders(folder), NumberSeparators{".", ","}},
+            progress);
         windows->AntivirusSubsystem().DetectAntivirus("/usr/sbin/clamd");
         windows->MainForm->show();
         windows->MainForm->SetInfo(WarningLine);

@@ -19,4 +19,23 @@ std::filesystem::path OwnExecutablePath() {
     }
 }
 
+bool FolderWritable(const std::filesystem::path& folder) {
+    // Access lists decide on Windows, and only a try tells their answer: a file that is gone when
+    // its handle closes.
+    const std::filesystem::path probe =
+        folder / (L".korvane-write-probe-" + std::to_wstring(::GetCurrentProcessId()));
+    const HANDLE file = ::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    ::CloseHandle(file);
+    return true;
+}
+
+std::filesystem::path UserDataHome() {
+    wchar_t buffer[32768];
+    const DWORD length = ::GetEnvironmentVariableW(L"LOCALAPPDATA", buffer, 32768);
+    if (length == 0 || length >= 32768) return {};
+    return std::filesystem::path(std::wstring(buffer, length));
+}
+
 }  // namespace korvane
