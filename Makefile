@@ -9,6 +9,8 @@
 # make bench: build with the benchmarks and run them, the idle measurement beside a bare Qt window
 #             and the process viewers (installed first: install-deps.sh --bench).
 # make bench-windows: the Windows backend's reads timed under Wine (the cross build of test-windows).
+# make deb: build, make the Debian package korvane_<version>_<arch>.deb in $(BUILD) and check it
+#           (lintian, desktop-file-validate, appstreamcli). make test makes it too, for its test.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -23,7 +25,7 @@ JOBS ?= $(shell nproc)
 # Options the targets below add to the configuration of $(BUILD); a plain build keeps what is set.
 CMAKE_OPTIONS ?=
 
-.PHONY: all deps build run test test-asan check-platform test-fuzz test-windows bench-windows fuzz fuzz-build bench clean
+.PHONY: all deps build run test test-asan check-platform test-fuzz test-windows bench-windows fuzz fuzz-build bench deb clean
 
 all: build
 
@@ -40,10 +42,19 @@ run: build
 test: CMAKE_OPTIONS += -DKORVANE_WERROR=ON -DKORVANE_BENCH=OFF
 test: build
 	@scripts/check-platform-boundary.py $(BUILD)
+	@$(PACK_DEB)
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-asan
 	@$(MAKE) --no-print-directory test-fuzz
 	@$(MAKE) --no-print-directory test-windows
+
+# The Debian package from $(BUILD) as it is built: CPack runs the install rules into a staging
+# folder and packs them, which takes seconds.
+PACK_DEB = cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD) >/dev/null && echo "Debian package: $$(ls -t $(BUILD)/korvane_*.deb | head -n 1)"
+
+deb: build
+	@$(PACK_DEB)
+	@scripts/check-deb.sh $(BUILD)
 
 # Only the platform check, against the configured $(BUILD).
 check-platform:

@@ -24,6 +24,9 @@ packages=(
   # The notification tests' private session bus; the metrics endpoint and the server that scrapes it.
   dbus-daemon
   prometheus-cpp-dev prometheus
+  # The Debian package of make deb and its checks: the package's tools, lintian, the desktop entry's
+  # and the AppStream file's validators, and man to read the manual pages.
+  dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db
 )
 if [[ ${1:-} == --bench ]]; then
   packages+=(htop btop procps)

@@ -3,9 +3,10 @@
 Usage: smtp_harness.py FOLDER MODE PASSWORD
 
 Makes a certificate authority and a server certificate in FOLDER (with openssl), listens on
-127.0.0.1 on a free port and writes the port to FOLDER/port once it listens. Each message it
-accepts is written as FOLDER/message.eml, with FOLDER/summary.txt (subject, headers, attachments)
-and FOLDER/body.txt (the decoded text); each login as FOLDER/auth.txt. Runs until it is terminated.
+127.0.0.1 on a free port (or on SMTP_HARNESS_PORT when set) and writes the port to FOLDER/port
+once it listens. Each message it accepts is written as FOLDER/message.eml, with
+FOLDER/summary.txt (subject, headers, attachments) and FOLDER/body.txt (the decoded text); each
+login as FOLDER/auth.txt. Runs until it is terminated.
 
 Modes:
   starttls       STARTTLS required, AUTH LOGIN required
@@ -34,6 +35,9 @@ import sys
 from aiosmtpd.smtp import SMTP, AuthResult
 
 folder, mode, password = sys.argv[1], sys.argv[2], sys.argv[3]
+# A free port unless the test names one: a program that only speaks to the standard ports is served
+# on its own in a network namespace of the test's.
+port = int(os.environ.get("SMTP_HARNESS_PORT", "0"))
 
 
 def run(*args):
@@ -137,7 +141,7 @@ async def main():
                              authenticator=authenticate if login else None, auth_required=login,
                              auth_require_tls=starttls or not login)
 
-        server = await loop.create_server(factory, "127.0.0.1", 0, ssl=context if implicit else None)
+        server = await loop.create_server(factory, "127.0.0.1", port, ssl=context if implicit else None)
     write_atomic("port", str(server.sockets[0].getsockname()[1]).encode())
     stop = asyncio.Event()
     loop.add_signal_handler(signal.SIGTERM, stop.set)

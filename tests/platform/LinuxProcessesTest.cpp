@@ -250,7 +250,8 @@ public:
                 auto* block = static_cast<volatile char*>(std::malloc(64 << 20));
                 for (std::size_t i = 0; i < (64u << 20); i += 4096) block[i] = 1;
                 if (::write(done_[1], "x", 1) != 1) ::_exit(1);
-                ::read(go_[0], &c, 1);
+                // Holds the memory until the parent says go or goes away; either ends the wait.
+                [[maybe_unused]] const ssize_t waited = ::read(go_[0], &c, 1);
                 std::free(const_cast<char*>(block));
             }
             ::_exit(0);

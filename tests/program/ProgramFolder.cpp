@@ -32,18 +32,6 @@ void LayOutProgramFolder(const fs::path& folder) {
         LinkOrCopy(built / part, folder / part);
 }
 
-std::vector<std::string> OffscreenSession(const fs::path& home) {
-    const fs::path runtime = home / "runtime";
-    fs::create_directories(runtime);
-    fs::permissions(runtime, fs::perms::owner_all);
-    return {"HOME=" + home.string(),
-            "XDG_CONFIG_HOME=" + (home / ".config").string(),
-            "XDG_DATA_HOME=" + (home / ".local/share").string(),
-            "XDG_CACHE_HOME=" + (home / ".cache").string(),
-            "XDG_RUNTIME_DIR=" + runtime.string(),
-            "QT_QPA_PLATFORM=offscreen"};
-}
-
 int RunningCopies(const fs::path& executable) {
     std::error_code error;
     const fs::path wanted = fs::weakly_canonical(executable, error);

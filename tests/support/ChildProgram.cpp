@@ -31,6 +31,18 @@ std::vector<std::string> MergedEnvironment(const std::vector<std::string>& repla
 
 }  // namespace
 
+std::vector<std::string> OffscreenSession(const std::filesystem::path& home) {
+    const std::filesystem::path runtime = home / "runtime";
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    return {"HOME=" + home.string(),
+            "XDG_CONFIG_HOME=" + (home / ".config").string(),
+            "XDG_DATA_HOME=" + (home / ".local/share").string(),
+            "XDG_CACHE_HOME=" + (home / ".cache").string(),
+            "XDG_RUNTIME_DIR=" + runtime.string(),
+            "QT_QPA_PLATFORM=offscreen"};
+}
+
 ChildProgram::ChildProgram(const std::filesystem::path& program, const std::vector<std::string>& environment,
                            const std::filesystem::path& outputFile,
                            const std::vector<std::string>& arguments) {

@@ -13,6 +13,10 @@
 
 namespace korvane::test {
 
+// The environment of a user session of its own under home and without a display: home and the XDG
+// folders inside it, a runtime folder only its user may enter, and Qt drawing offscreen.
+std::vector<std::string> OffscreenSession(const std::filesystem::path& home);
+
 // A built program started as a child without arguments, as its user starts it (or with the
 // arguments given): with this test's environment, "NAME=value" entries of the given list taking
 // the place of the same names, and its output and errors in outputFile. A child still running when this goes
