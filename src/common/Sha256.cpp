@@ -5,6 +5,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "common/HexText.h"
 namespace korvane {
 
 struct Sha256::Context {
@@ -31,14 +32,7 @@ std::string Sha256::FinishHex() {
     unsigned int length = 0;
     EVP_DigestFinal_ex(context_->Digest.get(), digest.data(), &length);
     EVP_DigestInit_ex(context_->Digest.get(), EVP_sha256(), nullptr);
-    static constexpr char Digits[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(2 * length);
-    for (unsigned int i = 0; i < length; ++i) {
-        hex += Digits[digest[i] >> 4];
-        hex += Digits[digest[i] & 0x0F];
-    }
-    return hex;
+    return HexText(std::span(digest.data(), length), HexCase::Lower);
 }
 
 }  // namespace korvane

@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "common/HexText.h"
 #include "common/Md5Hex.h"
 
 namespace korvane {
@@ -20,14 +21,7 @@ std::string Md5Hex(std::string_view bytes) {
                      static_cast<ULONG>(bytes.size()), digest.data(), static_cast<ULONG>(digest.size()));
         ::BCryptCloseAlgorithmProvider(md5, 0);
     }
-    static constexpr char Digits[] = "0123456789ABCDEF";
-    std::string hex;
-    hex.reserve(2 * digest.size());
-    for (const unsigned char byte : digest) {
-        hex += Digits[byte >> 4];
-        hex += Digits[byte & 0x0F];
-    }
-    return hex;
+    return HexText(digest, HexCase::Upper);
 }
 
 }  // namespace korvane

@@ -8,6 +8,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "common/HexText.h"
 #include "common/Sha256.h"
 
 namespace korvane {
@@ -50,14 +51,7 @@ std::string Sha256::FinishHex() {
     ::BCryptDestroyHash(context_->Hash);
     context_->Hash = nullptr;
     context_->Start();
-    static constexpr char Digits[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(2 * digest.size());
-    for (const unsigned char byte : digest) {
-        hex += Digits[byte >> 4];
-        hex += Digits[byte & 0x0F];
-    }
-    return hex;
+    return HexText(digest, HexCase::Lower);
 }
 
 }  // namespace korvane
