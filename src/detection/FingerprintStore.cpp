@@ -133,8 +133,11 @@ Status FingerprintStore::Save(const std::filesystem::path& programFolder,
     for (const std::string& path : keep)
         if (const FingerprintRecord* record = Find(path)) kept.push_back(record);
     std::ranges::sort(kept, {}, &FingerprintRecord::Path);
-    const auto repeated = std::ranges::unique(kept, {}, &FingerprintRecord::Path);
-    kept.erase(repeated.begin(), repeated.end());
+    // std::unique, not the ranges form: clang's fuzz build cannot use libstdc++ 12's subrange.
+    kept.erase(std::unique(
+                   kept.begin(), kept.end(),
+                   [](const FingerprintRecord* a, const FingerprintRecord* b) { return a->Path == b->Path; }),
+               kept.end());
     std::string bytes;
     for (const FingerprintRecord* record : kept) (bytes += FormatFingerprintRecord(*record)) += '\n';
     return WriteFileAtomic(FilePath(programFolder), bytes);
