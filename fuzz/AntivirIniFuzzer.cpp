@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const fuzz::FuzzFolder folder;
     folder.Write("antivir.ini", fuzz::Bytes(data, size));
     TAntivirInfo info{.Name = "CLAMAV"};
-    LoadAntivirIni(folder.Path(), "CLAMAV", info);
+    LoadAntivirIni(PortableFolders(folder.Path()), "CLAMAV", info);
     // The parameters come from one line each: no line break gets into a command.
     for (const std::string* text : {&info.FileScanParams, &info.MemScanParams})
         fuzz::Require(text->find('\n') == std::string::npos);
