@@ -19,6 +19,7 @@
 #include "detection/ProcessDetection.h"
 #include "detection/ProcessEventFeed.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "support/SilentDetectionHost.h"
 
 extern char** environ;
 
@@ -28,16 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-class SilentHost final : public DetectionHost {
-public:
-    void ShowDetectionStatus(const std::string&) override {}
-    void ShowRecentlyDetected(const std::string&, const std::string&) override {}
-    void ShowNetActivity(const std::string&) override {}
-    void EventLogGrew(bool) override {}
-    void DetailsOutdated() override {}
-    void PlaySound(const std::string&) override {}
-    void NewProgramFound(const std::string&) override {}
-};
+using SilentHost = test::SilentDetectionHost;
 
 class WallClock final : public korvane::Clock {
 public:

@@ -23,10 +23,12 @@
 #include "SleepingProcesses.h"
 #include "antivirus/Antivirus.h"
 #include "common/Clock.h"
+#include "detection/FingerprintStore.h"
 #include "detection/ProcessDetection.h"
 #include "platform/fake/FakePlatform.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "processes/ProcessSnapshot.h"
+#include "support/SilentDetectionHost.h"
 
 namespace korvane {
 namespace {
@@ -138,16 +140,7 @@ void BM_EnumerateProcesses(benchmark::State& state) {
     ReportPerProcess(state, processes);
 }
 
-// The detection shows nothing and plays nothing here.
-class NullDetectionHost final : public DetectionHost {
-public:
-    void ShowDetectionStatus(const std::string&) override {}
-    void ShowRecentlyDetected(const std::string&, const std::string&) override {}
-    void ShowNetActivity(const std::string&) override {}
-    void EventLogGrew(bool) override {}
-    void DetailsOutdated() override {}
-    void PlaySound(const std::string&) override {}
-};
+using NullDetectionHost = test::SilentDetectionHost;
 
 // A scan window that shows nothing.
 class NullScanWindow final : public ScanWindowHost {
@@ -192,7 +185,9 @@ void RunPasses(benchmark::State& state, Platform& platform, int processes, bool 
     Settings options;
     AVCheckList checkList;
     NullScanWindow scanWindow;
-    Antivirus antivirus(platform, clock, std::filesystem::temp_directory_path(), checkList, scanWindow);
+    FingerprintStore fingerprints;
+    Antivirus antivirus(platform, clock, PortableFolders(std::filesystem::temp_directory_path()), checkList,
+                        scanWindow, fingerprints);
     PassSeams seams(antivirus, detection);
     ProcessBarTable bars;
     ProcessList list;

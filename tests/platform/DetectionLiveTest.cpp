@@ -7,6 +7,7 @@
 
 #include "detection/ProcessDetection.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "support/SilentDetectionHost.h"
 #include "support/TempFolder.h"
 #include "support/TestDoubles.h"
 
@@ -17,16 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class QuietHost final : public DetectionHost {
-public:
-    void ShowDetectionStatus(const std::string&) override {}
-    void ShowRecentlyDetected(const std::string&, const std::string&) override {}
-    void NewProgramFound(const std::string&) override {}
-    void ShowNetActivity(const std::string&) override {}
-    void EventLogGrew(bool) override {}
-    void DetailsOutdated() override {}
-    void PlaySound(const std::string&) override {}
-};
+using QuietHost = test::SilentDetectionHost;
 
 // A program of an installed package, started by the test and ended with it.
 class SleepingChild {

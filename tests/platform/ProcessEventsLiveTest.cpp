@@ -10,6 +10,7 @@
 #include "detection/ProcessDetection.h"
 #include "detection/ProcessEventFeed.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "support/SilentDetectionHost.h"
 #include "support/TempFolder.h"
 #include "support/TestDoubles.h"
 
@@ -20,16 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SilentHost final : public DetectionHost {
-public:
-    void ShowDetectionStatus(const std::string&) override {}
-    void ShowRecentlyDetected(const std::string&, const std::string&) override {}
-    void ShowNetActivity(const std::string&) override {}
-    void EventLogGrew(bool) override {}
-    void DetailsOutdated() override {}
-    void PlaySound(const std::string&) override {}
-    void NewProgramFound(const std::string&) override {}
-};
+using SilentHost = test::SilentDetectionHost;
 
 // Runs the program to its end; false when it could not be started.
 bool RunToEnd(const fs::path& program, const char* argument) {
