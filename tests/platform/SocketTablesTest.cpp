@@ -159,6 +159,11 @@ TEST(SocketTables, EndpointsOfTheProcessesAskedForOnly) {
     fs::remove(root / "net" / "udp");
     EXPECT_FALSE(platform.ReadEndpoints(asked));
     EXPECT_FALSE(platform.ReadEndpoints({}));
+    // Processes that hold no socket (999 has ended) are answered without the tables.
+    const std::vector<ProcessId> socketless = {999};
+    const Result<EndpointTables> empty = platform.ReadEndpoints(socketless);
+    ASSERT_TRUE(empty) << empty.Error();
+    EXPECT_TRUE(empty->Tcp.empty() && empty->Udp.empty());
 }
 
 // A socket of the test's own, closed when the test ends.

@@ -64,6 +64,10 @@ Result<EndpointTables> LinuxPlatform::ReadEndpoints(std::span<const ProcessId> p
         if (proc.Get() >= 0)
             for (const ProcessId pid : wanted) AddSocketInodes(proc.Get(), pid, owners);
     }
+    // Most processes asked about hold no socket (a compiler, a shell). Each read of a table walks
+    // the kernel's whole connection hash, some milliseconds on a server-sized one, so the tables
+    // are read only for a socket to find, or when nobody is asked and only their readability counts.
+    if (!wanted.empty() && owners.empty()) return EndpointTables{};
     std::sort(owners.begin(), owners.end());
     const auto ownersOf = [&](std::uint64_t inode) {
         return std::equal_range(owners.begin(), owners.end(), std::pair{inode, ProcessId{0}},
@@ -88,7 +92,7 @@ Result<EndpointTables> LinuxPlatform::ReadEndpoints(std::span<const ProcessId> p
             if (table.Required) return Result<EndpointTables>::Failure(text.Error());
             continue;
         }
-        // Nobody asked or nobody holds a socket: the tables only had to be readable.
+        // Nobody asked: the tables only had to be readable.
         if (owners.empty()) continue;
         const auto held = [&](std::uint64_t inode) {
             const auto [first, last] = ownersOf(inode);
