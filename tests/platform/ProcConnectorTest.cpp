@@ -157,6 +157,18 @@ TEST(StartedProcessQueue, KeepsEachNewExecutableOnceAndCountsWhatDoesNotFit) {
     ASSERT_EQ(next.Processes.size(), 2u);
     EXPECT_EQ(next.Processes[1].Path.Text, "/usr/bin/known");
     EXPECT_EQ(next.Dropped, 0u);
+
+    // The file the kernel announced for the start names a process that has ended; a process still
+    // there is named by its own entry, as the snapshot would.
+    queue.Handle({Kind::Exec, 998, 0}, "/opt/ended tool");
+    queue.Handle({Kind::Exec, 103, 0}, "/opt/announced");
+    const StartedProcesses announced = queue.Take();
+    ASSERT_EQ(announced.Processes.size(), 2u);
+    EXPECT_EQ(announced.Processes[0].Path.Kind, ImagePathKind::Found);
+    EXPECT_EQ(announced.Processes[0].Path.Text, "/opt/ended tool");
+    EXPECT_EQ(announced.Processes[0].ImageName, "ended tool");
+    EXPECT_EQ(announced.Processes[0].WorkingSetBytes, std::nullopt);
+    EXPECT_EQ(announced.Processes[1].Path.Text, "/opt/other");
 }
 
 }  // namespace

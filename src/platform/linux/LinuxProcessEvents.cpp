@@ -11,6 +11,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/TextFile.h"
+#include "platform/linux/FanotifyEvents.h"
+
 namespace korvane {
 namespace {
 
@@ -27,6 +30,9 @@ LinuxProcessEvents::LinuxProcessEvents(Platform& platform, std::size_t queueLimi
     : queue_(platform, queueLimit) {
     reason_ = Listen();
     if (!reason_.empty()) return;
+    // Without the rights to watch files the connector alone still tells of most starts.
+    static_cast<void>(
+        files_.Watch(ExecutableMountPoints(ReadFileBytes("/proc/self/mountinfo").value_or(""))));
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -85,12 +91,15 @@ std::string LinuxProcessEvents::Listen() {
 void LinuxProcessEvents::Run() {
     std::array<char, 65536> buffer;
     for (;;) {
-        std::array<pollfd, 2> wait{{{socket_, POLLIN, 0}, {wake_, POLLIN, 0}}};
+        std::array<pollfd, 3> wait{
+            {{socket_, POLLIN, 0}, {wake_, POLLIN, 0}, {files_.Descriptor(), POLLIN, 0}}};
         if (::poll(wait.data(), wait.size(), -1) < 0) {
             if (errno == EINTR) continue;
             return;
         }
         if (wait[1].revents != 0) return;
+        if (wait[2].revents != 0) files_.Drain();
+        if (wait[0].revents == 0) continue;
         const ssize_t got = ::recv(socket_, buffer.data(), buffer.size(), MSG_DONTWAIT);
         if (got < 0) {
             // The kernel tells only that some announcements could not be delivered, not how many.
@@ -98,10 +107,18 @@ void LinuxProcessEvents::Run() {
             if (errno == EINTR || errno == EAGAIN || errno == ENOBUFS) continue;
             return;
         }
-        for (const ProcConnectorEvent& event :
-             ParseProcConnectorDatagram(std::string_view(buffer.data(), static_cast<std::size_t>(got)))
-                 .Events)
-            queue_.Handle(event);
+        HandleDatagram(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+    }
+}
+
+void LinuxProcessEvents::HandleDatagram(std::string_view bytes) {
+    // An exec opens its files before it is announced, so their announcements are waiting by now.
+    files_.Drain();
+    for (const ProcConnectorEvent& event : ParseProcConnectorDatagram(bytes).Events) {
+        if (event.Kind == ProcConnectorKind::Exec)
+            queue_.Handle(event, files_.Take(event.PID));
+        else if (event.Kind == ProcConnectorKind::Exit)
+            files_.Forget(event.PID);
     }
 }
 

@@ -10,11 +10,13 @@ namespace korvane {
 StartedProcessQueue::StartedProcessQueue(Platform& platform, std::size_t limit)
     : platform_(platform), limit_(limit) {}
 
-void StartedProcessQueue::Handle(const ProcConnectorEvent& event) {
+void StartedProcessQueue::Handle(const ProcConnectorEvent& event, const std::string& executedFile) {
     if (event.Kind != ProcConnectorKind::Exec) return;
     StartedProcess started;
     started.PID = event.PID;
     started.Path = platform_.QueryProcessImagePath(event.PID);
+    if (started.Path.Kind != ImagePathKind::Found && !executedFile.empty())
+        started.Path = {ImagePathKind::Found, executedFile};
     // Without its path a process that has already ended cannot be told from any other.
     if (started.Path.Kind != ImagePathKind::Found) return;
     {

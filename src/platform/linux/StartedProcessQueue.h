@@ -18,8 +18,10 @@ class StartedProcessQueue {
 public:
     StartedProcessQueue(Platform& platform, std::size_t limit);
 
-    // One event of the connector; anything but an exec is of no interest here.
-    void Handle(const ProcConnectorEvent& event);
+    // One event of the connector; anything but an exec is of no interest here. executedFile is the
+    // program file the kernel announced for that start, if any: the path when the process has
+    // already ended.
+    void Handle(const ProcConnectorEvent& event, const std::string& executedFile = {});
     // Announcements the kernel could not deliver, the socket's buffer being full.
     void CountDropped(std::uint64_t count);
 
