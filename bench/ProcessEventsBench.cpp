@@ -1,20 +1,26 @@
 // Short-lived programs archived with the kernel's process events and without them, the listener's
-// cost in a burst of known executables, and the fingerprint's speed against sha256sum.
+// cost in a burst of known executables, the fingerprint's speed against sha256sum, and the first
+// start's fingerprints of a full archive.
 // Figures, not pass or fail: run as root for the process-event parts.
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "detection/ExecutableFingerprints.h"
 #include "detection/FingerprintWorker.h"
 #include "detection/ProcessDetection.h"
 #include "detection/ProcessEventFeed.h"
@@ -45,9 +51,10 @@ pid_t Spawn(const fs::path& program) {
     return ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0 ? pid : -1;
 }
 
-double CpuSeconds() {
+// Processor time of the whole process (RUSAGE_SELF) or of the calling thread (RUSAGE_THREAD).
+double CpuSeconds(int who = RUSAGE_SELF) {
     rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
+    ::getrusage(who, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
@@ -96,6 +103,31 @@ int ArchivedShortPrograms(const fs::path& folder, bool events) {
     return archived;
 }
 
+// The threads of this process, by their ids.
+std::set<std::string> Threads() {
+    std::set<std::string> ids;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc/self/task"))
+        ids.insert(entry.path().filename().string());
+    return ids;
+}
+
+// The processor time the threads have taken so far, from their /proc entries.
+double ThreadsCpuSeconds(const std::set<std::string>& ids) {
+    double seconds = 0;
+    for (const std::string& id : ids) {
+        std::ifstream in("/proc/self/task/" + id + "/stat");
+        std::string line;
+        std::getline(in, line);
+        std::istringstream fields(line.substr(line.rfind(')') + 2));
+        std::string field;
+        unsigned long long user = 0, system = 0;
+        for (int i = 3; i <= 13; ++i) fields >> field;  // up to the user and system times
+        fields >> user >> system;
+        seconds += static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    }
+    return seconds;
+}
+
 void ListenerCost() {
     const fs::path known = fs::canonical("/bin/true");
     const auto run = [&] {
@@ -109,18 +141,24 @@ void ListenerCost() {
     };
     const auto [baseCpu, baseWall] = run();
     LinuxPlatform platform;
+    const std::set<std::string> before = Threads();
     std::unique_ptr<ProcessEventSource> source = platform.ListenToProcessEvents();
     if (!source->Available()) {
         std::printf("listener: not available (%s)\n", source->UnavailableReason().c_str());
         return;
     }
+    std::set<std::string> listener;
+    std::ranges::set_difference(Threads(), before, std::inserter(listener, listener.end()));
     source->MarkKnown({known.string()});
+    const double listenerCpu = ThreadsCpuSeconds(listener);
     const auto [cpu, wall] = run();
+    const double listenerTaken = ThreadsCpuSeconds(listener) - listenerCpu;
     const std::size_t kept = source->TakeStartedProcesses().Processes.size();
+    // The listener hears every start on the machine, other users' too: its own figure includes them.
     std::printf(
-        "listener during 10,000 execs of a known executable: %.3f s CPU more than without it "
-        "(%.1f us per exec; %.2f s of %.2f s wall), %zu kept\n",
-        cpu - baseCpu, (cpu - baseCpu) * 1e6 / 10000, wall, baseWall, kept);
+        "listener during 10,000 execs of a known executable: %.3f s on its thread (%.1f us per exec), "
+        "the process %.3f s CPU more than without it; %.2f s of %.2f s wall, %zu other executables kept\n",
+        listenerTaken, listenerTaken * 1e6 / 10000, cpu - baseCpu, wall, baseWall, kept);
 }
 
 void FingerprintSpeed(const fs::path& folder) {
@@ -152,6 +190,73 @@ void FingerprintSpeed(const fs::path& folder) {
     fs::remove(file);
 }
 
+// Up to count distinct files of the system's program folders, as an archive of executables holds.
+std::vector<fs::path> SystemPrograms(std::size_t count) {
+    std::vector<fs::path> files;
+    for (const char* folder : {"/usr/bin", "/usr/sbin", "/usr/lib/x86_64-linux-gnu", "/usr/lib"}) {
+        std::error_code error;
+        for (fs::recursive_directory_iterator
+                 it(folder, fs::directory_options::skip_permission_denied, error),
+             end;
+             it != end && files.size() < count; it.increment(error)) {
+            if (error) break;
+            if (it->is_regular_file(error) && !it->is_symlink(error) && it->file_size(error) > 0 &&
+                ::access(it->path().c_str(), R_OK) == 0)
+                files.push_back(it->path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end()), files.end());
+    if (files.size() > count) files.resize(count);
+    return files;
+}
+
+// The first start with an archive of 2,000 executables and no fingerprints yet: every file is read
+// at the program's pace on the worker while the window thread refreshes as its tick would.
+void FirstStartCost(const fs::path& folder) {
+    const std::vector<fs::path> files = SystemPrograms(2000);
+    DetectedCache cache;
+    std::uintmax_t bytes = 0;
+    for (const fs::path& file : files) {
+        TDetectedProcData record;
+        record.Name = file.filename().string();
+        record.Path = file.string();
+        record.FirstDetected = record.LastDetected = 45000;
+        bytes += fs::file_size(file);
+        cache.AddDetected(std::move(record));
+    }
+    LinuxPlatform platform;
+    WallClock clock;
+    DetectedEventLog log;
+    SilentHost host;
+    FingerprintStore store;
+    const double cpu = CpuSeconds();
+    const double windowCpu = CpuSeconds(RUSAGE_THREAD);
+    const auto start = Clock::now();
+    double longest = 0;
+    int refreshes = 0;
+    {
+        FingerprintWorker worker{FingerprintPace{}};
+        ExecutableFingerprints fingerprints{cache, store, worker, platform, clock, log, host, folder};
+        do {
+            const auto at = Clock::now();
+            fingerprints.Refresh();
+            longest = std::max(longest, Seconds(Clock::now() - at));
+            ++refreshes;
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        } while (worker.Outstanding() > 0);
+        fingerprints.TakeReady();
+        static_cast<void>(fingerprints.Save());
+    }
+    std::size_t known = 0;
+    for (const fs::path& file : files) known += store.Find(file.string()) != nullptr;
+    std::printf(
+        "first start with %zu archived executables (%.0f MB): %zu fingerprinted in %.1f s wall, "
+        "%.2f s CPU in all, %.3f s of it on the window thread; longest refresh %.2f ms over %d\n",
+        files.size(), static_cast<double>(bytes) / 1e6, known, Seconds(Clock::now() - start),
+        CpuSeconds() - cpu, CpuSeconds(RUSAGE_THREAD) - windowCpu, longest * 1e3, refreshes);
+}
+
 }  // namespace
 }  // namespace korvane
 
@@ -161,6 +266,7 @@ int main() {
         fs::temp_directory_path() / ("korvane-events-bench-" + std::to_string(::getpid()));
     fs::create_directories(folder / "tmp");
     korvane::FingerprintSpeed(folder);
+    korvane::FirstStartCost(folder);
     if (::geteuid() != 0) {
         std::printf("not root: the process-event figures need CAP_NET_ADMIN\n");
     } else {
