@@ -128,6 +128,16 @@ double ThreadsCpuSeconds(const std::set<std::string>& ids) {
     return seconds;
 }
 
+// The processes created on the whole machine since it started ("processes" of /proc/stat).
+unsigned long long ProcessesCreated() {
+    std::ifstream in("/proc/stat");
+    std::string key;
+    unsigned long long count = 0;
+    while (in >> key)
+        if (key == "processes" && in >> count) break;
+    return count;
+}
+
 void ListenerCost() {
     const fs::path known = fs::canonical("/bin/true");
     const auto run = [&] {
@@ -151,14 +161,20 @@ void ListenerCost() {
     std::ranges::set_difference(Threads(), before, std::inserter(listener, listener.end()));
     source->MarkKnown({known.string()});
     const double listenerCpu = ThreadsCpuSeconds(listener);
+    const unsigned long long created = ProcessesCreated();
     const auto [cpu, wall] = run();
     const double listenerTaken = ThreadsCpuSeconds(listener) - listenerCpu;
+    const unsigned long long machineStarts = ProcessesCreated() - created;
     const std::size_t kept = source->TakeStartedProcesses().Processes.size();
-    // The listener hears every start on the machine, other users' too: its own figure includes them.
+    // The listener hears every start on the machine, other users' too: its figure is told per
+    // process the machine created meanwhile as well.
     std::printf(
-        "listener during 10,000 execs of a known executable: %.3f s on its thread (%.1f us per exec), "
-        "the process %.3f s CPU more than without it; %.2f s of %.2f s wall, %zu other executables kept\n",
-        listenerTaken, listenerTaken * 1e6 / 10000, cpu - baseCpu, wall, baseWall, kept);
+        "listener during 10,000 execs of a known executable: %.3f s on its thread (%.1f us per exec; "
+        "%llu processes created on the machine meanwhile, %.1f us each), the process %.3f s CPU more "
+        "than without it; %.2f s of %.2f s wall, %zu other executables kept\n",
+        listenerTaken, listenerTaken * 1e6 / 10000, machineStarts,
+        listenerTaken * 1e6 / static_cast<double>(std::max(machineStarts, 1ull)), cpu - baseCpu, wall,
+        baseWall, kept);
 }
 
 void FingerprintSpeed(const fs::path& folder) {
@@ -234,6 +250,7 @@ void FirstStartCost(const fs::path& folder) {
     const double windowCpu = CpuSeconds(RUSAGE_THREAD);
     const auto start = Clock::now();
     double longest = 0;
+    double saving = 0;
     int refreshes = 0;
     {
         FingerprintWorker worker{FingerprintPace{}};
@@ -246,15 +263,18 @@ void FirstStartCost(const fs::path& folder) {
             std::this_thread::sleep_for(std::chrono::milliseconds(250));
         } while (worker.Outstanding() > 0);
         fingerprints.TakeReady();
+        const auto at = Clock::now();
         static_cast<void>(fingerprints.Save());
+        saving = Seconds(Clock::now() - at);
     }
     std::size_t known = 0;
     for (const fs::path& file : files) known += store.Find(file.string()) != nullptr;
     std::printf(
         "first start with %zu archived executables (%.0f MB): %zu fingerprinted in %.1f s wall, "
-        "%.2f s CPU in all, %.3f s of it on the window thread; longest refresh %.2f ms over %d\n",
+        "%.2f s CPU in all, %.3f s of it on the window thread; longest refresh %.2f ms over %d "
+        "(a refresh saves the store at most once a minute: one save %.2f ms)\n",
         files.size(), static_cast<double>(bytes) / 1e6, known, Seconds(Clock::now() - start),
-        CpuSeconds() - cpu, CpuSeconds(RUSAGE_THREAD) - windowCpu, longest * 1e3, refreshes);
+        CpuSeconds() - cpu, CpuSeconds(RUSAGE_THREAD) - windowCpu, longest * 1e3, refreshes, saving * 1e3);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "common/TextFile.h"
 #include "platform/linux/FanotifyEvents.h"
@@ -112,13 +113,16 @@ void LinuxProcessEvents::Run() {
 }
 
 void LinuxProcessEvents::HandleDatagram(std::string_view bytes) {
-    // An exec opens its files before it is announced, so their announcements are waiting by now.
-    files_.Drain();
+    bool drained = false;
     for (const ProcConnectorEvent& event : ParseProcConnectorDatagram(bytes).Events) {
-        if (event.Kind == ProcConnectorKind::Exec)
+        if (event.Kind == ProcConnectorKind::Exec) {
+            // An exec opens its files before it is announced, so their announcements are waiting by
+            // now; the other events, far more frequent, cost no read.
+            if (!std::exchange(drained, true)) files_.Drain();
             queue_.Handle(event, files_.Take(event.PID));
-        else if (event.Kind == ProcConnectorKind::Exit)
+        } else if (event.Kind == ProcConnectorKind::Exit) {
             files_.Forget(event.PID);
+        }
     }
 }
 

@@ -35,7 +35,7 @@ private:
     // Opens the socket and asks for the events; the reason when they cannot be had.
     std::string Listen();
     void Run();
-    // The connector's events of one datagram, after the announcements of executed files before them.
+    // The connector's events of one datagram; an exec is matched with the file announced for it.
     void HandleDatagram(std::string_view bytes);
 
     StartedProcessQueue queue_;
