@@ -82,7 +82,7 @@ TEST(FanotifyEvents, ReadsEveryEventOfAStreamAndStopsAtDamage) {
     }
 }
 
-TEST(FanotifyEvents, WatchesEachFilesystemOnceThroughAMountThatMayRunPrograms) {
+TEST(FanotifyEvents, WatchesTheMountsThatMayRunPrograms) {
     const std::string mountinfo =
         "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
         "23 22 0:5 / /proc rw,nosuid,nodev,noexec,relatime shared:2 - proc proc rw\n"
@@ -93,8 +93,9 @@ TEST(FanotifyEvents, WatchesEachFilesystemOnceThroughAMountThatMayRunPrograms) {
         "28 22 0:32 / /trailing\\04 rw - tmpfs tmpfs rw\n"
         "cut short\n"
         "\n";
-    EXPECT_EQ(ExecutableMountPoints(mountinfo),
-              (std::vector<std::string>{"/", "/media/usb stick", "/run/exec-tmp", "/trailing\\04"}));
+    EXPECT_EQ(
+        ExecutableMountPoints(mountinfo),
+        (std::vector<std::string>{"/", "/srv/bound", "/media/usb stick", "/run/exec-tmp", "/trailing\\04"}));
 }
 
 // The announcements of real files: the path of the file each start runs, every descriptor closed.

@@ -2,9 +2,9 @@
 
 #include <sys/fanotify.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
-#include <unordered_set>
 
 namespace korvane {
 namespace {
@@ -62,7 +62,6 @@ FanotifyEvents ParseFanotifyEvents(std::string_view bytes) {
 
 std::vector<std::string> ExecutableMountPoints(std::string_view mountinfo) {
     std::vector<std::string> points;
-    std::unordered_set<std::string> devices;
     std::istringstream lines{std::string(mountinfo)};
     std::string line;
     while (std::getline(lines, line)) {
@@ -70,8 +69,7 @@ std::vector<std::string> ExecutableMountPoints(std::string_view mountinfo) {
         std::istringstream fields(line);
         std::string id, parent, device, root, point, options;
         if (!(fields >> id >> parent >> device >> root >> point >> options)) continue;
-        if (HasOption(options, "noexec") || !devices.insert(device).second) continue;
-        points.push_back(Unescaped(point));
+        if (!HasOption(options, "noexec")) points.push_back(Unescaped(point));
     }
     return points;
 }

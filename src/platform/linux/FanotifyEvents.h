@@ -27,8 +27,9 @@ struct FanotifyEvents {
 // the caller, the events of no interest included.
 FanotifyEvents ParseFanotifyEvents(std::string_view bytes);
 
-// The mount points of /proc/self/mountinfo through which programs can be started, one per
-// filesystem: mounts with "noexec" are left out, as are further mounts of a filesystem listed already.
+// The mount points of /proc/self/mountinfo through which programs can be started: mounts with
+// "noexec" are left out. A filesystem mounted in several places is listed each time, since one of
+// its mount points may be hidden under a later mount.
 std::vector<std::string> ExecutableMountPoints(std::string_view mountinfo);
 
 }  // namespace korvane
