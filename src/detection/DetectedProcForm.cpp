@@ -316,7 +316,9 @@ void TDetectedProcForm::SelectLastLogLine() {
     const int lines = logModel->rowCount();
     if (lines > 0 && !ui->LB1->hasFocus()) {
         ui->LB1->setCurrentIndex(logModel->index(lines - 1));
-        ui->LB1->scrollToBottom();
+        // A hidden list would lay out every row to find its end, which the many lines a busy
+        // machine adds would pay each time; it scrolls to its current line itself once it shows.
+        if (ui->LB1->isVisible()) ui->LB1->scrollToBottom();
     }
 }
 

@@ -191,6 +191,24 @@ TEST_F(DetectedProcFormFixture, TheSearchFindsAndWrapsAround) {
     EXPECT_EQ(Text("LabelSearch"), "Not found!");
 }
 
+// Lines added while the log is out of sight are selected at once and scrolled to when it shows.
+TEST_F(DetectedProcFormFixture, TheLogShowsItsNewestLineWhenItComesIntoView) {
+    auto* tabs = form->findChild<QTabWidget*>("PageControlInfo");
+    auto* lines = form->findChild<QListView*>("LB1");
+    tabs->setCurrentIndex(0);
+    ASSERT_FALSE(lines->isVisible());
+    for (int i = 0; i < 200; ++i) {
+        log.Append("2024.03.15_14:32:00 | NEW PROCESS FOUND: p" + std::to_string(i));
+        form->EventLogGrew(true);
+    }
+    const QModelIndex newest = lines->model()->index(lines->model()->rowCount() - 1, 0);
+    EXPECT_EQ(lines->currentIndex(), newest);
+    tabs->setCurrentWidget(form->findChild<QWidget*>("TabSheeLog"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(lines->isVisible());
+    EXPECT_TRUE(lines->viewport()->rect().intersects(lines->visualRect(newest)));
+}
+
 TEST_F(DetectedProcFormFixture, ExportWritesTheDayFileAndOpensTheFolder) {
     Click("BitBtnExport");
     EXPECT_TRUE(fs::exists(folder / "csv/DetectedList_20240315.csv"));
