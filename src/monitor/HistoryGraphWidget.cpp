@@ -10,7 +10,8 @@
 namespace korvane {
 
 THistoryGraphWidget::THistoryGraphWidget(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_NoSystemBackground);
+    // Every pixel comes from the picture or the bars: Qt need not paint what lies beneath.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void THistoryGraphWidget::SetBars(const HistoryGraph& graph) {
@@ -22,15 +23,63 @@ void THistoryGraphWidget::SetBars(const HistoryGraph& graph) {
 void THistoryGraphWidget::BarsChanged() {
     if (!graph_) return;
     const GraphPicture now = graph_->Picture();
-    const int left = pos().x();
+    const QRect bars = BarArea();
     for (const BarRun& run : ChangedBars(drawn_, now))
-        update(HistoryBarLeft(run.First + 1) - left, 0, 4 * (run.Last - run.First + 1), height());
+        update(HistoryBarLeft(run.First + 1) - pos().x(), bars.top(), 4 * (run.Last - run.First + 1),
+               bars.height());
     drawn_ = now;
 }
 
+void THistoryGraphWidget::BackdropChanged() {
+    backdrop_ = QPixmap();
+    update();
+}
+
+QRect THistoryGraphWidget::BarArea() const {
+    const QRect inWindow(HistoryBarLeft(1), GraphBottom - GraphFullHeight, 4 * HistoryBarCount,
+                         GraphFullHeight);
+    return inWindow.translated(-pos());
+}
+
+std::vector<QWidget*> THistoryGraphWidget::Beneath() const {
+    std::vector<QWidget*> beneath;
+    if (!parentWidget()) return beneath;
+    for (QObject* child : parentWidget()->children()) {
+        if (child == this) break;
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget && !widget->isWindow() && !widget->isHidden() && widget->geometry().intersects(geometry()))
+            beneath.push_back(widget);
+    }
+    return beneath;
+}
+
+void THistoryGraphWidget::DrawBackdrop() {
+    const qreal ratio = devicePixelRatioF();
+    backdrop_ = QPixmap(size() * ratio);
+    backdrop_.setDevicePixelRatio(ratio);
+    backdrop_.fill(parentWidget() ? parentWidget()->palette().color(QPalette::Window) : Qt::white);
+    QPainter painter(&backdrop_);
+    for (QWidget* part : Beneath()) {
+        const QRect overlap = part->geometry() & geometry();
+        // Without a flag: a widget that fills no background of its own is drawn over those below.
+        part->render(&painter, overlap.topLeft() - pos(), QRegion(overlap.translated(-part->pos())),
+                     QWidget::RenderFlags());
+    }
+}
+
+void THistoryGraphWidget::resizeEvent(QResizeEvent* event) {
+    backdrop_ = QPixmap();
+    QWidget::resizeEvent(event);
+}
+
 void THistoryGraphWidget::paintEvent(QPaintEvent* event) {
-    if (!graph_) return;
+    const qreal ratio = devicePixelRatioF();
+    if (backdrop_.isNull() || backdrop_.devicePixelRatio() != ratio) DrawBackdrop();
     QPainter painter(this);
+    for (const QRect& part : event->region())
+        painter.drawPixmap(part, backdrop_,
+                           QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+    if (!graph_) return;
     const QPoint origin = pos();
     const auto& bars = graph_->Bars();
     for (int i = 0; i < HistoryBarCount; ++i) {
@@ -46,18 +95,29 @@ void THistoryGraphWidget::paintEvent(QPaintEvent* event) {
 }
 
 bool THistoryGraphWidget::event(QEvent* event) {
-    if (event->type() == QEvent::ToolTip && graph_) {
-        auto* help = static_cast<QHelpEvent*>(event);
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    QString hint;
+    if (BarArea().contains(help->pos())) {
         const int x = help->pos().x() + pos().x();
         const int i = (x - 20) / 4;  // bar i covers 4i+20 .. 4i+23
-        if (i >= 1 && i <= HistoryBarCount && !graph_->Bars()[i - 1].Hint.empty()) {
-            QToolTip::showText(help->globalPos(), QString::fromStdString(graph_->Bars()[i - 1].Hint), this);
-        } else {
-            QToolTip::hideText();
+        if (graph_ && i >= 1 && i <= HistoryBarCount)
+            hint = QString::fromStdString(graph_->Bars()[i - 1].Hint);
+    } else {
+        // Around the bars, the hint of the topmost widget drawn there, as if it were not covered.
+        const QPoint inWindow = help->pos() + pos();
+        const std::vector<QWidget*> beneath = Beneath();
+        for (auto part = beneath.rbegin(); part != beneath.rend(); ++part) {
+            if (!(*part)->geometry().contains(inWindow)) continue;
+            hint = (*part)->toolTip();
+            break;
         }
-        return true;
     }
-    return QWidget::event(event);
+    if (hint.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), hint, this);
+    return true;
 }
 
 }  // namespace korvane

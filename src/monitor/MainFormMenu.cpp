@@ -258,6 +258,7 @@ void TMainForm::ShowBackground(const std::optional<std::string>& picture) {
     } else if (!LoadPic(*ui->ImageHills, *picture)) {
         ui->ImageHills->setVisible(false);
     }
+    ui->GraphBars->BackdropChanged();
 }
 
 }  // namespace korvane

@@ -1,10 +1,7 @@
 #pragma once
 
 #include <QColor>
-#include <QPixmap>
 #include <QWidget>
-
-class QPainter;
 
 namespace korvane {
 
@@ -34,11 +31,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     bool IsOpaque() const;
-    void Draw(QPainter& painter) const;
     void Changed();
 
     QColor brush_{Qt::white};
@@ -46,7 +41,6 @@ private:
     int penWidth_ = 1;
     bool hatched_ = false;
     bool rounded_ = false;
-    QPixmap cache_;
 };
 
 }  // namespace korvane

@@ -5,10 +5,12 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QHelpEvent>
 #include <QImageReader>
 #include <QLabel>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <csignal>
 #include <filesystem>
 
@@ -21,6 +23,7 @@
 #include "cpu/CPUForm.h"
 #include "detection/DetectedEventLog.h"
 #include "detection/DetectedProcForm.h"
+#include "monitor/HistoryGraphWidget.h"
 #include "monitor/MainForm.h"
 #include "platform/fake/FakePlatform.h"
 #include "support/RecordingServices.h"
@@ -203,6 +206,44 @@ TEST_F(MainFormFixture, TheFirstShowingTellsOfTheMissingSettingsAndAppliesTheDis
     for (const char* control : {"ShapeMin", "LabelMax", "ShapeProc", "LabelTPName", "ImageHills"})
         EXPECT_TRUE(visible(control)) << control;
     EXPECT_FALSE(visible("LabelDelta")) << "delta stays off";
+}
+
+// The graph draws the widgets beneath it from a picture of its own: the window looks as it would
+// with the graph away, the background picture and its removal included, and around the bars the
+// graph answers with the hints of the widgets it covers.
+TEST_F(MainFormFixture, TheGraphLooksAndAnswersLikeWhatLiesBeneathIt) {
+    WithPictures();
+    context->Options.CheckBoxBackground = true;
+    Open();
+    auto* graph = form->findChild<THistoryGraphWidget*>("GraphBars");
+    const HistoryGraph noBars;
+    graph->SetBars(noBars);
+    const auto sameAsUncovered = [&](const char* when) {
+        const QImage drawn = form->grab(graph->geometry()).toImage();
+        graph->hide();
+        const QImage uncovered = form->grab(graph->geometry()).toImage();
+        graph->show();
+        EXPECT_EQ(drawn, uncovered) << when;
+    };
+    ASSERT_TRUE(form->findChild<QLabel*>("ImageHills")->isVisibleTo(form.get()));
+    sameAsUncovered("with the background picture");
+    context->Options.CheckBoxBackground = false;
+    form->CheckBoxBackgroundClick();
+    sameAsUncovered("after the picture was taken away");
+
+    HistoryGraph oneBar;
+    oneBar.PushHistoryBar(50, std::nullopt, "the newest sample");
+    graph->SetBars(oneBar);
+    const auto hintAt = [&](QPoint inWindow) {
+        const QPoint at = inWindow - graph->pos();
+        QHelpEvent help(QEvent::ToolTip, at, graph->mapToGlobal(at));
+        QCoreApplication::sendEvent(graph, &help);
+        return QToolTip::text().toStdString();
+    };
+    EXPECT_EQ(hintAt({10, 250}), "Drag to move window");
+    EXPECT_EQ(hintAt({21, 250}), "Memory usage histroy (180 sec)");
+    EXPECT_EQ(hintAt({HistoryBarLeft(HistoryBarCount) + 1, 300}), "the newest sample");
+    graph->SetBars(context->State.Graph);
 }
 
 // Processors brought on and off line while the cycle runs: both core selectors follow.
