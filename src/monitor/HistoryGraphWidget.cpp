@@ -23,11 +23,15 @@ void THistoryGraphWidget::SetBars(const HistoryGraph& graph) {
 void THistoryGraphWidget::BarsChanged() {
     if (!graph_) return;
     const GraphPicture now = graph_->Picture();
-    const QRect bars = BarArea();
-    for (const BarRun& run : ChangedBars(drawn_, now))
-        update(HistoryBarLeft(run.First + 1) - pos().x(), bars.top(), 4 * (run.Last - run.First + 1),
-               bars.height());
+    const std::vector<BarRun> runs = ChangedBars(drawn_, now);
     drawn_ = now;
+    if (runs.empty()) return;
+    // One rectangle from the first changed bar to the last: Qt draws into a plain rectangle on
+    // this thread, but splits a region of many pieces into spans it hands to a pool of threads.
+    const QRect bars = BarArea();
+    const int left = HistoryBarLeft(runs.front().First + 1) - pos().x();
+    const int right = HistoryBarLeft(runs.back().Last + 1) - pos().x() + 4;
+    update(left, bars.top(), right - left, bars.height());
 }
 
 void THistoryGraphWidget::BackdropChanged() {
@@ -76,9 +80,8 @@ void THistoryGraphWidget::paintEvent(QPaintEvent* event) {
     const qreal ratio = devicePixelRatioF();
     if (backdrop_.isNull() || backdrop_.devicePixelRatio() != ratio) DrawBackdrop();
     QPainter painter(this);
-    for (const QRect& part : event->region())
-        painter.drawPixmap(part, backdrop_,
-                           QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+    const QRect area = event->rect();
+    painter.drawPixmap(area, backdrop_, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
     if (!graph_) return;
     const QPoint origin = pos();
     const auto& bars = graph_->Bars();
