@@ -2,10 +2,13 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "antivirus/Antivirus.h"
 #include "common/Clock.h"
+#include "common/FingerprintLookup.h"
+#include "common/ProgramFolders.h"
 #include "common/RandomSource.h"
 #include "cpu/CpuSampler.h"
 #include "cpu/CpuStatistics.h"
@@ -109,6 +112,12 @@ private:
     Antivirus& antivirus_;
 };
 
+// The bench keeps no fingerprints: a checked mark holds whatever the file holds.
+class NoFingerprints final : public FingerprintLookup {
+public:
+    std::optional<std::string> FingerprintOf(const std::string&) const override { return std::nullopt; }
+};
+
 // The objects the program entry would own, wired to the live system.
 struct LiveCycle {
     LinuxPlatform Platform;
@@ -124,8 +133,10 @@ struct LiveCycle {
     NullServices Services;
     AVCheckList CheckList;
     NullScanWindow ScanWindow;
-    Antivirus AntivirusProducts{Platform, Time, std::filesystem::temp_directory_path(), CheckList,
-                                ScanWindow};
+    NoFingerprints Fingerprints;
+    Antivirus AntivirusProducts{
+        Platform,  Time,       PortableFolders(std::filesystem::temp_directory_path()),
+        CheckList, ScanWindow, Fingerprints};
     CycleSeams Seams{AntivirusProducts};
     CpuLog CPULog{std::filesystem::temp_directory_path(), Platform, Separators};
     ProcessBarTable Bars;
