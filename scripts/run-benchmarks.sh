@@ -3,6 +3,9 @@
 # terminal process viewers (htop, btop and top, each when installed) while all of them sit idle:
 # CPU-seconds per minute, peak resident memory and anonymous memory, and Korvane's ratios to the
 # others of the same run. The machine's load moves every figure, so the ratios are what compares.
+# The CPU of each program's main thread is shown beside its total: Korvane's draws the windows and
+# runs the cycle, and its other threads fingerprint executables and listen for started programs,
+# whose work follows how many programs the machine starts.
 #
 #   scripts/run-benchmarks.sh [BUILD_DIR]     (make bench calls it with the build folder)
 #
@@ -250,16 +253,18 @@ measure_run() {
   echo "-- run $run with $extra extra processes ($processes on the machine): ${settle_seconds} s start-up, ${measure_seconds} s measured"
 
   pause "$settle_seconds"
-  declare -A start_ticks=()
+  declare -A start_ticks=() start_main_ticks=()
   for name in $(measured_names); do
     require_running "$name"
     start_ticks[$name]=$(cpu_ticks "${started[$name]}")
+    start_main_ticks[$name]=$(cpu_ticks "${started[$name]}/task/${started[$name]}")
   done
   pause "$measure_seconds"
   for name in $(measured_names); do
     require_running "$name"
     local pid=${started[$name]}
-    echo "$extra $run $name $(($(cpu_ticks "$pid") - ${start_ticks[$name]})) $(status_kib "$pid" VmHWM) $(status_kib "$pid" RssAnon)" >>"$work/results"
+    local main_ticks=$(($(cpu_ticks "$pid/task/$pid") - ${start_main_ticks[$name]}))
+    echo "$extra $run $name $(($(cpu_ticks "$pid") - ${start_ticks[$name]})) $(status_kib "$pid" VmHWM) $(status_kib "$pid" RssAnon) $main_ticks" >>"$work/results"
   done
   end_run
 }
@@ -281,16 +286,17 @@ awk -v hz="$clock_ticks" -v seconds="$measure_seconds" \
     key = $1 " " $2
     if (!(key in seen)) { seen[key] = 1; order[++runs] = key }
     cpu[key, $3] = $4 / hz * 60 / seconds; peak[key, $3] = $5; anon[key, $3] = $6; has[key, $3] = 1
+    main[key, $3] = $7 / hz * 60 / seconds
   }
   END {
     for (i = 1; i <= runs; ++i) {
       key = order[i]; split(key, part, " ")
       printf "extra processes %s, run %s\n", part[1], part[2]
-      printf "  %-14s %10s %10s %10s\n", "program", "CPU-s/min", "peak MiB", "anon MiB"
+      printf "  %-14s %10s %10s %10s %12s\n", "program", "CPU-s/min", "peak MiB", "anon MiB", "main thread"
       split("KorvaneFree compare window htop btop top", names, " ")
       for (n = 1; n <= 6; ++n)
         if (has[key, names[n]])
-          printf "  %-14s %10.3f %10.1f %10.1f\n", names[n], cpu[key, names[n]], mib(peak[key, names[n]]), mib(anon[key, names[n]])
+          printf "  %-14s %10.3f %10.1f %10.1f %12.3f\n", names[n], cpu[key, names[n]], mib(peak[key, names[n]]), mib(anon[key, names[n]]), main[key, names[n]]
       k = cpu[key, "KorvaneFree"]
       if (cpu[key, "window"] > 0) {
         printf "  Korvane / window CPU %.2f (goal <= %.2f)", k / cpu[key, "window"], goal_window
