@@ -40,12 +40,14 @@ LinuxProcessEvents::LinuxProcessEvents(Platform& platform, std::size_t queueLimi
 LinuxProcessEvents::~LinuxProcessEvents() {
     if (thread_.joinable()) {
         const std::uint64_t one = 1;
-        static_cast<void>(::write(wake_, &one, sizeof one));
+        // An eventfd only refuses a write at its maximum count, which one wake never reaches.
+        [[maybe_unused]] const ssize_t woke = ::write(wake_, &one, sizeof one);
         thread_.join();
     }
     if (socket_ >= 0) {
         const std::string ignore = ProcConnectorListenRequest(false, 0);
-        static_cast<void>(::send(socket_, ignore.data(), ignore.size(), MSG_DONTWAIT));
+        // Best effort: closing the socket below ends the subscription in any case.
+        [[maybe_unused]] const ssize_t told = ::send(socket_, ignore.data(), ignore.size(), MSG_DONTWAIT);
         ::close(socket_);
     }
     if (wake_ >= 0) ::close(wake_);
