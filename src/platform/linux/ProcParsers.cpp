@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -326,30 +327,33 @@ std::optional<StatTimes> ParseStatTimes(std::string_view text) {
 
 std::optional<ProcessStat> ParseProcessStat(std::string_view text) {
     const auto open = text.find('(');
-    const auto close = text.rfind(')');
-    if (open == std::string_view::npos || close == std::string_view::npos || close < open)
-        return std::nullopt;
+    // The name may hold ')' too: it ends at the last one, which memrchr finds from the end.
+    const void* last = text.empty() ? nullptr : ::memrchr(text.data(), ')', text.size());
+    if (open == std::string_view::npos || !last) return std::nullopt;
+    const auto close = static_cast<std::size_t>(static_cast<const char*>(last) - text.data());
+    if (close < open) return std::nullopt;
     ProcessStat stat;
     stat.Name = text.substr(open + 1, close - open - 1);
     std::uint64_t user = 0;
     std::uint64_t system = 0;
-    // Field 3 follows the blank after the name; the fields wanted are read in one walk.
+    // Field 3 follows the blank after the name; the fields wanted are read in one walk, byte by
+    // byte, since every process of every pass comes through here and the fields are short.
     const std::array<std::pair<int, std::uint64_t*>, 5> wanted{{{14, &user},
                                                                 {15, &system},
                                                                 {22, &stat.StartTime},
                                                                 {23, &stat.VirtualBytes},
                                                                 {24, &stat.ResidentPages}}};
-    std::string_view rest = text.substr(close + 1);
+    const char* position = text.data() + close + 1;
+    const char* const end = text.data() + text.size();
     int field = 2;
     for (const auto& [number, value] : wanted) {
         for (; field < number; ++field) {
-            const auto blank = rest.find(' ');
-            if (blank == std::string_view::npos) return std::nullopt;
-            rest.remove_prefix(blank + 1);
+            while (position != end && *position != ' ') ++position;
+            if (position == end) return std::nullopt;
+            ++position;
         }
-        const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), *value);
-        if (error != std::errc() || (end != rest.data() + rest.size() && *end != ' ' && *end != '\n'))
-            return std::nullopt;
+        const auto [next, error] = std::from_chars(position, end, *value);
+        if (error != std::errc() || (next != end && *next != ' ' && *next != '\n')) return std::nullopt;
     }
     stat.CpuTime = user + system;
     return stat;
