@@ -50,23 +50,32 @@ TAVCheckRecord DecodeAVCheckRecord(std::span<const std::uint8_t, AVCheckRecordBy
     return record;
 }
 
-const TAVCheckRecord* AVCheckList::Find(const std::string& path) const {
-    const auto found = index_.find(AsciiLower(path));
-    return found == index_.end() ? nullptr : &slots_[found->second];
+std::string_view AVCheckList::Key(std::string_view path, KeyRoom& room) {
+    const std::string_view cut = CutUtf8(path, ShortStringFieldBytes - 1);
+    return {room.data(), static_cast<std::size_t>(CopyAsciiLower(cut, room.data()) - room.data())};
+}
+
+const TAVCheckRecord* AVCheckList::FindMarked(std::string_view path) const {
+    KeyRoom room;
+    const auto found = index_.find(Key(path, room));
+    if (found == index_.end() || !slots_[found->second].Checked) return nullptr;
+    return &slots_[found->second];
 }
 
 void AVCheckList::RegisterAVCheck(const std::string& path) {
     if (path.empty() || slots_.size() >= AVCheckSlotCount) return;
-    std::string key = AsciiLower(CutUtf8(path, ShortStringFieldBytes - 1));
+    KeyRoom room;
+    const std::string_view key = Key(path, room);
     if (index_.contains(key)) return;
-    index_.emplace(std::move(key), slots_.size());
+    index_.emplace(std::string(key), slots_.size());
     slots_.push_back({.ImagePath = std::string(CutUtf8(path, ShortStringFieldBytes - 1))});
     fingerprints_.emplace_back();
 }
 
 void AVCheckList::MarkAVCheck(const std::string& path, const std::string& virlogFile, DateTime now,
                               const std::string& fingerprint) {
-    const auto found = index_.find(AsciiLower(CutUtf8(TrimBlanks(path), ShortStringFieldBytes - 1)));
+    KeyRoom room;
+    const auto found = index_.find(Key(TrimBlanks(path), room));
     if (found == index_.end()) return;
     TAVCheckRecord& record = slots_[found->second];
     record.Checked = true;
@@ -90,12 +99,22 @@ void AVCheckList::PinFingerprints(
 
 AVCheckLookup AVCheckList::LookUpAVCheck(const std::string& path,
                                          const std::optional<std::string>& currentFingerprint) const {
-    const TAVCheckRecord* record = Find(std::string(CutUtf8(path, ShortStringFieldBytes - 1)));
-    if (!record || !record->Checked) return {};
+    const TAVCheckRecord* record = FindMarked(path);
+    return record ? MarkedLookup(*record, currentFingerprint) : AVCheckLookup{};
+}
+
+AVCheckLookup AVCheckList::LookUpAVCheck(const std::string& path,
+                                         const FingerprintLookup& fingerprints) const {
+    const TAVCheckRecord* record = FindMarked(path);
+    return record ? MarkedLookup(*record, fingerprints.FingerprintOf(path)) : AVCheckLookup{};
+}
+
+AVCheckLookup AVCheckList::MarkedLookup(const TAVCheckRecord& record,
+                                        const std::optional<std::string>& currentFingerprint) const {
     // A mark holds for the content it was given for: another binary at the path is not checked.
-    const std::string& checked = fingerprints_[static_cast<std::size_t>(record - slots_.data())];
+    const std::string& checked = fingerprints_[static_cast<std::size_t>(&record - slots_.data())];
     if (!checked.empty() && currentFingerprint && *currentFingerprint != checked) return {};
-    return {record->VirlogFile, FormatDateTime("yyyy.mm.dd hh:nn", record->CheckedAt)};
+    return {record.VirlogFile, FormatDateTime("yyyy.mm.dd hh:nn", record.CheckedAt)};
 }
 
 std::optional<std::string> AVCheckList::LoadAVCheck(const std::filesystem::path& programFolder) {

@@ -8,12 +8,14 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "common/DateTime.h"
+#include "common/FingerprintLookup.h"
 #include "common/Result.h"
+#include "common/ShortString.h"
 #include "common/StoredFileHold.h"
+#include "common/StringKeyMap.h"
 #include "processes/ProcessPassSeams.h"
 
 namespace korvane {
@@ -50,6 +52,9 @@ public:
     // empty too when the path's current content (its fingerprint, where known) is not the one checked.
     AVCheckLookup LookUpAVCheck(const std::string& path,
                                 const std::optional<std::string>& currentFingerprint = std::nullopt) const;
+    // The same, with the current fingerprint asked of fingerprints only for a marked path: the
+    // process list looks up every process of every pass, and few of them are marked.
+    AVCheckLookup LookUpAVCheck(const std::string& path, const FingerprintLookup& fingerprints) const;
     // Gives the marks made before their content's fingerprint was known the fingerprint known now.
     void PinFingerprints(const std::function<std::optional<std::string>(const std::string&)>& fingerprintOf);
 
@@ -68,7 +73,14 @@ public:
     const std::vector<TAVCheckRecord>& Slots() const { return slots_; }
 
 private:
-    const TAVCheckRecord* Find(const std::string& path) const;
+    // Room for a key: a path cut to what a record holds.
+    using KeyRoom = std::array<char, ShortStringFieldBytes>;
+    // The lower-cased path, cut to what a record holds, written into room.
+    static std::string_view Key(std::string_view path, KeyRoom& room);
+    // The marked record of the path; none when it is not listed or not marked.
+    const TAVCheckRecord* FindMarked(std::string_view path) const;
+    AVCheckLookup MarkedLookup(const TAVCheckRecord& record,
+                               const std::optional<std::string>& currentFingerprint) const;
     // The fingerprints of tmp/AVCheckFingerprints.dat onto the marked slots of their paths.
     void LoadFingerprints(const std::filesystem::path& programFolder);
     Status SaveFingerprints(const std::filesystem::path& programFolder);
@@ -79,7 +91,7 @@ private:
     // layout.
     std::vector<std::string> fingerprints_;
     // Lower-cased path to its slot.
-    std::unordered_map<std::string, std::size_t> index_;
+    StringKeyMap<std::size_t> index_;
     StoredFileHold hold_;
     StoredFileHold fingerprintsHold_;
     // Marked slots whose fingerprint was not known at the mark.

@@ -173,7 +173,7 @@ void Antivirus::MarkAVCheck(const std::string& path, const std::string& virlogFi
 }
 
 AVCheckLookup Antivirus::LookUpAVCheck(const std::string& path) const {
-    return checkList_.LookUpAVCheck(path, fingerprints_.FingerprintOf(path));
+    return checkList_.LookUpAVCheck(path, fingerprints_);
 }
 
 void Antivirus::PinCheckedFingerprints() {

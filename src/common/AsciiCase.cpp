@@ -22,6 +22,11 @@ void AppendAsciiLower(std::string& out, std::string_view text) {
     for (std::size_t i = start; i < out.size(); ++i) out[i] = LowerByte(out[i]);
 }
 
+char* CopyAsciiLower(std::string_view text, char* out) {
+    for (const char c : text) *out++ = LowerByte(c);
+    return out;
+}
+
 std::string AsciiUpper(std::string_view text) {
     std::string result(text);
     for (char& c : result) c = UpperByte(c);

@@ -9,6 +9,8 @@ namespace korvane {
 std::string AsciiLower(std::string_view text);
 // AsciiLower(text) added to the end of out, which keeps its storage from call to call.
 void AppendAsciiLower(std::string& out, std::string_view text);
+// AsciiLower(text) written from out on, which has room for text.size() bytes; gives the end.
+char* CopyAsciiLower(std::string_view text, char* out);
 std::string AsciiUpper(std::string_view text);
 bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b);
 // Leading and trailing blanks (space, tab, CR, LF) removed.

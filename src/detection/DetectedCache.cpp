@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <limits>
 #include <system_error>
 
@@ -138,7 +139,7 @@ std::filesystem::path DetectedCache::DamagedPath(const std::filesystem::path& pr
     return programFolder / "tmp" / "Detected.dat.damaged";
 }
 
-std::string DetectedCache::Key(std::string_view name, std::string_view path) {
+std::string_view DetectedCache::Key(std::string_view name, std::string_view path, KeyRoom& room) {
     // Short printable ASCII, which most names and paths are, is stored as it is: the look-up that
     // every process of every pass makes needs no copy to find that out.
     const auto stored = [](std::string_view text, std::string& copy) -> std::string_view {
@@ -154,12 +155,12 @@ std::string DetectedCache::Key(std::string_view name, std::string_view path) {
     const std::string_view keyName = TrimBlanks(stored(name, nameCopy));
     const std::string_view keyPath = TrimBlanks(stored(path, pathCopy));
     // The name's length first, so no name and path can be mistaken for another pair.
-    std::string key = std::to_string(keyName.size());
-    key.reserve(key.size() + 1 + keyName.size() + keyPath.size());
-    key += ':';
-    AppendAsciiLower(key, keyName);
-    AppendAsciiLower(key, keyPath);
-    return key;
+    char* const begin = room.data();
+    char* end = std::to_chars(begin, begin + 3, keyName.size()).ptr;
+    *end++ = ':';
+    end = CopyAsciiLower(keyName, end);
+    end = CopyAsciiLower(keyPath, end);
+    return {begin, static_cast<std::size_t>(end - begin)};
 }
 
 void DetectedCache::ClearDetectedCache() {
@@ -173,7 +174,8 @@ void DetectedCache::ClearDetectedCache() {
 void DetectedCache::Take(TDetectedProcData record) {
     record.Free = false;
     // The first of two equal records is the one a look-up finds, as a walk from slot 0 would.
-    index_.emplace(Key(record.Name, record.Path), count_);
+    KeyRoom room;
+    index_.emplace(Key(record.Name, record.Path, room), count_);
     slots_.push_back(std::move(record));
     ++count_;
     ++revision_;
@@ -248,7 +250,8 @@ Status DetectedCache::WriteRecords(const std::filesystem::path& file) const {
 }
 
 std::optional<int> DetectedCache::FindDetected(std::string_view name, std::string_view path) const {
-    const auto found = index_.find(Key(name, path));
+    KeyRoom room;
+    const auto found = index_.find(Key(name, path, room));
     if (found == index_.end()) return std::nullopt;
     return found->second;
 }

@@ -8,12 +8,13 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "common/DateTime.h"
 #include "common/Result.h"
+#include "common/ShortString.h"
 #include "common/StoredFileHold.h"
+#include "common/StringKeyMap.h"
 #include "processes/FileVersionData.h"
 
 namespace korvane {
@@ -119,9 +120,11 @@ public:
     static std::filesystem::path DamagedPath(const std::filesystem::path& programFolder);
 
 private:
+    // Room for a key: its name and path are each cut to what a record holds.
+    using KeyRoom = std::array<char, 4 + 2 * ShortStringFieldBytes>;
     // The index key of a name and a path as a record stores them, so a look-up with a text longer
-    // than a record holds finds the record made from it.
-    static std::string Key(std::string_view name, std::string_view path);
+    // than a record holds finds the record made from it. Written into room.
+    static std::string_view Key(std::string_view name, std::string_view path, KeyRoom& room);
     void Take(TDetectedProcData record);
     // The plausible ones of these whole records, up to a full cache.
     void TakeRecords(std::string_view records);
@@ -133,7 +136,7 @@ private:
     std::vector<TDetectedProcData> slots_;  // the records in use, grown as they are added
     TDetectedProcData free_;
     int count_ = 0;
-    std::unordered_map<std::string, int> index_;
+    StringKeyMap<int> index_;
     std::uint64_t revision_ = 0;
     StoredFileHold hold_;
 };
