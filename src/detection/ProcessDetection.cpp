@@ -38,7 +38,7 @@ bool NamesItsImage(std::string_view name, std::string_view path) {
     // The last part as this system's paths split: after a slash, and on Windows after a backslash or a drive.
     constexpr std::string_view separators =
         std::filesystem::path::preferred_separator == '/' ? std::string_view("/") : std::string_view("\\/:");
-    const auto last = path.find_last_of(separators);
+    const auto last = separators.size() == 1 ? path.rfind(separators[0]) : path.find_last_of(separators);
     return EqualsIgnoreAsciiCase(last == std::string_view::npos ? path : path.substr(last + 1), name);
 }
 
@@ -94,6 +94,8 @@ std::optional<std::string> ProcessDetection::SaveIfDue() {
 }
 
 std::optional<std::string> ProcessDetection::SnapshotDone() {
+    passTime_.reset();
+    shownStatus_.reset();
     tcpRefreshRequested_ = false;
     endpoints_ = {};
     served_.clear();
@@ -105,7 +107,15 @@ void ProcessDetection::RequestTcpRefresh() {
     tcpRefreshRequested_ = true;
 }
 
+void ProcessDetection::ShowStatus(const char* text) {
+    if (passTime_ && shownStatus_ == text) return;
+    shownStatus_ = text;
+    host_.ShowDetectionStatus(std::string(text));
+}
+
 void ProcessDetection::PrepareDetectionPass(const std::vector<ProcessSample>& processes) {
+    passTime_ = clock_.Now();
+    shownStatus_.reset();
     endpoints_ = {};
     served_.clear();
     if (!tcpAvailable_) return;
@@ -173,13 +183,13 @@ bool ProcessDetection::StoreEndpoints(ProcessId pid, int slot, bool append) {
 }
 
 void ProcessDetection::RefreshEndpoints(ProcessId pid, int slot, const std::string& name) {
-    host_.ShowDetectionStatus("TCP info updating ...");
+    ShowStatus("TCP info updating ...");
     if (StoreEndpoints(pid, slot, true)) {
         log_.Append(LogLine("*NETWORK ACTIVITY: ", name));
         host_.ShowNetActivity(NetActivityText(cache_.Record(slot).Name));
     }
     host_.EventLogGrew(true);
-    host_.ShowDetectionStatus("TCP info updated");
+    ShowStatus("TCP info updated");
 }
 
 std::string ProcessDetection::LogLine(const char* event, const std::string& name) {
@@ -203,13 +213,13 @@ void ProcessDetection::RunDetectionPass(ProcessId pid, const std::string& name, 
         std::min<std::uint64_t>(workingSetKB, std::numeric_limits<std::int32_t>::max()));
 
     if (const std::optional<int> slot = cache_.FindDetected(name, path)) {
-        cache_.UpdateDetected(*slot, clock_.Now(), workingSet);
+        cache_.UpdateDetected(*slot, passTime_ ? *passTime_ : clock_.Now(), workingSet);
         if (tcpAvailable_ && tcpRefreshRequested_) RefreshEndpoints(pid, *slot, name);
-        host_.ShowDetectionStatus("Query done");
+        ShowStatus("Query done");
         return;
     }
 
-    host_.ShowDetectionStatus("TCP info query ...");
+    ShowStatus("TCP info query ...");
     if (cache_.DetectedCount() < DetectedCacheSlots) {
         AddProcess(pid, name, path, workingSet, clock_.Now());
         return;
@@ -240,7 +250,7 @@ void ProcessDetection::ArchiveStartedProcesses(const std::vector<StartedProcess>
 void ProcessDetection::ClearFullCache() {
     const Result<std::string> archive = ArchiveFullCache();
     cache_.ClearDetectedCache();
-    host_.ShowDetectionStatus("Cache auto cleared");
+    ShowStatus("Cache auto cleared");
     for (const std::string& line :
          DetectedEventLog::NoticeLines(" PROCESS DETECTION DATA HAS BEEN AUTO CLEARED"))
         log_.Append(line);
@@ -284,7 +294,7 @@ void ProcessDetection::AddProcess(ProcessId pid, const std::string& name, const 
     // Only a pass that also collected endpoints moves the log's selection to its end.
     host_.EventLogGrew(collecting);
     ShowRecentlyDetected(cache_.DetectedCount());
-    host_.ShowDetectionStatus("TCP info query done");
+    ShowStatus("TCP info query done");
     host_.NewProgramFound(name);
 }
 

@@ -61,10 +61,12 @@ public:
     // After a snapshot: writes the cache and the log when they changed and the last write is a
     // minute old or more. Gives the text to show when a write failed, once per failure streak.
     std::optional<std::string> SaveIfDue();
-    // The end of a snapshot: a requested TCP refresh has been served; then SaveIfDue.
+    // The end of a snapshot: a requested TCP refresh has been served, a later pass is on its own
+    // again; then SaveIfDue.
     std::optional<std::string> SnapshotDone();
 
-    // Before the passes of a snapshot: reads in one call the endpoints of every process whose pass
+    // Before the passes of a snapshot: takes the time the passes give the processes they find again,
+    // and reads in one call the endpoints of every process whose pass
     // will collect them, the processes not in the cache and, on a requested refresh, the known
     // ones too. When the cache may fill up and be cleared within the snapshot, every process of it
     // is served, since the passes after the clear find them all new.
@@ -97,6 +99,10 @@ public:
 
 private:
     std::string LogLine(const char* event, const std::string& name);
+    // The window's status. Within a snapshot a status is told once while it stays the same: every
+    // known process would tell it again, and a shown window paints its status at once. The text is
+    // a literal, which the comparison with the next one may point to.
+    void ShowStatus(const char* text);
     // Writes the records of the full cache to a dated file of their own in tmp before the
     // automatic clear, so that the history is kept; gives its name under the program folder.
     Result<std::string> ArchiveFullCache();
@@ -122,6 +128,9 @@ private:
     EndpointTables endpoints_;
     std::vector<ProcessId> served_;
     std::optional<DateTime> lastSave_;
+    // Between PrepareDetectionPass and SnapshotDone: the snapshot's time and the status it showed last.
+    std::optional<DateTime> passTime_;
+    std::optional<std::string_view> shownStatus_;
     // The last write failed; its text was given at the first failure of the streak.
     bool saveFailing_ = false;
     std::uint64_t savedCacheRevision_ = 0;

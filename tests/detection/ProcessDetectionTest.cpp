@@ -64,6 +64,47 @@ TEST_F(DetectionFixture, AKnownProcessIsUpdatedNotAdded) {
     EXPECT_EQ(detection.NewProcessSignal(), 0);
 }
 
+// Within one snapshot the status is told once while it stays the same, and the known processes
+// take the snapshot's time; the next snapshot tells it afresh, with its own time.
+TEST_F(DetectionFixture, ASnapshotTellsARepeatedStatusOnceAndGivesItsTime) {
+    const std::vector<ProcessSample> processes{
+        {10, "tool", 2048 * 1024, {ImagePathKind::Found, "/usr/bin/tool"}},
+        {11, "tool", 1024 * 1024, {ImagePathKind::Found, "/usr/bin/tool"}},
+        {12, "own", 4096 * 1024, {ImagePathKind::Found, "/opt/own/own"}},
+        {13, "own", 512 * 1024, {ImagePathKind::Found, "/opt/own/own"}}};
+    const auto snapshot = [&] {
+        detection.PrepareDetectionPass(processes);
+        const DateTime taken = clock.now;
+        for (const ProcessSample& process : processes) {
+            clock.now += 1.0 / 86400;  // the passes take their time
+            detection.RunDetectionPass(process.PID, process.ImageName, process.Path.Text,
+                                       process.WorkingSetBytes / 1024);
+        }
+        detection.SnapshotDone();
+        return taken;
+    };
+    snapshot();
+    EXPECT_EQ(host.statuses,
+              (std::vector<std::string>{"TCP info query ...", "TCP info query done", "Query done",
+                                        "TCP info query ...", "TCP info query done", "Query done"}));
+    host = RecordingDetectionHost{};
+    clock.now += 1.0 / 24;
+    const DateTime taken = snapshot();
+    EXPECT_EQ(host.statuses, (std::vector<std::string>{"Query done"}));
+    EXPECT_EQ(host.outdated, 4) << "every process still makes the details reload";
+    ASSERT_EQ(cache.DetectedCount(), 2);
+    for (int slot = 0; slot < 2; ++slot) EXPECT_EQ(cache.Record(slot).LastDetected, taken);
+    EXPECT_EQ(cache.Record(0).MemMinKB, 1024);
+    EXPECT_EQ(cache.Record(1).MemMaxKB, 4096);
+
+    host = RecordingDetectionHost{};
+    detection.RunDetectionPass(10, "tool", "/usr/bin/tool", 10);
+    detection.RunDetectionPass(10, "tool", "/usr/bin/tool", 10);
+    EXPECT_EQ(host.statuses, (std::vector<std::string>{"Query done", "Query done"}))
+        << "outside a snapshot every pass tells its status";
+    EXPECT_EQ(cache.Record(0).LastDetected, clock.now);
+}
+
 // A path whose file name is not the image name (another file, an error text) does nothing at all.
 TEST_F(DetectionFixture, APathThatDoesNotNameTheImageIsIgnored) {
     for (const char* path : {"/usr/bin/other", "Permission denied", "", "/usr/bin/tool/"}) {
