@@ -49,11 +49,16 @@ ProcessSnapshot::ProcessSnapshot(Platform& platform, Clock& clock, NumberSeparat
       figures_(figures),
       system_(platform.SystemProcessIds()) {}
 
-std::string ProcessSnapshot::PathTextOf(const ProcessSample& process, const std::string& lowerName) const {
-    if (process.PID == system_.IdlePID) return system_.IdleDescription;
-    if (process.PID == system_.SystemPID) return system_.SystemDescription;
-    if (IsMemoryCompressionName(lowerName)) return "[Memory Compression Feature Process]";
-    return std::string(TrimBlanks(process.Path.Text));
+void ProcessSnapshot::PathTextOf(const ProcessSample& process, std::string_view lowerName,
+                                 std::string& out) const {
+    if (process.PID == system_.IdlePID)
+        out = system_.IdleDescription;
+    else if (process.PID == system_.SystemPID)
+        out = system_.SystemDescription;
+    else if (IsMemoryCompressionName(lowerName))
+        out = "[Memory Compression Feature Process]";
+    else
+        out = TrimBlanks(process.Path.Text);
 }
 
 SnapshotOutcome ProcessSnapshot::RefreshProcessSnapshot(bool autoExport, const SnapshotMemory& memory) {
@@ -94,17 +99,21 @@ SnapshotOutcome ProcessSnapshot::RefreshProcessSnapshot(bool autoExport, const S
     }
     seams_.PrepareDetectionPass(processes);
     std::vector<UnreadImagePath> unreadPaths;
+    // Rewritten for every process, so they keep their storage through the pass.
+    std::string lowerName;
+    std::string pathText;
     int row = 0;
     for (std::size_t index = 0; index < processes.size(); ++index) {
         const ProcessSample& process = processes[index];
         ++row;
-        const std::string lowerName = AsciiLower(TrimBlanks(process.ImageName));
+        lowerName.clear();
+        AppendAsciiLower(lowerName, TrimBlanks(process.ImageName));
         if (countSelected && lowerName == f.SelectedProcStats.Name) {
             f.SelectedProcStats.WorkingSetSum += process.WorkingSetBytes;
             ++f.SelectedProcStats.InstanceCount;
         }
 
-        const std::string pathText = PathTextOf(process, lowerName);
+        PathTextOf(process, lowerName, pathText);
         const bool systemProcess = process.PID == system_.IdlePID || process.PID == system_.SystemPID;
         const bool compression = !systemProcess && IsMemoryCompressionName(lowerName);
         // Only the system processes that are listed count, so a missing one is not made up.

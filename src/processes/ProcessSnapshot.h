@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/Clock.h"
 #include "common/Colour.h"
@@ -60,7 +61,8 @@ public:
 
 private:
     struct Pass;
-    std::string PathTextOf(const ProcessSample& process, const std::string& lowerName) const;
+    // The path the lists show: the system processes' descriptions, else the trimmed image path.
+    void PathTextOf(const ProcessSample& process, std::string_view lowerName, std::string& out) const;
     void FillDetailCells(ProcessListRow& row, const ProcessDetails& details,
                          const std::optional<double>& share) const;
     static void ClearDetailCells(ProcessListRow& row);
