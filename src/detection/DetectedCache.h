@@ -115,16 +115,18 @@ public:
     // Moves on with every change, so a writer can tell whether the cache changed since it saved.
     std::uint64_t Revision() const { return revision_; }
 
+    // Room for a key: its name and path are each cut to what a record holds.
+    using KeyRoom = std::array<char, 4 + 2 * ShortStringFieldBytes>;
+    // The index key of a name and a path as a record stores them, so a look-up with a text longer
+    // than a record holds finds the record made from it; the processes that share a record have
+    // the same key. Written into room.
+    static std::string_view Key(std::string_view name, std::string_view path, KeyRoom& room);
+
     static std::filesystem::path FilePath(const std::filesystem::path& programFolder);
     static std::filesystem::path BackupPath(const std::filesystem::path& programFolder);
     static std::filesystem::path DamagedPath(const std::filesystem::path& programFolder);
 
 private:
-    // Room for a key: its name and path are each cut to what a record holds.
-    using KeyRoom = std::array<char, 4 + 2 * ShortStringFieldBytes>;
-    // The index key of a name and a path as a record stores them, so a look-up with a text longer
-    // than a record holds finds the record made from it. Written into room.
-    static std::string_view Key(std::string_view name, std::string_view path, KeyRoom& room);
     void Take(TDetectedProcData record);
     // The plausible ones of these whole records, up to a full cache.
     void TakeRecords(std::string_view records);

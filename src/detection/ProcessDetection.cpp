@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <unordered_set>
 
 #include "common/AsciiCase.h"
 #include "common/TextFile.h"
@@ -120,7 +122,9 @@ void ProcessDetection::PrepareDetectionPass(const std::vector<ProcessSample>& pr
     served_.clear();
     if (!tcpAvailable_) return;
     std::vector<ProcessId> every;
-    int unknown = 0;
+    // The instances of one executable share a record, so only the distinct new ones can fill the
+    // cache: thousands of instances of one new program would otherwise serve every process.
+    std::unordered_set<std::string> unknown;
     for (const ProcessSample& process : processes) {
         // The same test as the pass's own: only a process whose path names its image is served.
         if (process.Path.Kind == ImagePathKind::Gone) continue;
@@ -132,10 +136,12 @@ void ProcessDetection::PrepareDetectionPass(const std::vector<ProcessSample>& pr
             if (tcpRefreshRequested_) served_.push_back(process.PID);
         } else {
             served_.push_back(process.PID);
-            ++unknown;
+            DetectedCache::KeyRoom room;
+            unknown.emplace(DetectedCache::Key(name, path, room));
         }
     }
-    if (cache_.DetectedCount() + unknown > DetectedCacheSlots) served_ = std::move(every);
+    if (cache_.DetectedCount() + static_cast<int>(unknown.size()) > DetectedCacheSlots)
+        served_ = std::move(every);
     std::sort(served_.begin(), served_.end());
     if (served_.empty()) return;
     Result<EndpointTables> tables = platform_.ReadEndpoints(served_);

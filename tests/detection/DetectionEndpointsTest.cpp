@@ -217,5 +217,20 @@ TEST_F(EndpointFixture, ASnapshotThatMayClearTheCacheIsServedWhole) {
     EXPECT_EQ(cache.Record(1).Name, "p7");
 }
 
+// The instances of one new program fill one record: however many run, they alone are served while
+// the cache has room for it.
+TEST_F(EndpointFixture, ManyInstancesOfOneNewProgramTakeOneSlot) {
+    for (int i = 0; i < DetectedCacheSlots - 1; ++i) {
+        TDetectedProcData record;
+        record.Name = "p" + std::to_string(i);
+        record.Path = "/bin/" + record.Name;
+        cache.AddDetected(record);
+    }
+    Snapshot({Process(5, "p5", "/bin/p5"), Process(20, "x", "/bin/x"), Process(21, "x", "/bin/x"),
+              Process(22, "X", "/bin/x")});
+    EXPECT_EQ(platform.EndpointRequests.back(), (std::vector<ProcessId>{20, 21, 22}));
+    EXPECT_EQ(cache.DetectedCount(), DetectedCacheSlots) << "no clear: one record was added";
+}
+
 }  // namespace
 }  // namespace korvane
