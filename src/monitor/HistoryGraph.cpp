@@ -38,17 +38,41 @@ GraphPicture HistoryGraph::Picture() const {
     return picture;
 }
 
-std::vector<BarRun> ChangedBars(const GraphPicture& before, const GraphPicture& after) {
-    std::vector<BarRun> runs;
+namespace {
+
+// The rows [first, last) of a bar's column that differ between its two pictures. A bar is its
+// outline's colour with its body inside, one pixel in from the top and the sides; the bottom row
+// and the sides stay the outline. So a bar of the same colours whose top moved differs only from
+// the higher top down to the row under the lower one.
+std::pair<int, int> ChangedRows(const BarPicture& before, const BarPicture& after) {
+    const bool bothDrawn = before.Height > 0 && after.Height > 0;
+    const int highest =
+        bothDrawn ? std::min(before.Top, after.Top) : (before.Height > 0 ? before.Top : after.Top);
+    if (bothDrawn && before.Pen == after.Pen && before.Brush == after.Brush && before.Height > 2 &&
+        after.Height > 2)
+        return {highest, std::max(before.Top, after.Top) + 1};
+    return {highest, GraphBottom};
+}
+
+}  // namespace
+
+std::optional<GraphDamage> ChangedArea(const GraphPicture& before, const GraphPicture& after) {
+    int first = -1;
+    int last = -1;
+    int top = GraphBottom;
+    int bottom = GraphBottom - GraphFullHeight;
     for (int i = 0; i < HistoryBarCount; ++i) {
         const auto at = static_cast<std::size_t>(i);
-        if (before[at] == after[at]) continue;
-        if (!runs.empty() && runs.back().Last == i - 1)
-            runs.back().Last = i;
-        else
-            runs.push_back({i, i});
+        if (before[at] == after[at] || (before[at].Height <= 0 && after[at].Height <= 0)) continue;
+        const auto [rowsFrom, rowsTo] = ChangedRows(before[at], after[at]);
+        if (first < 0) first = i;
+        last = i;
+        top = std::min(top, rowsFrom);
+        bottom = std::max(bottom, rowsTo);
     }
-    return runs;
+    if (first < 0) return std::nullopt;
+    const int left = HistoryBarLeft(first + 1);
+    return GraphDamage{left, top, HistoryBarLeft(last + 1) + 4 - left, bottom - top};
 }
 
 }  // namespace korvane

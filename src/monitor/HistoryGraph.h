@@ -43,16 +43,17 @@ struct BarPicture {
 };
 using GraphPicture = std::array<BarPicture, HistoryBarCount>;
 
-// Neighbouring bars First..Last (0-based, both included).
-struct BarRun {
-    int First = 0;
-    int Last = 0;
-    bool operator==(const BarRun&) const = default;
+// The rectangle of the window, in pixels, that holds every pixel of the bars that differs between
+// two frames; none when they look the same. While the load moves little, the neighbouring bars
+// differ only by a few rows near their tops, so a tick repaints a narrow strip, not whole columns.
+struct GraphDamage {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    bool operator==(const GraphDamage&) const = default;
 };
-// The runs of bars whose picture differs between two frames. The bars scroll one place every tick,
-// but while the load stays the same most of them look as they did, and only the others need a
-// repaint.
-std::vector<BarRun> ChangedBars(const GraphPicture& before, const GraphPicture& after);
+std::optional<GraphDamage> ChangedArea(const GraphPicture& before, const GraphPicture& after);
 
 // The 180 newest samples of the memory load, oldest first.
 class HistoryGraph {

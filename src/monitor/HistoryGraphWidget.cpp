@@ -23,15 +23,11 @@ void THistoryGraphWidget::SetBars(const HistoryGraph& graph) {
 void THistoryGraphWidget::BarsChanged() {
     if (!graph_) return;
     const GraphPicture now = graph_->Picture();
-    const std::vector<BarRun> runs = ChangedBars(drawn_, now);
+    const std::optional<GraphDamage> damage = ChangedArea(drawn_, now);
     drawn_ = now;
-    if (runs.empty()) return;
-    // One rectangle from the first changed bar to the last: Qt draws into a plain rectangle on
-    // this thread, but splits a region of many pieces into spans it hands to a pool of threads.
-    const QRect bars = BarArea();
-    const int left = HistoryBarLeft(runs.front().First + 1) - pos().x();
-    const int right = HistoryBarLeft(runs.back().Last + 1) - pos().x() + 4;
-    update(left, bars.top(), right - left, bars.height());
+    // One rectangle: Qt draws into a plain rectangle on this thread, but splits a region of many
+    // pieces into spans it hands to a pool of threads.
+    if (damage) update(QRect(damage->Left, damage->Top, damage->Width, damage->Height).translated(-pos()));
 }
 
 void THistoryGraphWidget::BackdropChanged() {

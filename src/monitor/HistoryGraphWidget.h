@@ -18,8 +18,8 @@ class THistoryGraphWidget : public QWidget {
 public:
     explicit THistoryGraphWidget(QWidget* parent = nullptr);
     void SetBars(const HistoryGraph& graph);
-    // The graph took a sample: only the span of the bars that look different from the last
-    // drawing is repainted, so an idle graph costs little more than its newest bar.
+    // The graph took a sample: only the pixels of the bars that look different from the last
+    // drawing are repainted, so an idle graph costs little more than its newest bar.
     void BarsChanged();
     // A widget beneath changed its look (the background picture was shown, changed or hidden).
     void BackdropChanged();

@@ -8,6 +8,7 @@
 #include <QHelpEvent>
 #include <QImageReader>
 #include <QLabel>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
@@ -243,6 +244,38 @@ TEST_F(MainFormFixture, TheGraphLooksAndAnswersLikeWhatLiesBeneathIt) {
     EXPECT_EQ(hintAt({10, 250}), "Drag to move window");
     EXPECT_EQ(hintAt({21, 250}), "Memory usage histroy (180 sec)");
     EXPECT_EQ(hintAt({HistoryBarLeft(HistoryBarCount) + 1, 300}), "the newest sample");
+    graph->SetBars(context->State.Graph);
+}
+
+// Each tick repaints only the pixels that changed; what the screen then shows is the graph as a
+// repaint of all of it draws it, through heights, colours, tiny bars and bars that went away.
+TEST_F(MainFormFixture, AfterTicksTheScreenShowsTheGraphAsAWholeRepaintDrawsIt) {
+    Open();
+    auto* graph = form->findChild<THistoryGraphWidget*>("GraphBars");
+    HistoryGraph history;
+    graph->SetBars(history);
+    const auto onScreen = [&] {
+        QCoreApplication::processEvents();
+        return form->screen()
+            ->grabWindow(form->winId(), graph->x(), graph->y(), graph->width(), graph->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const Rgb green{0, 128, 0};
+    const Rgb red{255, 0, 0};
+    // The start-up fill keeps the outline and body of two greys; the level colours fill both alike.
+    for (int i = 0; i < HistoryBarCount; ++i) history.PushHistoryBar(20, std::nullopt, "");
+    const std::pair<int, std::optional<Rgb>> samples[] = {
+        {24, std::nullopt}, {24, std::nullopt}, {22, std::nullopt}, {10, green}, {30, green}, {31, green},
+        {31, red},          {0, red},           {50, green},        {49, green}, {49, green}, {80, red},
+        {1, green},         {2, green},         {3, green},         {1, red},    {60, green}};
+    for (const auto& [load, colour] : samples) {
+        history.PushHistoryBar(load, colour, "");
+        graph->BarsChanged();
+        const QImage afterTick = onScreen();
+        graph->update();
+        EXPECT_EQ(afterTick, onScreen()) << load;
+    }
     graph->SetBars(context->State.Graph);
 }
 

@@ -138,31 +138,32 @@ TEST(HistoryGeometry, BarsAndLinesRoundHalvesToEven) {
     }
 }
 
-// A sample scrolls every bar one place; only the places whose bar looks different need a repaint.
-TEST(HistoryGeometry, OnlyTheBarsThatLookDifferentAreRepainted) {
+// A sample scrolls every bar one place; only the pixels of the bars that look different need a
+// repaint: between the two tops for a bar of the same colours, the whole bar for a new colour.
+TEST(HistoryGeometry, ATickRepaintsOnlyThePixelsThatChanged) {
     HistoryGraph graph;
     const Rgb green{0, 128, 0};
     const Rgb red{255, 0, 0};
-    for (int i = 0; i < HistoryBarCount; ++i) graph.PushHistoryBar(45, green, "hint " + std::to_string(i));
     const auto push = [&](int load, Rgb colour) {
         const GraphPicture before = graph.Picture();
         graph.PushHistoryBar(load, colour, "another hint");
-        return ChangedBars(before, graph.Picture());
+        return ChangedArea(before, graph.Picture());
     };
-    const int last = HistoryBarCount - 1;
-    EXPECT_TRUE(push(45, green).empty()) << "the same load again: the same picture, the hints aside";
-    EXPECT_EQ(push(46, green), (std::vector<BarRun>{{last, last}}));
-    EXPECT_EQ(push(46, green), (std::vector<BarRun>{{last - 1, last - 1}})) << "the step moved one place";
-    EXPECT_EQ(push(46, red), (std::vector<BarRun>{{last - 2, last - 2}, {last, last}}));
-    EXPECT_EQ(push(30, red), (std::vector<BarRun>{{last - 3, last - 3}, {last - 1, last}}));
+    const int newest = HistoryBarLeft(HistoryBarCount);
+    const int top45 = GraphBottom - HistoryBarHeight(45);
+    const int top46 = GraphBottom - HistoryBarHeight(46);
 
-    GraphPicture flat{};
-    GraphPicture other = flat;
-    other[0].Height = 2;
-    other[last].Pen = red;
-    for (int i = 10; i <= 20; ++i) other[static_cast<std::size_t>(i)].Top = 100;
-    EXPECT_EQ(ChangedBars(flat, other), (std::vector<BarRun>{{0, 0}, {10, 20}, {last, last}}));
-    EXPECT_TRUE(ChangedBars(other, other).empty());
+    EXPECT_EQ(push(10, green),
+              (GraphDamage{newest, GraphBottom - HistoryBarHeight(10), 4, HistoryBarHeight(10)}))
+        << "the first bar: all of it";
+    for (int i = 0; i < HistoryBarCount; ++i) graph.PushHistoryBar(45, green, "hint " + std::to_string(i));
+    EXPECT_EQ(push(45, green), std::nullopt) << "the same load again: the same picture, the hints aside";
+    EXPECT_EQ(push(46, green), (GraphDamage{newest, top46, 4, top45 + 1 - top46}));
+    EXPECT_EQ(push(46, green), (GraphDamage{newest - 4, top46, 4, top45 + 1 - top46})) << "the step moved";
+    EXPECT_EQ(push(46, red), (GraphDamage{newest - 8, top46, 12, GraphBottom - top46}))
+        << "a step and a new colour three places apart: one rectangle over both";
+    for (int i = 0; i < HistoryBarCount; ++i) graph.PushHistoryBar(46, red, "");
+    EXPECT_EQ(push(0, red), (GraphDamage{newest, top46, 4, GraphBottom - top46})) << "a bar gone: all of it";
 }
 
 }  // namespace
