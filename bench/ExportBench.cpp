@@ -60,40 +60,18 @@ void BM_ScrapePage(benchmark::State& state) {
     const DetectedCache cache = FullCache();
     FleetMetrics metrics;
     metrics.ObserveProcesses(RunningProcesses());
-    for (auto _ : state) benchmark::DoNotOptimize(metrics.Page(Panel(), cache, 3600, 20));
+    for (auto _ : state) benchmark::DoNotOptimize(metrics.Page(Panel(), cache, 20));
     state.counters["series"] = static_cast<double>([&] {
         std::size_t n = 0;
-        for (const auto& f : metrics.Page(Panel(), cache, 3600, 20)) n += f.Samples.size();
+        for (const auto& f : metrics.Page(Panel(), cache, 20)) n += f.Samples.size();
         return n;
     }());
 }
 BENCHMARK(BM_ScrapePage)->Unit(benchmark::kMillisecond);
 
-// The whole scrape over HTTP: the page, the library's families and the text, as a scraper gets it;
-// the CPU time is the whole process's, the endpoint's thread and the client's reads included.
-void BM_ScrapeOverHttp(benchmark::State& state) {
-    const DetectedCache cache = FullCache();
-    FleetMetrics metrics;
-    metrics.ObserveProcesses(RunningProcesses());
-    PrometheusEndpoint endpoint;
-    ListenAddress address;
-    address.Port = static_cast<std::uint16_t>(state.range(0));
-    if (!endpoint.Listen(address, [&] { return metrics.Page(Panel(), cache, 3600, 20); })) {
-        state.SkipWithError("the port is taken");
-        return;
-    }
-    const std::string command =
-        "curl -s -o /dev/null http://127.0.0.1:" + std::to_string(address.Port) + "/metrics";
-    for (auto _ : state) benchmark::DoNotOptimize(std::system(command.c_str()));
-}
-BENCHMARK(BM_ScrapeOverHttp)
-    ->Arg(39464)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
-
-// GET /metrics on the loopback, read to its end; the bytes received.
-std::size_t Fetch(std::uint16_t port) {
+// GET /metrics on the loopback, read to its end, asking for a gzip body as a Prometheus server
+// does when gzip is set; the bytes received.
+std::size_t Fetch(std::uint16_t port, bool gzip) {
     const int s = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -101,7 +79,8 @@ std::size_t Fetch(std::uint16_t port) {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     std::size_t received = 0;
     if (::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-        const std::string request = "GET /metrics HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
+        const std::string request = std::string("GET /metrics HTTP/1.0\r\nHost: 127.0.0.1\r\n") +
+                                    (gzip ? "Accept-Encoding: gzip\r\n" : "") + "\r\n";
         if (::write(s, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
             char buffer[65536];
             for (ssize_t n; (n = ::read(s, buffer, sizeof buffer)) > 0;)
@@ -111,6 +90,31 @@ std::size_t Fetch(std::uint16_t port) {
     ::close(s);
     return received;
 }
+
+// The whole scrape over HTTP: the page, the library's families, the text and, when asked, its
+// compression, as a scraper gets it; the CPU time is the whole process's, the endpoint's thread
+// and the client's reads included. Argument: the port, and 1 to ask for gzip.
+void BM_ScrapeOverHttp(benchmark::State& state) {
+    const DetectedCache cache = FullCache();
+    FleetMetrics metrics;
+    metrics.ObserveProcesses(RunningProcesses());
+    PrometheusEndpoint endpoint;
+    ListenAddress address;
+    address.Port = static_cast<std::uint16_t>(state.range(0));
+    if (!endpoint.Listen(address, [&] { return metrics.Page(Panel(), cache, 20); })) {
+        state.SkipWithError("the port is taken");
+        return;
+    }
+    std::size_t bytes = 0;
+    for (auto _ : state) bytes = Fetch(address.Port, state.range(1) != 0);
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ScrapeOverHttp)
+    ->Args({39464, 0})
+    ->Args({39466, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 long ResidentKB() {
     std::ifstream status("/proc/self/status");
@@ -136,12 +140,12 @@ void BM_EndpointResidentMemory(benchmark::State& state) {
         PrometheusEndpoint endpoint;
         ListenAddress address;
         address.Port = 39465;
-        if (!endpoint.Listen(address, [&] { return metrics.Page(Panel(), cache, 3600, 20); })) {
+        if (!endpoint.Listen(address, [&] { return metrics.Page(Panel(), cache, 20); })) {
             state.SkipWithError("the port is taken");
             return;
         }
         const long listening = ResidentKB();
-        Fetch(address.Port);
+        Fetch(address.Port, true);
         state.counters["idle_endpoint_KB"] = static_cast<double>(listening - before);
         state.counters["after_scrape_KB"] = static_cast<double>(ResidentKB() - before);
     }

@@ -22,5 +22,8 @@ void DetectionDisplay::DetailsOutdated() { detected_.DetailsOutdated(); }
 void DetectionDisplay::PlaySound(const std::string& file) { services_.PlaySound(file); }
 
 void DetectionDisplay::NewProgramFound(const std::string& name) { exports_.NewProgramFound(name); }
+void DetectionDisplay::ExecutableChanged(const ExecutableChange& change) {
+    exports_.ExecutableChanged(change);
+}
 
 }  // namespace korvane

@@ -24,6 +24,7 @@ public:
     void DetailsOutdated() override;
     void PlaySound(const std::string& file) override;
     void NewProgramFound(const std::string& name) override;
+    void ExecutableChanged(const ExecutableChange& change) override;
 
 private:
     TMainForm& main_;

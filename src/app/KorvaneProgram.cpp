@@ -120,7 +120,8 @@ void KorvaneProgram::Connect() {
                      [this](const QString& path) { exports_.AntivirusFinding(path.toStdString()); });
     // A click on a notice raises the window it is about.
     QObject::connect(&exports_.NoticeSender(), &DbusNoticeSender::Activated, main, [this](NoticeKind kind) {
-        QWidget* window = kind == NoticeKind::NewPrograms ? static_cast<QWidget*>(DetectedProcForm.get())
+        const bool aboutArchive = kind == NoticeKind::NewPrograms || kind == NoticeKind::ExecutableChanged;
+        QWidget* window = aboutArchive ? static_cast<QWidget*>(DetectedProcForm.get())
                           : kind == NoticeKind::AntivirusFinding ? static_cast<QWidget*>(ScanForm.get())
                                                                  : static_cast<QWidget*>(MainForm.get());
         if (window->isMinimized()) window->showNormal();

@@ -24,6 +24,11 @@ void ProgramExports::NewProgramFound(const std::string& name) {
     metrics_.Figures().CountNewExecutable();
 }
 
+void ProgramExports::ExecutableChanged(const ExecutableChange& change) {
+    notifications_.Rules().ExecutableChanged(change);
+    metrics_.Figures().CountExecutableChange();
+}
+
 void ProgramExports::MailReportEnded(bool sent, const std::string& text) {
     if (!sent) notifications_.Rules().MailReportFailed(text);
     metrics_.Figures().CountMailReport(sent);

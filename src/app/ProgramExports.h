@@ -22,6 +22,7 @@ public:
     void WarningStep(const WarningFlags& flags);
     void SnapshotTaken(const std::vector<ProcessSample>& processes) { metrics_.ObserveProcesses(processes); }
     void NewProgramFound(const std::string& name);
+    void ExecutableChanged(const ExecutableChange& change);
     void MailReportEnded(bool sent, const std::string& text);
     void AntivirusFinding(const std::string& path);
     // The endpoint follows the options: at the start and after every change.

@@ -47,9 +47,7 @@ MetricsPage ProgramMetrics::Page() {
         const auto usage = ctx_.Sampler.ProcessorUsage(core);
         panel.CoreUsageRatios.push_back(usage ? usage.Value() : 0.0);
     }
-    const auto local = LocalTimeOf(WallClockNow().Seconds);
-    MetricsPage page =
-        figures_.Page(panel, ctx_.Detected, local ? local->UtcOffsetSeconds : 0, ctx_.Export.MetricsTopCount);
+    MetricsPage page = figures_.Page(panel, ctx_.Detected, ctx_.Export.MetricsTopCount);
     figures_.CountScrape(static_cast<double>(MonotonicNanoseconds() - started) / 1e9);
     return page;
 }

@@ -119,6 +119,20 @@ DateTime LocalDateTimeFromUnix(std::time_t seconds, int milliseconds) {
     return EncodeDateTime(parts);
 }
 
+double UnixSecondsFromLocal(DateTime local) {
+    const double asIfUtc = (local - static_cast<double>(UnixEpochDay)) * (MillisecondsPerDay / 1000);
+    // The offset in force at the first guess can differ from the one at the moment itself when a
+    // change lies between them; a second look settles it.
+    double seconds = asIfUtc;
+    for (int look = 0; look < 2; ++look) {
+        const std::optional<LocalTimeParts> parts =
+            LocalTimeOf(static_cast<std::int64_t>(std::floor(seconds)));
+        if (!parts) break;
+        seconds = asIfUtc - static_cast<double>(parts->UtcOffsetSeconds);
+    }
+    return seconds;
+}
+
 std::string FormatDateTime(std::string_view pattern, DateTime value) {
     static constexpr const char* DayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                "Thursday", "Friday", "Saturday"};

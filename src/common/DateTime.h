@@ -27,6 +27,10 @@ int DayOfWeek(DateTime value);
 
 // Local time of a POSIX time stamp with its milliseconds.
 DateTime LocalDateTimeFromUnix(std::time_t seconds, int milliseconds);
+// The POSIX time stamp of a local time, at the offset from UTC the zone had then, so that a time
+// from before a daylight-saving change keeps its own offset. A local time the zone skips or
+// repeats gets one of the moments near it.
+double UnixSecondsFromLocal(DateTime local);
 
 // Formats with the time-stamp patterns of the program: "yyyy" "mm" "dd" "hh" "nn" "ss" "zzz"
 // and "dddd" (the English day name); every other character is copied. "mm" right after

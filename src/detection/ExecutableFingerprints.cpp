@@ -10,11 +10,8 @@ constexpr DateTime SaveInterval = 60.0 / 86400.0;  // one minute in days
 std::string ExecutableChangedText(const ExecutableChange& change) {
     std::string text =
         "EXECUTABLE CHANGED: " + change.Path + " | SHA-256 " + change.OldSha256 + " -> " + change.NewSha256;
-    if (!change.OldPackageVersion.empty() || !change.NewPackageVersion.empty()) {
-        const auto version = [](const std::string& v) { return v.empty() ? std::string("unknown") : v; };
-        text += " | package version " + version(change.OldPackageVersion) + " -> " +
-                version(change.NewPackageVersion);
-    }
+    if (const std::string versions = PackageVersionChangeText(change); !versions.empty())
+        text += " | " + versions;
     return text;
 }
 
@@ -85,6 +82,7 @@ void ExecutableFingerprints::TakeReady() {
             store_.Take(taken.Path, taken.Stamp, taken.Sha256, version, clock_.Now());
         if (!change) continue;
         log_.Append(DetectedEventLog::EventLine(clock_.Now(), ExecutableChangedText(*change)));
+        host_.ExecutableChanged(*change);
         logged = true;
     }
     if (logged) host_.EventLogGrew(true);

@@ -47,6 +47,13 @@ std::string DateTimeField(DateTime at) { return std::to_string(std::llround(at *
 
 }  // namespace
 
+std::string PackageVersionChangeText(const ExecutableChange& change) {
+    if (change.OldPackageVersion.empty() && change.NewPackageVersion.empty()) return {};
+    const auto version = [](const std::string& v) { return v.empty() ? std::string("unknown") : v; };
+    return "package version " + version(change.OldPackageVersion) + " -> " +
+           version(change.NewPackageVersion);
+}
+
 std::string FormatFingerprintRecord(const FingerprintRecord& record) {
     std::string line(RecordTag);
     const auto field = [&line](const std::string& text) { (line += FieldEnd) += text; };

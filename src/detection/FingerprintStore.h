@@ -25,6 +25,8 @@ struct ExecutableChange {
     DateTime ChangedAt = 0;
     bool operator==(const ExecutableChange&) const = default;
 };
+// "package version a -> b", "unknown" for a side the database gave none; empty when neither is known.
+std::string PackageVersionChangeText(const ExecutableChange& change);
 
 // The fingerprint of one archived executable and the content's stamp it was taken from.
 struct FingerprintRecord {

@@ -10,6 +10,7 @@
 #include "common/Clock.h"
 #include "detection/DetectedCache.h"
 #include "detection/DetectedEventLog.h"
+#include "detection/FingerprintStore.h"
 #include "platform/Platform.h"
 
 namespace korvane {
@@ -32,6 +33,8 @@ public:
     virtual void PlaySound(const std::string& file) = 0;
     // A program not seen before was added to the cache, under the name it runs as.
     virtual void NewProgramFound(const std::string& name) = 0;
+    // The content of an archived executable changed at its path; told once, when its event is logged.
+    virtual void ExecutableChanged(const ExecutableChange& change) = 0;
 };
 
 // The main window's texts for the newest detection: the name cut to 25 characters with "...",

@@ -7,9 +7,6 @@
 namespace korvane {
 namespace {
 
-// Days from the start of the date count (30 December 1899) to the Unix epoch.
-constexpr double UnixEpochDays = 25569.0;
-
 constexpr const char* WarningKindLabels[] = {"memory_load", "cpu_usage", "process_count", "new_program"};
 
 MetricFamily Family(const char* name, const char* help, MetricType type = MetricType::Gauge) {
@@ -25,13 +22,12 @@ MetricFamily Single(const char* name, const char* help, double value, MetricType
 }  // namespace
 
 std::vector<ExecutableGroup> GroupByExecutable(const std::vector<ProcessSample>& processes) {
-    std::map<std::pair<std::string, std::string>, ExecutableGroup> groups;
+    std::map<ExecutableKey, ExecutableGroup> groups;
     for (const ProcessSample& process : processes) {
-        const std::string path =
-            process.Path.Kind == ImagePathKind::Found ? process.Path.Text : std::string();
-        ExecutableGroup& group = groups[{process.ImageName, path}];
-        group.Name = process.ImageName;
-        group.Path = path;
+        ExecutableKey key = KeyOf(process);
+        ExecutableGroup& group = groups[key];
+        group.Name = std::move(key.Name);
+        group.Path = std::move(key.Path);
         group.ResidentBytes += process.WorkingSetBytes;
         ++group.ProcessCount;
     }
@@ -46,8 +42,11 @@ std::vector<ExecutableGroup> GroupByExecutable(const std::vector<ProcessSample>&
 
 int EndpointCount(const std::string& list) { return static_cast<int>(std::ranges::count(list, '|')); }
 
-double UnixSecondsOf(DateTime local, long utcOffsetSeconds) {
-    return (local - UnixEpochDays) * 86400.0 - static_cast<double>(utcOffsetSeconds);
+void FleetMetrics::ObserveProcesses(const std::vector<ProcessSample>& processes) {
+    cpu_.Observe(processes);
+    groups_ = GroupByExecutable(processes);
+    for (ExecutableGroup& group : groups_) group.CpuSeconds = cpu_.SecondsOf({group.Name, group.Path});
+    processCount_ = processes.size();
 }
 
 void FleetMetrics::ObserveWarnings(const WarningFigures& figures, bool newProcessHit) {
@@ -57,8 +56,7 @@ void FleetMetrics::ObserveWarnings(const WarningFigures& figures, bool newProces
     if (newProcessHit) ++warnings_[WarningConditionCount];
 }
 
-MetricsPage FleetMetrics::Page(const PanelFigures& panel, const DetectedCache& cache, long utcOffsetSeconds,
-                               int topCount) const {
+MetricsPage FleetMetrics::Page(const PanelFigures& panel, const DetectedCache& cache, int topCount) const {
     MetricsPage page;
     const double total = static_cast<double>(panel.TotalPhysKB) * 1024.0;
     const double available = static_cast<double>(panel.AvailPhysKB) * 1024.0;
@@ -81,6 +79,10 @@ MetricsPage FleetMetrics::Page(const PanelFigures& panel, const DetectedCache& c
                                    "most, summed over their processes.");
     MetricFamily processes =
         Family("korvane_executable_processes", "Processes running each of those executables.");
+    MetricFamily cpu = Family("korvane_executable_cpu_seconds_total",
+                              "Processor time used by the processes of each of those executables, "
+                              "ended ones included.",
+                              MetricType::Counter);
     const std::size_t shown = std::min(groups_.size(), static_cast<std::size_t>(std::max(topCount, 0)));
     for (std::size_t i = 0; i < shown; ++i) {
         const ExecutableGroup& group = groups_[i];
@@ -88,22 +90,24 @@ MetricsPage FleetMetrics::Page(const PanelFigures& panel, const DetectedCache& c
             {{{"name", group.Name}, {"path", group.Path}}, static_cast<double>(group.ResidentBytes)});
         processes.Samples.push_back(
             {{{"name", group.Name}, {"path", group.Path}}, static_cast<double>(group.ProcessCount)});
+        cpu.Samples.push_back({{{"name", group.Name}, {"path", group.Path}}, group.CpuSeconds});
     }
     page.push_back(std::move(resident));
     page.push_back(std::move(processes));
+    page.push_back(std::move(cpu));
 
     MetricFamily info =
         Family("korvane_executable_info", "Every executable in the archive of detected processes.");
     MetricFamily firstSeen = Family("korvane_executable_first_seen_timestamp_seconds",
                                     "When each archived executable was first seen running.");
-    MetricFamily tcp =
-        Family("korvane_executable_tcp_endpoints", "TCP endpoints each archived executable was seen using; none without.");
+    MetricFamily tcp = Family("korvane_executable_tcp_endpoints",
+                              "TCP endpoints each archived executable was seen using; none without.");
     MetricFamily udp =
         Family("korvane_executable_udp_endpoints", "UDP endpoints each archived executable was seen using.");
     for (int slot = 0; slot < cache.DetectedCount(); ++slot) {
         const TDetectedProcData& record = cache.Record(slot);
         std::vector<std::pair<std::string, std::string>> labels{{"name", record.Name}, {"path", record.Path}};
-        firstSeen.Samples.push_back({labels, UnixSecondsOf(record.FirstDetected, utcOffsetSeconds)});
+        firstSeen.Samples.push_back({labels, UnixSecondsFromLocal(record.FirstDetected)});
         // Most executables never use the network: only those that did have endpoint series, which
         // keeps a scrape of a full archive within its cost.
         if (const int count = EndpointCount(record.TcpLocalPorts); count > 0)
@@ -121,6 +125,9 @@ MetricsPage FleetMetrics::Page(const PanelFigures& panel, const DetectedCache& c
 
     page.push_back(Single("korvane_new_executables_total", "Executables found new since the start.",
                           newExecutables_, MetricType::Counter));
+    page.push_back(Single("korvane_executable_changes_total",
+                          "Archived executables whose content changed at their path since the start.",
+                          executableChanges_, MetricType::Counter));
     MetricFamily warnings =
         Family("korvane_warnings_total", "Warning conditions that started, by kind.", MetricType::Counter);
     for (std::size_t i = 0; i < warnings_.size(); ++i)

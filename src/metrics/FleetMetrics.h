@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "detection/DetectedCache.h"
+#include "metrics/ExecutableCpuTotals.h"
 #include "metrics/MetricsPage.h"
 #include "platform/Platform.h"
 #include "warnings/WarningEdges.h"
@@ -26,6 +27,7 @@ struct ExecutableGroup {
     std::string Path;  // empty when no process of the group gave one
     std::uint64_t ResidentBytes = 0;
     int ProcessCount = 0;
+    double CpuSeconds = 0;  // of its processes, running and ended
 };
 // The snapshot's processes grouped by name and path, the largest resident total
 // first.
@@ -33,8 +35,6 @@ std::vector<ExecutableGroup> GroupByExecutable(const std::vector<ProcessSample>&
 
 // Counts "|"-ended entries of an endpoint list.
 int EndpointCount(const std::string& list);
-// A local date and time as a Unix time stamp at the given offset from UTC.
-double UnixSecondsOf(DateTime local, long utcOffsetSeconds);
 
 // What the metrics endpoint exports: the panel's figures, the largest
 // executables of the latest snapshot, the archive of executables and the run's
@@ -44,6 +44,7 @@ class FleetMetrics {
 public:
     void ObserveWarnings(const WarningFigures& figures, bool newProcessHit);
     void CountNewExecutable() { ++newExecutables_; }
+    void CountExecutableChange() { ++executableChanges_; }
     void CountMailReport(bool sent) { ++(sent ? mailSent_ : mailFailed_); }
     void CountAntivirusFinding() { ++antivirusFindings_; }
     // The cost of the scrape before this one, told by the next.
@@ -51,23 +52,21 @@ public:
         ++scrapes_;
         lastScrapeSeconds_ = seconds;
     }
-    void ObserveProcesses(const std::vector<ProcessSample>& processes) {
-        groups_ = GroupByExecutable(processes);
-        processCount_ = processes.size();
-    }
+    void ObserveProcesses(const std::vector<ProcessSample>& processes);
 
-    MetricsPage Page(const PanelFigures& panel, const DetectedCache& cache, long utcOffsetSeconds,
-                     int topCount) const;
+    MetricsPage Page(const PanelFigures& panel, const DetectedCache& cache, int topCount) const;
 
 private:
     WarningEdges edges_;
     std::array<double, WarningConditionCount + 1> warnings_{};
     double newExecutables_ = 0;
+    double executableChanges_ = 0;
     double mailSent_ = 0;
     double mailFailed_ = 0;
     double antivirusFindings_ = 0;
     double scrapes_ = 0;
     double lastScrapeSeconds_ = 0;
+    ExecutableCpuTotals cpu_;
     std::vector<ExecutableGroup> groups_;
     std::size_t processCount_ = 0;
 };

@@ -40,6 +40,10 @@ Notice NoticeOf(NoticeKind kind, const std::vector<std::string>& items) {
                                       : CountedList(items, "antivirus findings")};
         case NoticeKind::MailReportFailed:
             return {kind, "E-mail report failed", latest};
+        case NoticeKind::ExecutableChanged:
+            return {kind, items.size() == 1 ? "Executable changed" : "Executables changed",
+                    items.size() == 1 ? "The content of " + latest + " changed"
+                                      : CountedList(items, "executables changed")};
     }
     return {kind, "", latest};
 }
@@ -106,6 +110,11 @@ void DesktopNotifications::AntivirusFinding(const std::string& path) {
 }
 void DesktopNotifications::MailReportFailed(const std::string& reason) {
     Gather(NoticeKind::MailReportFailed, reason);
+}
+void DesktopNotifications::ExecutableChanged(const ExecutableChange& change) {
+    const std::string versions = PackageVersionChangeText(change);
+    Gather(NoticeKind::ExecutableChanged,
+           versions.empty() ? change.Path : change.Path + " (" + versions + ")");
 }
 
 void DesktopNotifications::Flush() {

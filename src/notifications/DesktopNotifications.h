@@ -9,14 +9,23 @@
 #include "common/Clock.h"
 #include "common/DateTime.h"
 #include "common/Result.h"
+#include "detection/FingerprintStore.h"
 #include "settings/ExportSettings.h"
 #include "warnings/WarningEdges.h"
 
 namespace korvane {
 
 // What a desktop notification is about; each kind replaces its own previous notification.
-enum class NoticeKind { MemoryLoad, CpuUsage, ProcessCount, NewPrograms, AntivirusFinding, MailReportFailed };
-inline constexpr std::size_t NoticeKindCount = 6;
+enum class NoticeKind {
+    MemoryLoad,
+    CpuUsage,
+    ProcessCount,
+    NewPrograms,
+    AntivirusFinding,
+    MailReportFailed,
+    ExecutableChanged
+};
+inline constexpr std::size_t NoticeKindCount = 7;
 
 struct Notice {
     NoticeKind Kind = NoticeKind::MemoryLoad;
@@ -47,7 +56,8 @@ inline constexpr DateTime NoticeIntervalDays = 60.0 / 86400.0;
 inline constexpr std::size_t NoticeNamesShown = 3;
 
 // The rules of the desktop notifications: a warning condition is told when it starts, once while
-// it lasts; new programs, antivirus findings and failed reports gathered since the last notice of
+// it lasts; new programs, antivirus findings, failed reports and executables whose content changed
+// gathered since the last notice of
 // their kind are told together; a kind is told at most once a minute, each notice replacing the
 // previous one of its kind. With the option off nothing is gathered and nothing sent.
 class DesktopNotifications {
@@ -58,6 +68,8 @@ public:
     void NewProgramFound(const std::string& name);
     void AntivirusFinding(const std::string& path);
     void MailReportFailed(const std::string& reason);
+    // An archived executable's content changed at its path.
+    void ExecutableChanged(const ExecutableChange& change);
     // Sends every notice that is due; once a tick, after the tick's findings.
     void Flush();
 

@@ -75,6 +75,8 @@ struct ProcessSample {
     std::string ImageName;              // the executable's file name
     std::uint64_t WorkingSetBytes = 0;  // 0 when unreadable
     ImagePath Path;
+    std::uint64_t StartTime = 0;  // tells a reused PID apart, as in ProcessIdentity; 0 when unreadable
+    double CpuSeconds = 0;        // user plus system time the process has used; 0 when unreadable
 };
 
 // What the process list shows of a process beyond the snapshot's own figures. It is read only for

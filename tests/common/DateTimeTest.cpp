@@ -9,6 +9,7 @@
 
 #include "common/Clock.h"
 #include "common/DateTime.h"
+#include "support/FixedTimeZone.h"
 
 namespace korvane {
 namespace {
@@ -172,31 +173,8 @@ TEST(RunningTime, EndEncodedOnItsOwnStillCountsWholeHours) {
     EXPECT_EQ(WholeDaysBetween(start, EncodeDateTime(Parts(2024, 3, 16, 14, 30, 5, 6))), 0);
 }
 
-// The TZ variable fixes the zone only where the C library reads it; Windows takes its zone from
-// the system's settings alone.
 #ifndef _WIN32
-// Runs each test under a fixed time zone and puts the machine's back afterwards.
-class FixedTimeZone : public testing::Test {
-protected:
-    void SetUp() override {
-        if (const char* tz = std::getenv("TZ")) saved_ = tz;
-    }
-    void TearDown() override {
-        if (saved_) {
-            setenv("TZ", saved_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-    static void Use(const char* tz) {
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-
-private:
-    std::optional<std::string> saved_;
-};
+using test::FixedTimeZone;
 
 TEST_F(FixedTimeZone, LocalDateTimeFromUnixAppliesTheZone) {
     const std::time_t stamp =
@@ -208,6 +186,32 @@ TEST_F(FixedTimeZone, LocalDateTimeFromUnixAppliesTheZone) {
 
     Use("EET-2");  // two hours east of UTC, no daylight saving
     ExpectSameParts(DecodeDateTime(LocalDateTimeFromUnix(stamp, 999)), Parts(2024, 3, 15, 16, 30, 5, 999));
+}
+
+// Each local time turns back into its moment with the offset the zone had then: a time on either
+// side of a daylight-saving change, the change's own day included, keeps its own hour.
+TEST_F(FixedTimeZone, UnixSecondsFromLocalUseTheOffsetOfTheirOwnDate) {
+    Use("Europe/Berlin");
+    const struct {
+        DateTimeParts Local;
+        double Unix;
+    } cases[] = {
+        {Parts(2024, 3, 30, 13, 0, 0, 0), 1711800000},     // winter time, a day before the change
+        {Parts(2024, 3, 31, 1, 30, 0, 0), 1711845000},     // half an hour before the clocks go on
+        {Parts(2024, 3, 31, 3, 30, 0, 0), 1711848600},     // half an hour after
+        {Parts(2024, 3, 31, 5, 30, 0, 0), 1711855800},     //
+        {Parts(2024, 7, 1, 14, 0, 0, 0), 1719835200},      // summer time
+        {Parts(2024, 10, 27, 1, 30, 0, 0), 1729985400},    // summer time on the day it ends
+        {Parts(2024, 10, 27, 3, 30, 0, 0), 1729996200},    // winter time again
+        {Parts(2024, 12, 1, 0, 0, 0, 500), 1733007600.5},  // the milliseconds stay
+    };
+    for (const auto& c : cases) {
+        const DateTime local = EncodeDateTime(c.Local);
+        EXPECT_NEAR(UnixSecondsFromLocal(local), c.Unix, 0.001) << FormatDateTime("yyyy-mm-dd hh:nn", local);
+        EXPECT_NEAR(LocalDateTimeFromUnix(static_cast<std::time_t>(c.Unix), 0),
+                    std::floor(local * 86400) / 86400, 0.001 / 86400)
+            << "the inverse of LocalDateTimeFromUnix";
+    }
 }
 
 TEST(SystemClock, NowIsTheLocalTimeOfTheCurrentStamp) {

@@ -24,8 +24,9 @@ public:
     void DetailsOutdated() override { ++outdated; }
     void PlaySound(const std::string& file) override { sounds.push_back(file); }
     void NewProgramFound(const std::string& name) override { found.push_back(name); }
+    void ExecutableChanged(const ExecutableChange& change) override { changed.push_back(change.Path); }
 
-    std::vector<std::string> statuses, info, sounds, found;
+    std::vector<std::string> statuses, info, sounds, found, changed;
     std::vector<bool> grew;
     std::string label, hint;
     int outdated = 0;

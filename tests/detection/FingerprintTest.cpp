@@ -198,6 +198,7 @@ TEST_F(ExecutableFingerprintsFixture, ABinaryReplacedAtItsPathIsToldOnce) {
         << changed[0];
     ASSERT_EQ(store.UnreportedChanges().size(), 1u);
     EXPECT_EQ(store.Changes().size(), 1u);
+    EXPECT_EQ(host.changed, std::vector<std::string>{tool.string()}) << "the window told with the log";
 
     // Seen again and again with that content, and touched without a new content: no second event.
     for (int again = 0; again < 2; ++again) {
@@ -210,6 +211,7 @@ TEST_F(ExecutableFingerprintsFixture, ABinaryReplacedAtItsPathIsToldOnce) {
     cache.UpdateDetected(slot, clock.now, 100);
     Settle();
     EXPECT_EQ(ChangedLines().size(), 1u);
+    EXPECT_EQ(host.changed.size(), 1u);
 
     // The store reaches its file and a restart knows the change and the new content.
     ASSERT_TRUE(fingerprints.Save());

@@ -7,6 +7,7 @@
 #include "common/DateTime.h"
 #include "metrics/FleetMetrics.h"
 #include "metrics/MetricsExport.h"
+#include "support/FixedTimeZone.h"
 #include "support/TestDoubles.h"
 
 namespace korvane {
@@ -41,7 +42,7 @@ TEST(FleetMetrics, ThePanelsFiguresInBaseUnits) {
     panel.CpuUsagePercent = 12.5;
     panel.CoreUsageRatios = {0.25, 1.0};
     metrics.ObserveProcesses({Process(1, "a", "/bin/a", 10), Process(2, "b", "/bin/b", 20)});
-    const MetricsPage page = metrics.Page(panel, DetectedCache{}, 0, 20);
+    const MetricsPage page = metrics.Page(panel, DetectedCache{}, 20);
     EXPECT_EQ(Find(page, "korvane_memory_total_bytes").Samples[0].Value, 8'192'000'000.0);
     EXPECT_EQ(Find(page, "korvane_memory_available_bytes").Samples[0].Value, 2'048'000'000.0);
     EXPECT_EQ(Find(page, "korvane_memory_used_bytes").Samples[0].Value, 6'144'000'000.0);
@@ -66,7 +67,7 @@ TEST(FleetMetrics, TheLargestExecutablesOnlyGroupedByNameAndPath) {
                               Process(4, "big", "/opt/big", 120),
                               Process(5, "mid", "/bin/mid", 60),
                               {6, "nopath", 500, {ImagePathKind::Failed, "Permission denied"}}});
-    const MetricsPage page = metrics.Page({}, DetectedCache{}, 0, 3);
+    const MetricsPage page = metrics.Page({}, DetectedCache{}, 3);
     const auto& resident = Find(page, "korvane_executable_resident_bytes").Samples;
     ASSERT_THAT(resident, SizeIs(3));
     EXPECT_EQ(LabelOf(resident[0], "name"), "nopath");
@@ -77,6 +78,32 @@ TEST(FleetMetrics, TheLargestExecutablesOnlyGroupedByNameAndPath) {
     const auto& counts = Find(page, "korvane_executable_processes").Samples;
     EXPECT_EQ(counts[1].Value, 2);
     EXPECT_EQ(Find(page, "korvane_processes").Samples[0].Value, 6);
+}
+
+// The processor time of an executable that falls out of the largest and comes back is counted
+// on meanwhile: its series goes on where it left off, with the time of its ended processes.
+TEST(FleetMetrics, ACpuCounterThatLeavesTheTopAndComesBack) {
+    const auto process = [](ProcessId pid, const char* name, std::uint64_t bytes, double seconds) {
+        ProcessSample sample = Process(pid, name, std::string("/bin/") + name, bytes);
+        sample.StartTime = pid * 10;
+        sample.CpuSeconds = seconds;
+        return sample;
+    };
+    const auto exported = [](const FleetMetrics& metrics) {
+        const MetricsPage page = metrics.Page({}, DetectedCache{}, 1);
+        std::vector<std::string> series;
+        for (const MetricSample& s : Find(page, "korvane_executable_cpu_seconds_total").Samples)
+            series.push_back(LabelOf(s, "name") + "=" + std::to_string(s.Value));
+        return series;
+    };
+    FleetMetrics metrics;
+    metrics.ObserveProcesses({process(1, "db", 500, 10), process(2, "db", 100, 5), process(3, "web", 50, 1)});
+    EXPECT_THAT(exported(metrics), ElementsAre("db=15.000000"));
+    // One db process ends, and web grows past db meanwhile.
+    metrics.ObserveProcesses({process(1, "db", 100, 12), process(3, "web", 900, 3)});
+    EXPECT_THAT(exported(metrics), ElementsAre("web=3.000000"));
+    metrics.ObserveProcesses({process(1, "db", 100, 12), process(4, "db", 900, 1), process(3, "web", 50, 4)});
+    EXPECT_THAT(exported(metrics), ElementsAre("db=18.000000")) << "5 ended, 12 and 1 running";
 }
 
 TEST(FleetMetrics, TheArchiveOfExecutablesWithItsTexts) {
@@ -94,8 +121,7 @@ TEST(FleetMetrics, TheArchiveOfExecutablesWithItsTexts) {
     record.TcpLocalPorts = record.UdpPorts = "";
     ASSERT_TRUE(cache.AddDetected(record));
 
-    // An hour east of UTC: 14:30:05 local is 13:30:05 UTC.
-    const MetricsPage page = FleetMetrics{}.Page({}, cache, 3600, 20);
+    const MetricsPage page = FleetMetrics{}.Page({}, cache, 20);
     const auto& info = Find(page, "korvane_executable_info").Samples;
     ASSERT_THAT(info, SizeIs(2));
     EXPECT_EQ(LabelOf(info[0], "name"), "tool \"x\"");
@@ -103,13 +129,41 @@ TEST(FleetMetrics, TheArchiveOfExecutablesWithItsTexts) {
     EXPECT_EQ(LabelOf(info[0], "package"), "tool-pkg");
     EXPECT_EQ(LabelOf(info[0], "version"), "1.2-3");
     EXPECT_EQ(info[0].Value, 1);
-    EXPECT_DOUBLE_EQ(Find(page, "korvane_executable_first_seen_timestamp_seconds").Samples[0].Value,
-                     1710509405.0);
     EXPECT_EQ(Find(page, "korvane_executable_tcp_endpoints").Samples[0].Value, 2);
     EXPECT_EQ(Find(page, "korvane_executable_udp_endpoints").Samples[0].Value, 1);
     EXPECT_THAT(Find(page, "korvane_executable_tcp_endpoints").Samples, SizeIs(1))
         << "no series for no endpoints";
 }
+
+#ifndef _WIN32
+using test::FixedTimeZone;
+
+// Each record's first sighting is a local time of its own date: one from winter and one from
+// summer keep their own offsets, whatever the offset is today.
+TEST_F(FixedTimeZone, FirstSeenStampsKeepTheOffsetOfTheirOwnDate) {
+    Use("Europe/Berlin");
+    DetectedCache cache;
+    const struct {
+        DateTimeParts Local;
+        double Unix;
+    } records[] = {
+        {{2024, 3, 15, 14, 30, 5, 0}, 1710509405},  // 13:30:05 UTC, winter time
+        {{2024, 3, 31, 3, 30, 0, 0}, 1711848600},   // 01:30 UTC, just after the clocks went on
+        {{2024, 7, 1, 14, 0, 0, 0}, 1719835200},    // 12:00 UTC, summer time
+    };
+    for (const auto& r : records) {
+        TDetectedProcData record;
+        record.Name = "p" + std::to_string(cache.DetectedCount());
+        record.Path = "/usr/bin/" + record.Name;
+        record.FirstDetected = EncodeDateTime(r.Local);
+        ASSERT_TRUE(cache.AddDetected(record));
+    }
+    const auto& stamps =
+        Find(FleetMetrics{}.Page({}, cache, 20), "korvane_executable_first_seen_timestamp_seconds").Samples;
+    ASSERT_THAT(stamps, SizeIs(3));
+    for (std::size_t i = 0; i < stamps.size(); ++i) EXPECT_NEAR(stamps[i].Value, records[i].Unix, 0.001) << i;
+}
+#endif
 
 TEST(FleetMetrics, CountersGrowWithTheRunsEvents) {
     FleetMetrics metrics;
@@ -130,8 +184,9 @@ TEST(FleetMetrics, CountersGrowWithTheRunsEvents) {
     metrics.CountMailReport(false);
     metrics.CountMailReport(false);
     metrics.CountAntivirusFinding();
+    metrics.CountExecutableChange();
     metrics.CountScrape(0.002);
-    const MetricsPage page = metrics.Page({}, DetectedCache{}, 0, 20);
+    const MetricsPage page = metrics.Page({}, DetectedCache{}, 20);
     std::vector<std::string> warnings;
     for (const MetricSample& s : Find(page, "korvane_warnings_total").Samples)
         warnings.push_back(LabelOf(s, "kind") + "=" + std::to_string(static_cast<int>(s.Value)));
@@ -141,6 +196,7 @@ TEST(FleetMetrics, CountersGrowWithTheRunsEvents) {
     EXPECT_EQ(LabelOf(mail[1], "result"), "failed");
     EXPECT_EQ(mail[1].Value, 2);
     EXPECT_EQ(Find(page, "korvane_antivirus_findings_total").Samples[0].Value, 1);
+    EXPECT_EQ(Find(page, "korvane_executable_changes_total").Samples[0].Value, 1);
     EXPECT_EQ(Find(page, "korvane_exporter_scrapes_total").Samples[0].Value, 1);
     EXPECT_DOUBLE_EQ(Find(page, "korvane_exporter_last_scrape_duration_seconds").Samples[0].Value, 0.002);
 }

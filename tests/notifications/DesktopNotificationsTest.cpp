@@ -146,6 +146,45 @@ TEST_F(NotificationsFixture, ABurstOfNewProgramsIsOneNoticeAndLaterOnesWaitForTh
     EXPECT_EQ(sender.sent[2].What.Body, "one");
 }
 
+// Changed executables follow the same rules as new programs: gathered, one notice a minute,
+// replacing the previous one, with the package versions where the database knew them.
+TEST_F(NotificationsFixture, ChangedExecutablesAreGatheredAndToldOnceAMinute) {
+    const auto change = [](const std::string& path, const std::string& oldVersion,
+                           const std::string& newVersion) {
+        ExecutableChange c;
+        c.Path = path;
+        c.OldSha256 = std::string(64, 'a');
+        c.NewSha256 = std::string(64, 'b');
+        c.OldPackageVersion = oldVersion;
+        c.NewPackageVersion = newVersion;
+        return c;
+    };
+    notifications.ExecutableChanged(change("/usr/bin/tool", "1.0-1", "1.1-1"));
+    notifications.Flush();
+    ASSERT_THAT(sender.sent, SizeIs(1));
+    EXPECT_EQ(sender.sent[0].What.Kind, NoticeKind::ExecutableChanged);
+    EXPECT_EQ(sender.sent[0].What.Summary, "Executable changed");
+    EXPECT_EQ(sender.sent[0].What.Body,
+              "The content of /usr/bin/tool (package version 1.0-1 -> 1.1-1) changed");
+
+    clock.now += 10 * Second;
+    for (int i = 0; i < 5; ++i) notifications.ExecutableChanged(change("/opt/x" + std::to_string(i), "", ""));
+    notifications.Flush();
+    EXPECT_THAT(sender.sent, SizeIs(1)) << "within the minute";
+    clock.now += 51 * Second;
+    notifications.Flush();
+    ASSERT_THAT(sender.sent, SizeIs(2));
+    EXPECT_EQ(sender.sent[1].What.Summary, "Executables changed");
+    EXPECT_EQ(sender.sent[1].What.Body, "5 executables changed: /opt/x0, /opt/x1, /opt/x2 ...");
+    EXPECT_EQ(sender.sent[1].ReplacesId, 101u);
+
+    options.Notifications = false;
+    clock.now += 61 * Second;
+    notifications.ExecutableChanged(change("/usr/bin/off", "", "2"));
+    notifications.Flush();
+    EXPECT_THAT(sender.sent, SizeIs(2)) << "nothing with notifications off";
+}
+
 TEST_F(NotificationsFixture, OptionsOffGatherNothing) {
     options.NotifyNewPrograms = false;
     notifications.NewProgramFound("a");

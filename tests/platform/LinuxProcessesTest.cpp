@@ -142,6 +142,9 @@ TEST(LinuxProcessTableFixture, DetailsWithTheUserNumberWhenItHasNoName) {
     EXPECT_TRUE(app.Read);
     EXPECT_EQ(app.CpuTime, 42u);
     EXPECT_EQ(app.StartTime, 555u);
+    // The plain snapshot carries the identity and the time in seconds as well.
+    EXPECT_EQ(table.Processes[1].StartTime, 555u);
+    EXPECT_DOUBLE_EQ(table.Processes[1].CpuSeconds, 42.0 / static_cast<double>(::sysconf(_SC_CLK_TCK)));
     EXPECT_EQ(app.User, "3999999999");
     EXPECT_EQ(app.CommandLine, "app\0--x\0"s + longArgument + '\0');
     EXPECT_FALSE(table.Details[2].Read);
@@ -194,6 +197,8 @@ TEST_P(LinuxProcessReuseTest, ReadsAfreshOnlyAnotherProcess) {
     EXPECT_EQ(sample.WorkingSetBytes, 700 * page);
     EXPECT_EQ(details.CpuTime, 70u);
     EXPECT_EQ(details.StartTime, c.StartTime);
+    EXPECT_EQ(sample.StartTime, c.StartTime);
+    EXPECT_DOUBLE_EQ(sample.CpuSeconds, 70.0 / static_cast<double>(::sysconf(_SC_CLK_TCK)));
     EXPECT_TRUE(details.Read);
     if (c.ReadAfresh) {
         EXPECT_EQ(sample.ImageName, "other");

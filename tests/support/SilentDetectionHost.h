@@ -16,6 +16,7 @@ public:
     void DetailsOutdated() override {}
     void PlaySound(const std::string&) override {}
     void NewProgramFound(const std::string&) override {}
+    void ExecutableChanged(const ExecutableChange&) override {}
 };
 
 }  // namespace korvane::test

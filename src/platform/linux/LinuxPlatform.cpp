@@ -46,6 +46,7 @@ LinuxPlatform::LinuxPlatform(std::filesystem::path procRoot, std::filesystem::pa
       cpuinfoPath_((procRoot_ / "cpuinfo").string()),
       maxFrequencyPath_((sysRoot_ / "devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq").string()),
       pageSizeBytes_(static_cast<std::uint64_t>(std::max(::sysconf(_SC_PAGESIZE), 1L))),
+      clockTicksPerSecond_(static_cast<double>(std::max(::sysconf(_SC_CLK_TCK), 1L))),
       packages_(std::move(packageListFolder), std::move(rootFolder)) {}
 
 Result<std::string_view> LinuxPlatform::ReadSmallFile(const std::string& path, std::span<char> buffer,

@@ -120,6 +120,7 @@ private:
     std::string cpuinfoPath_;
     std::string maxFrequencyPath_;
     std::uint64_t pageSizeBytes_;
+    double clockTicksPerSecond_;  // the unit of a process's times in its stat
     PackageIndex packages_;
     // The processes of the last enumeration; a lock of its own, as the passes may come from
     // several threads.

@@ -224,7 +224,8 @@ std::vector<ProcessSample> LinuxPlatform::Enumerate(std::vector<ProcessDetails>*
             }
             known = &known_.Remember(pid, stat->StartTime, stat->Name, std::move(*read));
         }
-        processes.push_back({pid, known->ImageName, stat->ResidentPages * pageSizeBytes_, known->Path});
+        processes.push_back({pid, known->ImageName, stat->ResidentPages * pageSizeBytes_, known->Path,
+                             stat->StartTime, static_cast<double>(stat->CpuTime) / clockTicksPerSecond_});
         if (details) details->push_back(ReadDetails(procFd, pid, *stat, *known));
     }
     known_.EndPass();

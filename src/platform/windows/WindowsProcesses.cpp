@@ -19,6 +19,8 @@ namespace {
 
 constexpr ProcessId IdlePID = 0;
 constexpr ProcessId SystemPID = 4;
+// The unit of the process times: 100 nanoseconds.
+constexpr double TicksPerSecond = 1e7;
 
 // Opening fails with an invalid parameter when no process has the PID any more.
 ImagePath OpenFailure(DWORD error) {
@@ -82,7 +84,7 @@ Handle OpenForQuery(ProcessId pid, DWORD extraRights = 0) {
 }
 
 // Every process of a Toolhelp snapshot with its name; each listed process is opened once for the
-// path, working set and, when details is given, its times and owner.
+// path, working set and times, and when details is given its owner.
 std::vector<ProcessSample> Enumerate(std::vector<ProcessDetails>* details) {
     std::vector<ProcessSample> processes;
     Handle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
@@ -99,8 +101,13 @@ std::vector<ProcessSample> Enumerate(std::vector<ProcessDetails>* details) {
         } else if (const Handle process = OpenForQuery(sample.PID); process.Valid()) {
             sample.Path = ImagePathOf(process.Get());
             sample.WorkingSetBytes = WorkingSetOf(process.Get());
+            std::uint64_t cpuTicks = 0;
+            const bool timed = ProcessTimes(process.Get(), sample.StartTime, cpuTicks);
+            sample.CpuSeconds = static_cast<double>(cpuTicks) / TicksPerSecond;
             if (details != nullptr) {
-                detail.Read = ProcessTimes(process.Get(), detail.StartTime, detail.CpuTime);
+                detail.Read = timed;
+                detail.StartTime = sample.StartTime;
+                detail.CpuTime = cpuTicks;
                 detail.User = OwnerOf(process.Get());
             }
         } else {

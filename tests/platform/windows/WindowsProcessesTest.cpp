@@ -51,6 +51,10 @@ TEST(WindowsProcesses, TheDetailsGiveTheIdentityAndTimesThatMove) {
     EXPECT_TRUE(details.Read);
     EXPECT_EQ(details.StartTime, identity->StartTime);
     EXPECT_FALSE(details.User.empty());
+    // The plain snapshot carries the same identity, and the time in seconds.
+    const ProcessSample& sample = first.Processes[static_cast<std::size_t>(at)];
+    EXPECT_EQ(sample.StartTime, identity->StartTime);
+    EXPECT_DOUBLE_EQ(sample.CpuSeconds, static_cast<double>(details.CpuTime) / 1e7);
 
     // The machine's counter moves while this process works.
     volatile std::uint64_t sum = 0;
