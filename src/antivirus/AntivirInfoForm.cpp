@@ -1,5 +1,6 @@
 #include "antivirus/AntivirInfoForm.h"
 
+#include "common/Utf8Path.h"
 #include "ui/ElidedText.h"
 #include "ui/HintText.h"
 #include "ui/SoundEffects.h"
@@ -25,7 +26,7 @@ void TAntivirInfoForm::ShowInfo(const TAntivirInfo& info, const std::filesystem:
     const std::pair<QLabel*, std::string> values[] = {
         {ui->LabelName, info.FullName},       {ui->LabelFolder, info.Folder},
         {ui->LabelProg, info.Program},        {ui->LabelMem, info.MemScanParams},
-        {ui->LabelFile, info.FileScanParams}, {ui->LabelSet, settingsFile.string()},
+        {ui->LabelFile, info.FileScanParams}, {ui->LabelSet, Utf8FromPath(settingsFile)},
     };
     for (const auto& [label, text] : values) SetElidedText(*label, QString::fromStdString(text));
     CentreOn(*this, services.MainWindow());

@@ -9,6 +9,7 @@
 #include "common/AsciiCase.h"
 #include "common/LineText.h"
 #include "common/TextFile.h"
+#include "common/Utf8Path.h"
 
 namespace korvane {
 namespace {
@@ -53,7 +54,7 @@ void Antivirus::DetectAntivirus(const std::string& imagePath) {
     const std::string_view path = TrimBlanks(imagePath);
     for (const AntivirusProduct& product : support_.Products) {
         if (!Recognises(product, path, support_.PathsIgnoreCase)) continue;
-        if (!FilePresent(platform_, product.Folder + product.Program)) continue;
+        if (!FilePresent(platform_, PathFromUtf8(product.Folder + product.Program))) continue;
         product_ = product;
         info_ = {product.Name, product.FullName, product.Folder, product.Program, {}, {}};
         ReadScanParameters();
@@ -76,7 +77,7 @@ void Antivirus::StartProcessScan(const std::string& imagePath) {
         ProcessScanCommand(info_, product_.EndOfOptions, path, folders_.Data / "log" / logName);
     ScanStart start;
     start.ProductName = info_.Name;
-    start.Items = std::filesystem::path(path).filename().string();
+    start.Items = Utf8FromPath(PathFromUtf8(path).filename());
     start.ItemsHint = path;
     start.LogFile = logName;
     start.IsProcessScan = true;
@@ -138,7 +139,7 @@ std::string Antivirus::WriteMemoryScanList(const std::vector<std::string>& paths
     for (const std::string& path : paths) text += path + "\n";
     const std::filesystem::path file = folders_.Data / "log" / "memscan.lst";
     if (!WriteFileAtomic(file, text)) return {};
-    return file.string();
+    return Utf8FromPath(file);
 }
 
 MemoryScanPaths SortMemoryScanPaths(Platform& platform, const std::vector<ProcessSample>& processes) {
@@ -150,7 +151,7 @@ MemoryScanPaths SortMemoryScanPaths(Platform& platform, const std::vector<Proces
     for (const std::string& path : found) {
         // An image replaced or deleted on disk, or one that lives in memory only ("/memfd:..."), has
         // no file at its path: the scanner would only answer that it cannot access it.
-        if (!platform.GetFileSize64(path))
+        if (!platform.GetFileSize64(PathFromUtf8(path)))
             paths.Skipped.push_back(path);
         else if (LineText(path) != path)  // a line break, another control character, not UTF-8
             paths.Arguments.push_back(path);

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <utility>
 
+#include "common/Utf8Path.h"
+
 namespace korvane {
 namespace {
 
@@ -22,7 +24,7 @@ std::string RecordOf(const std::vector<std::string>& arguments, const std::files
         record += ShellQuote(argument);
         record += ' ';
     }
-    record += std::string(redirection) + ShellQuote(logFile.string()) + " 2>&1\n";
+    record += std::string(redirection) + ShellQuote(Utf8FromPath(logFile)) + " 2>&1\n";
     return record;
 }
 

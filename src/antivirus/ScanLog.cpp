@@ -2,6 +2,7 @@
 
 #include "common/AsciiCase.h"
 #include "common/TextFile.h"
+#include "common/Utf8Path.h"
 
 namespace korvane {
 
@@ -58,7 +59,7 @@ std::vector<std::string> ScanLog::TimerUpdateTimer(bool scanEnded, const std::fi
     for (const std::string& line : ReadLines(logFile).value_or(std::vector<std::string>{}))
         lines.emplace_back(TrimBlanks(line));
     const ScanVerdict verdict = ReadScanVerdict(lines, ScannedPath, Verdict);
-    lines.push_back("This log file can be found here: " + logFile.string());
+    lines.push_back("This log file can be found here: " + Utf8FromPath(logFile));
     if (ScanIsProcessScan && verdict != ScanVerdict::Clean) lines.push_back(MarkRefusedText(verdict));
     // The scan's command record has served its purpose once its log is read.
     std::error_code ignored;

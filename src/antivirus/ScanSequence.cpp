@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "common/TextFile.h"
+#include "common/Utf8Path.h"
 
 namespace korvane {
 
@@ -13,7 +14,7 @@ ScanSequence::ScanSequence(Platform& platform, std::unique_ptr<StartedProgram> f
       running_(std::move(first)),
       laterRuns_(std::move(laterRuns)),
       logFile_(std::move(logFile)),
-      runOutput_(logFile_.string() + ".run"),
+      runOutput_(std::filesystem::path(logFile_) += ".run"),
       notes_(std::move(notes)) {}
 
 std::optional<int> ScanSequence::ExitStatus() {
@@ -32,7 +33,7 @@ void ScanSequence::GatherOutput() {
     if (!lines.empty() && !AppendLinesCrlf(logFile_, lines)) {
         // Kept, so the user still finds what the scanner said.
         notes_.insert(notes_.begin(),
-                      "The scanner's output could not be added here; it is in " + runOutput_.string());
+                      "The scanner's output could not be added here; it is in " + Utf8FromPath(runOutput_));
         return;
     }
     std::error_code ignored;

@@ -1,6 +1,7 @@
 #include "app/ProgramWarnings.h"
 
 #include "app/ProgramExports.h"
+#include "common/Utf8Path.h"
 #include "detection/DetectedList.h"
 #include "detection/ExecutableFingerprints.h"
 #include "monitor/MainForm.h"
@@ -63,7 +64,7 @@ void ProgramWarnings::ExportDetectedList() {
 Result<std::unique_ptr<StartedProgram>> ProgramWarnings::StartTavrel(
     const std::filesystem::path& outputFile) {
     const auto program = ctx_.ProgramFolder / ("Tavrel" + ctx_.OS.ExecutableSuffix());
-    return ctx_.OS.StartProgram({program.string()}, outputFile);
+    return ctx_.OS.StartProgram({Utf8FromPath(program)}, outputFile);
 }
 
 void ProgramWarnings::SetInfo(const std::string& text) { mainForm_.SetInfo(text); }

@@ -53,24 +53,34 @@ bool IsPlainText(std::string_view text) {
     return true;
 }
 
-std::string PlainText(std::string_view text) {
-    std::string plain;
-    plain.reserve(text.size());
+namespace {
+
+// The text with each byte that is not part of a valid UTF-8 sequence replaced by U+FFFD, and each
+// control character by a space when controlsToSpaces.
+std::string Repaired(std::string_view text, bool controlsToSpaces) {
+    std::string repaired;
+    repaired.reserve(text.size());
     while (!text.empty()) {
         std::uint32_t codePoint = 0;
         const std::size_t length = SequenceAt(text, codePoint);
         if (length == 0) {
-            plain += ReplacementCharacter;
+            repaired += ReplacementCharacter;
             text.remove_prefix(1);
             continue;
         }
-        if (IsControl(codePoint))
-            plain += ' ';
+        if (controlsToSpaces && IsControl(codePoint))
+            repaired += ' ';
         else
-            plain += text.substr(0, length);
+            repaired += text.substr(0, length);
         text.remove_prefix(length);
     }
-    return plain;
+    return repaired;
 }
+
+}  // namespace
+
+std::string PlainText(std::string_view text) { return Repaired(text, true); }
+
+std::string ValidUtf8(std::string_view text) { return Repaired(text, false); }
 
 }  // namespace korvane

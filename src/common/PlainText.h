@@ -11,5 +11,8 @@ bool IsPlainText(std::string_view text);
 // The same text made plain: each control character becomes a space and each byte that is not part
 // of a valid UTF-8 sequence becomes U+FFFD. Plain text comes back unchanged.
 std::string PlainText(std::string_view text);
+// The text with only the bytes that are not part of a valid UTF-8 sequence replaced by U+FFFD;
+// control characters are kept. Valid UTF-8 comes back unchanged.
+std::string ValidUtf8(std::string_view text);
 
 }  // namespace korvane

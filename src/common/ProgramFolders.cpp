@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "common/LineText.h"
+#include "common/Utf8Path.h"
 #include "platform/OwnProgram.h"
 
 namespace korvane {
@@ -26,11 +27,12 @@ std::filesystem::path UserOrProgramFile(const ProgramFolders& folders, std::stri
 
 std::string DataFolderLine(const ProgramFolders& folders) {
     // A path comes from outside: a line end in it must not make a line of its own.
-    return "Data folder: " + LineText(folders.Data.string());
+    return "Data folder: " + LineText(Utf8FromPath(folders.Data));
 }
 
 std::string FoldersHelp(const ProgramFolders& folders) {
-    return "Program folder: " + LineText(folders.Program.string()) + "\n" + DataFolderLine(folders) + "\n";
+    return "Program folder: " + LineText(Utf8FromPath(folders.Program)) + "\n" + DataFolderLine(folders) +
+           "\n";
 }
 
 bool AsksForHelp(int argc, const char* const* argv) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/Utf8Path.h"
 #include "ui/CommonTexts.h"
 #include "ui/FormColours.h"
 #include "ui/Shape.h"
@@ -136,7 +137,7 @@ void TCPUForm::BitBtnResetMaxClick() {
 void TCPUForm::BitBtnOpenLogClick() {
     services.PlaySound(wave::Function);
     if (!log.FileExists()) return;
-    const bool opened = services.ShellOpen(log.Path().string());
+    const bool opened = services.ShellOpen(Utf8FromPath(log.Path()));
     if (!opened) services.ShowStandardMessage(FileOpenErrorText);
 }
 

@@ -11,6 +11,7 @@
 #include "common/RecordBytes.h"
 #include "common/ShortString.h"
 #include "common/TextFile.h"
+#include "common/Utf8Path.h"
 #include "detection/EndpointLists.h"
 
 namespace korvane {
@@ -211,10 +212,10 @@ std::optional<std::string> DetectedCache::LoadDamaged(const std::filesystem::pat
     const auto file = FilePath(programFolder);
     const auto damaged = DamagedPath(programFolder);
     const auto backupPath = BackupPath(programFolder);
-    std::string message = file.string() + " is damaged: " + std::to_string(whole - plausible) + " of its " +
-                          std::to_string(whole) + " records are not valid. ";
+    std::string message = Utf8FromPath(file) + " is damaged: " + std::to_string(whole - plausible) +
+                          " of its " + std::to_string(whole) + " records are not valid. ";
     if (const Status moved = RenameFile(file, damaged)) {
-        message += "It is kept as " + damaged.filename().string();
+        message += "It is kept as " + Utf8FromPath(damaged.filename());
     } else {
         hold_.Hold(moved.Error);
         message += "It could not be set aside (" + moved.Error + ") and is kept as it is, not written over";
@@ -226,11 +227,11 @@ std::optional<std::string> DetectedCache::LoadDamaged(const std::filesystem::pat
     const auto backupWhole = static_cast<int>(backupRecords.size() / DetectedRecordBytes);
     if (backupWhole > 0 && CountPlausible(backupRecords) == backupWhole) {
         TakeRecords(backupRecords);
-        return message + "; the backup " + backupPath.filename().string() + " was loaded instead.";
+        return message + "; the backup " + Utf8FromPath(backupPath.filename()) + " was loaded instead.";
     }
     TakeRecords(records);
     return message + "; its " + std::to_string(count_) + " valid records were loaded, since the backup " +
-           backupPath.filename().string() + " could not be used.";
+           Utf8FromPath(backupPath.filename()) + " could not be used.";
 }
 
 Status DetectedCache::SaveDetectedCache(const std::filesystem::path& programFolder) {

@@ -5,6 +5,7 @@
 
 #include "common/LineText.h"
 #include "common/TextFile.h"
+#include "common/Utf8Path.h"
 
 namespace korvane {
 
@@ -66,11 +67,11 @@ std::optional<std::string> DetectedEventLog::StartEventLog(const std::filesystem
         const auto archive = tmp / ("DetectedLog-" + FormatDateTime("yyyymmdd-hhnnss", now) + ".txt");
         if (const Status moved = RenameFile(logFile, archive)) {
             for (std::string& line :
-                 NoticeLines(" EARLIER LINES OF THIS LOG ARE IN tmp/" + archive.filename().string()))
+                 NoticeLines(" EARLIER LINES OF THIS LOG ARE IN tmp/" + Utf8FromPath(archive.filename())))
                 lines_.push_back(std::move(line));
         } else {
             hold_.Hold(moved.Error);
-            message = logFile.string() + " is too long to load whole and could not be set aside (" +
+            message = Utf8FromPath(logFile) + " is too long to load whole and could not be set aside (" +
                       moved.Error + "). It is kept as it is and will not be written over.";
         }
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "common/AsciiCase.h"
+#include "common/Utf8Path.h"
 #include "detection/DetectedListModel.h"
 #include "detection/EventLogModel.h"
 #include "detection/FingerprintTexts.h"
@@ -276,7 +277,7 @@ void TDetectedProcForm::vListSelectItem() {
     const std::string& path = details.Path;
     QtIconPictureReader pictures;
     if (ExtractProcessIcon(data.OS, data.Folders.Data, path, pictures)) {
-        const QPixmap icon(QString::fromStdString(ProcessIconFile(data.Folders.Data, path).string()));
+        const QPixmap icon(QString::fromStdString(Utf8FromPath(ProcessIconFile(data.Folders.Data, path))));
         if (!icon.isNull()) {
             ui->LabelNoIcon->setVisible(false);
             ui->AppImage->setPixmap(
@@ -431,7 +432,7 @@ void TDetectedProcForm::ExportDetectedList(bool silent) {
     }
     if (silent) return;
     services.ShowMessageDialog("Detected process list is successfully exported!");
-    if (!services.ShellOpen((data.Folders.Data / "csv").string()))
+    if (!services.ShellOpen(Utf8FromPath(data.Folders.Data / "csv")))
         services.ShowMessageDialog(FolderOpenErrorText);
 }
 

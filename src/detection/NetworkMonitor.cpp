@@ -5,6 +5,7 @@
 
 #include "common/AsciiCase.h"
 #include "common/TextCut.h"
+#include "common/Utf8Path.h"
 #include "detection/NetworkMonitorLines.h"
 #include "processes/CommandLineText.h"
 
@@ -134,7 +135,7 @@ std::string MonitorLogFileName(DateTime when, std::string_view image) {
 
 std::filesystem::path MonitorLogPath(const std::filesystem::path& programFolder,
                                      const std::string& fileName) {
-    return programFolder / "tmp" / fileName;
+    return programFolder / "tmp" / PathFromUtf8(fileName);
 }
 
 }  // namespace korvane

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "common/TextFile.h"
+#include "common/Utf8Path.h"
 #include "detection/IpLocation.h"
 #include "detection/NetworkMonitorLines.h"
 #include "detection/NetworkMonitorTabRules.h"
@@ -146,7 +147,7 @@ void TNetworkMonitorTab::BitBtnStartClick() {
     SetElidedText(*ui->LabelStatus, MonitorPleaseWaitText);
     monitorLogPath =
         MonitorLogPath(dataFolder, MonitorLogFileName(time.Now(), ui->LabelImage->text().toStdString()));
-    SetElidedText(*ui->LabelLogFile, Q(monitorLogPath.string()));
+    SetElidedText(*ui->LabelLogFile, Q(Utf8FromPath(monitorLogPath)));
     monitor.Start(*pid);
 }
 
@@ -196,7 +197,7 @@ void TNetworkMonitorTab::BitBtnOpenLogClick() {
     const Status saved = WriteLinesCrlf(monitorLogPath, monitor.Log());
     if (!saved) services.ShowStandardMessage(WithReason(MonitorLogSaveErrorText, saved.Error));
     std::error_code error;
-    if (std::filesystem::exists(monitorLogPath, error) && !services.ShellOpen(monitorLogPath.string()))
+    if (std::filesystem::exists(monitorLogPath, error) && !services.ShellOpen(Utf8FromPath(monitorLogPath)))
         services.ShowStandardMessage(FileOpenErrorText);
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/TextFile.h"
 #include "common/TimeStampText.h"
+#include "common/Utf8Path.h"
 #include "mailer/Recipients.h"
 #include "platform/FileIo.h"
 
@@ -49,7 +50,7 @@ void TavrelRun::WriteLog() {
 void TavrelRun::Start() {
     log_.clear();
     host_.SetSourcePanel("Source: email.txt");
-    host_.SetLogPanel("Log: " + logPath_.string());
+    host_.SetLogPanel("Log: " + Utf8FromPath(logPath_));
     if (auto earlier = ReadLines(logPath_)) log_ = std::move(*earlier);
     host_.ShowLog(log_);
     Log("Application started");
@@ -59,11 +60,12 @@ void TavrelRun::Attach(MailMessage& message, const std::filesystem::path& path, 
     Log(logText);
     Result<ReadableFile> file = OpenFileForReading(path);
     if (!file) {
-        Log("Cannot attach file " + path.filename().string() + ": " + file.Error());
+        Log("Cannot attach file " + Utf8FromPath(path.filename()) + ": " + file.Error());
         return;
     }
-    message.Attachments.push_back({path.filename().string(), ContentTypeOf(path.filename().string()),
-                                   file.Value().Stream, file.Value().SizeBytes});
+    message.Attachments.push_back({Utf8FromPath(path.filename()),
+                                   ContentTypeOf(Utf8FromPath(path.filename())), file.Value().Stream,
+                                   file.Value().SizeBytes});
 }
 
 bool TavrelRun::PrepareMessage(const MailSettings& settings, const std::string& password,
@@ -145,7 +147,7 @@ void TavrelRun::SendReport() {
         Log("E-mail body line count: " + std::to_string(message.BodyLines.size()));
     } else {
         Log("Cannot open Email file!");
-        Log(bodyPath.string());
+        Log(Utf8FromPath(bodyPath));
         ok = false;
     }
 

@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include "common/Utf8Path.h"
 #include "monitor/Animations.h"
 #include "monitor/GraphOptions.h"
 #include "monitor/MainForm.h"
@@ -121,7 +122,7 @@ void TMainForm::ToggleWindow(QWidget* window) {
 
 void TMainForm::OpenFolder(const std::filesystem::path& folder) {
     services.PlaySound(wave::MenuClick);
-    if (!shell.ShellOpen(folder.string() + "/")) services.ShowMessageDialog(FolderOpenErrorText);
+    if (!shell.ShellOpen(Utf8FromPath(folder) + "/")) services.ShowMessageDialog(FolderOpenErrorText);
 }
 
 void TMainForm::BitBtnPauseClick() {

@@ -2,10 +2,12 @@
 
 #include <utility>
 
+#include "common/Utf8Path.h"
+
 namespace korvane {
 
 StressObjects::StressObjects(const std::filesystem::path& programFolder)
-    : picturePath_(QString::fromStdString((programFolder / "test" / "test.bmp").string())) {}
+    : picturePath_(QString::fromStdString(Utf8FromPath(programFolder / "test" / "test.bmp"))) {}
 
 bool StressObjects::CreateObject(int index, const std::string& hint) {
     // Loaded from the file every time rather than copied from a cached image: a shared copy

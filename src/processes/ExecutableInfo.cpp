@@ -7,6 +7,7 @@
 #include "common/RecordBytes.h"
 #include "common/ShortString.h"
 #include "common/TextFile.h"
+#include "common/Utf8Path.h"
 #include "processes/NativePath.h"
 
 namespace korvane {
@@ -17,7 +18,9 @@ bool Contains(std::string_view path, std::string_view word) {
     return AsciiLower(path).find(word) != std::string::npos;
 }
 
-bool Exists(Platform& platform, const std::string& path) { return platform.GetFileSize64(path).Ok(); }
+bool Exists(Platform& platform, const std::string& path) {
+    return platform.GetFileSize64(PathFromUtf8(path)).Ok();
+}
 
 std::uint32_t BigEndian32(std::string_view bytes, std::size_t offset) {
     std::uint32_t value = 0;
@@ -37,21 +40,24 @@ bool FileExistsNative(Platform& platform, std::string_view path) {
 std::uint64_t GetFileSizeNative(Platform& platform, std::string_view path) {
     const std::string spelled(path);
     std::uint64_t size = 0;
-    if (const auto first = platform.GetFileSize64(spelled)) {
+    if (const auto first = platform.GetFileSize64(PathFromUtf8(spelled))) {
         size = first.Value();
     } else if (Contains(spelled, "sysnative")) {
-        if (const auto second = platform.GetFileSize64(SpellSystem32(spelled))) size = second.Value();
+        if (const auto second = platform.GetFileSize64(PathFromUtf8(SpellSystem32(spelled))))
+            size = second.Value();
     }
     if (size == 0 && Contains(spelled, "system32")) {
-        if (const auto third = platform.GetFileSize64(SpellSysnative(spelled))) size = third.Value();
+        if (const auto third = platform.GetFileSize64(PathFromUtf8(SpellSysnative(spelled))))
+            size = third.Value();
     }
     return size;
 }
 
 Result<VersionTexts> ReadFileVersion(Platform& platform, std::string_view path) {
     const std::string spelled = SpellSysnative(path);
-    Result<VersionTexts> texts = platform.ReadVersionInfo(spelled);
-    if (!texts && Contains(spelled, "sysnative")) texts = platform.ReadVersionInfo(SpellSystem32(spelled));
+    Result<VersionTexts> texts = platform.ReadVersionInfo(PathFromUtf8(spelled));
+    if (!texts && Contains(spelled, "sysnative"))
+        texts = platform.ReadVersionInfo(PathFromUtf8(SpellSystem32(spelled)));
     return texts;
 }
 
@@ -68,17 +74,17 @@ bool ArchiveFileVersion(Platform& platform, Clock& clock, std::string_view path,
 }
 
 std::filesystem::path ProcessIconFile(const std::filesystem::path& programFolder, std::string_view path) {
-    return programFolder / "ext" / (std::filesystem::path(std::string(path)).filename().string() + ".ico");
+    return programFolder / "ext" / (PathFromUtf8(path).filename() += ".ico");
 }
 
 bool ExtractProcessIcon(Platform& platform, const std::filesystem::path& programFolder, std::string_view path,
                         IconPictureReader& pictures) {
     const std::string spelled(path);
-    if (std::filesystem::path(spelled).filename().empty() || !Exists(platform, spelled)) return false;
+    if (PathFromUtf8(spelled).filename().empty() || !Exists(platform, spelled)) return false;
     const auto iconFile = ProcessIconFile(programFolder, spelled);
     std::error_code error;
     if (std::filesystem::exists(iconFile, error)) return true;
-    const Result<std::string> picture = platform.ExtractFirstIcon(spelled);
+    const Result<std::string> picture = platform.ExtractFirstIcon(PathFromUtf8(spelled));
     if (!picture) return false;
     std::optional<std::string> ico = IcoFromPng(picture.Value());
     if (!ico) {

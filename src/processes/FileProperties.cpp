@@ -4,6 +4,7 @@
 
 #include "common/AsciiCase.h"
 #include "common/TimeStampText.h"
+#include "common/Utf8Path.h"
 #include "processes/NativePath.h"
 
 namespace korvane {
@@ -64,7 +65,8 @@ std::string TimeText(std::int64_t unixMs) {
         milliseconds += 1000;
         --seconds;
     }
-    return TimeStampText(LocalDateTimeFromUnix(static_cast<std::time_t>(seconds), static_cast<int>(milliseconds)));
+    return TimeStampText(
+        LocalDateTimeFromUnix(static_cast<std::time_t>(seconds), static_cast<int>(milliseconds)));
 }
 
 std::string Joined(const std::vector<std::string>& names) {
@@ -80,8 +82,8 @@ FileProperties DescribeFile(const std::filesystem::path& path, const FileInfo& i
     std::filesystem::path clean = path.lexically_normal();
     if (!clean.has_filename() && clean != clean.root_path()) clean = clean.parent_path();
     FileProperties properties;
-    properties.Name = clean.has_filename() ? clean.filename().string() : clean.string();
-    properties.Folder = clean.has_filename() ? clean.parent_path().string() : std::string();
+    properties.Name = Utf8FromPath(clean.has_filename() ? clean.filename() : clean);
+    properties.Folder = clean.has_filename() ? Utf8FromPath(clean.parent_path()) : std::string();
     properties.Type = TypeText(info);
     properties.Size = SizeText(info.SizeBytes, separators);
     properties.Owner = info.Owner + ":" + info.Group;
@@ -100,11 +102,11 @@ Result<FileProperties> FilePropertiesReader::Read(const std::filesystem::path& p
 
 Result<FileProperties> FilePropertiesReader::ReadNative(std::string_view pathText) const {
     const std::string path = SpellSysnative(TrimBlanks(pathText));
-    auto properties = Read(path);
+    auto properties = Read(PathFromUtf8(path));
     if (properties) return properties;
     const std::string other = SpellSystem32(path);
     if (other == path) return properties;
-    return Read(other);
+    return Read(PathFromUtf8(other));
 }
 
 }  // namespace korvane

@@ -6,6 +6,7 @@
 
 #include "common/ProgramFolders.h"
 #include "common/Result.h"
+#include "common/Utf8Path.h"
 #include "cpu/CpuStatistics.h"
 #include "platform/Platform.h"
 #include "settings/Autorun.h"
@@ -37,7 +38,9 @@ public:
     // Writes settings.ini with the selected core; the file error when it could not.
     Status SaveSettings();
     // A file the mailer writes in the tmp folder.
-    std::filesystem::path MailerFile(const std::string& name) const { return folders_.Data / "tmp" / name; }
+    std::filesystem::path MailerFile(const std::string& name) const {
+        return folders_.Data / "tmp" / PathFromUtf8(name);
+    }
 
 private:
     Platform& os_;

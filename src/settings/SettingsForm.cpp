@@ -10,6 +10,7 @@
 #include "common/AsciiCase.h"
 #include "common/CsvText.h"
 #include "common/PictureFormat.h"
+#include "common/Utf8Path.h"
 #include "settings/ExportSettings.h"
 #include "settings/PasswordFile.h"
 #include "settings/SettingsFile.h"
@@ -427,7 +428,7 @@ void TSettingsForm::BitBtnLastMailClick() { OpenMailerFile("email_sav.txt"); }
 
 void TSettingsForm::OpenMailerFile(const std::string& name) {
     services.PlaySound(wave::Click);
-    if (!services.ShellOpen(data.Actions.MailerFile(name).string()))
+    if (!services.ShellOpen(Utf8FromPath(data.Actions.MailerFile(name))))
         services.ShowStandardMessage("Cannot open file " + name);
 }
 

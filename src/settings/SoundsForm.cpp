@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QStyle>
 
+#include "common/Utf8Path.h"
 #include "ui/CommonTexts.h"
 #include "ui/FormColours.h"
 #include "ui/SoundEffects.h"
@@ -47,7 +48,7 @@ void TSoundsForm::BitBtnTestClick() { sounds.PlaySoundFileForced(ui->LabelSel->t
 
 void TSoundsForm::BitBtnOpenClick() {
     services.PlaySound(wave::Click);
-    if (!services.ShellOpen(waveFolder.string())) services.ShowMessageDialog(FolderOpenErrorText);
+    if (!services.ShellOpen(Utf8FromPath(waveFolder))) services.ShowMessageDialog(FolderOpenErrorText);
 }
 
 void TSoundsForm::BitBtnOKClick() {

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "common/Utf8Path.h"
 #include "settings/Settings.h"
 #include "ui/FormColours.h"
 #include "ui_TermsForm.h"
@@ -31,10 +32,11 @@ TTermsForm::~TTermsForm() = default;
 
 void TTermsForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    QFile file(QString::fromStdString((programFolder / "Licence.txt").string()));
-    ui->MemoTerms->setPlainText(file.open(QIODevice::ReadOnly)
-                                    ? QString::fromUtf8(file.readAll())
-                                    : QStringLiteral("The end-user terms (Licence.txt) are missing from the program folder."));
+    QFile file(QString::fromStdString(Utf8FromPath(programFolder / "Licence.txt")));
+    ui->MemoTerms->setPlainText(
+        file.open(QIODevice::ReadOnly)
+            ? QString::fromUtf8(file.readAll())
+            : QStringLiteral("The end-user terms (Licence.txt) are missing from the program folder."));
 }
 
 }  // namespace korvane

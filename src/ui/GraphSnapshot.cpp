@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <QWidget>
 
+#include "common/Utf8Path.h"
+
 namespace korvane {
 namespace {
 
@@ -15,7 +17,7 @@ bool IsMinimized(const QWidget& window) {
     return window.isMinimized() || (topLevel->windowState() & Qt::WindowMinimized);
 }
 
-QString ToQString(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+QString ToQString(const std::filesystem::path& path) { return QString::fromStdString(Utf8FromPath(path)); }
 
 }  // namespace
 
@@ -33,7 +35,7 @@ Result<bool> SaveGraphSnapshot(QWidget& window, int quality, const std::filesyst
     // when the write is abandoned.
     QSaveFile file(ToQString(path));
     if (!file.open(QIODevice::WriteOnly)) {
-        return Result<bool>::Failure("Cannot create " + path.string() + ": " +
+        return Result<bool>::Failure("Cannot create " + Utf8FromPath(path) + ": " +
                                      file.errorString().toStdString());
     }
     QImageWriter writer(&file, "jpg");
@@ -42,11 +44,11 @@ Result<bool> SaveGraphSnapshot(QWidget& window, int quality, const std::filesyst
     writer.setOptimizedWrite(true);
     if (!writer.write(copy.toImage())) {
         file.cancelWriting();
-        return Result<bool>::Failure("Cannot write " + path.string() + ": " +
+        return Result<bool>::Failure("Cannot write " + Utf8FromPath(path) + ": " +
                                      writer.errorString().toStdString());
     }
     if (!file.commit()) {
-        return Result<bool>::Failure("Cannot write " + path.string() + ": " +
+        return Result<bool>::Failure("Cannot write " + Utf8FromPath(path) + ": " +
                                      file.errorString().toStdString());
     }
     return true;

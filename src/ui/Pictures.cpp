@@ -4,12 +4,14 @@
 #include <QImage>
 #include <QLabel>
 
+#include "common/Utf8Path.h"
+
 namespace korvane {
 
 const QPixmap& TPictureCache::Get(const std::string& file) {
     if (auto found = pictures_.find(file); found != pictures_.end()) return found->second;
-    const std::filesystem::path path = folder_ / file;
-    const QImage picture(QString::fromStdString(path.string()));
+    const std::filesystem::path path = folder_ / PathFromUtf8(file);
+    const QImage picture(QString::fromStdString(Utf8FromPath(path)));
     QPixmap pixmap;
     if (!picture.isNull()) {
         pixmap = QPixmap::fromImage(picture);

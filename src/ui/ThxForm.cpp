@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 
 #include "Version.h"
+#include "common/Utf8Path.h"
 #include "ui/CommonTexts.h"
 #include "ui/ElidedText.h"
 #include "ui/FormColours.h"
@@ -27,7 +28,7 @@ TThxForm::TThxForm(WindowServices& services, const ProgramFolders& folders, QWid
     ui->LabelVer->setText(QStringLiteral("v") + VersionText);
     ui->LabelWeb->setText(ProductPages::Home);
     SetElidedText(*ui->LabelData, QString::fromStdString(DataFolderLine(folders)));
-    ui->LabelData->setToolTip(HintText(folders.Data.string()));
+    ui->LabelData->setToolTip(HintText(Utf8FromPath(folders.Data)));
     ShowPicture(*ui->ImageBanner, pictures.Get("about_banner.bmp"));
     ShowPicture(*ui->ImageTwitter, pictures.Get("web_twitter.bmp"));
     ShowPicture(*ui->ImageInstagram, pictures.Get("web_instagram.bmp"));
@@ -66,7 +67,7 @@ void TThxForm::OpenPage(const char* page, bool withClick) {
 
 void TThxForm::BitBtnReadmeClick() {
     services.PlaySound(wave::Click);
-    if (!services.ShellOpen((programFolder / "Readme.txt").string()))
+    if (!services.ShellOpen(Utf8FromPath(programFolder / "Readme.txt")))
         services.ShowStandardMessage(FileOpenErrorText);
 }
 

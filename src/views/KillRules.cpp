@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "common/AsciiCase.h"
+#include "common/Utf8Path.h"
 
 namespace korvane {
 
@@ -19,7 +20,7 @@ bool IsSystemPID(ProcessId pid, const SystemProcesses& system) {
 }
 
 std::string OwnExecutableNameOf(Platform& platform) {
-    return platform.ExecutablePath().filename().string() + platform.ExecutableSuffix();
+    return Utf8FromPath(platform.ExecutablePath().filename()) + platform.ExecutableSuffix();
 }
 
 KillOutcome KillNow(std::string_view pidText, std::string_view name, std::string_view ownExecutableName,

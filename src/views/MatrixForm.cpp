@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include "common/TimeStampText.h"
+#include "common/Utf8Path.h"
 #include "ui/CommonTexts.h"
 #include "ui/FormColours.h"
 #include "ui/GraphSnapshot.h"
@@ -181,7 +182,7 @@ void TMatrixForm::BitBtnSaveCacheClick() {
         return;
     }
     services.ShowMessageDialog("Process Cache saved to CSV\\ folder!");
-    const bool opened = services.ShellOpen((dataFolder / "csv").string());
+    const bool opened = services.ShellOpen(Utf8FromPath(dataFolder / "csv"));
     if (!opened) services.ShowMessageDialog(FolderOpenErrorText);
 }
 

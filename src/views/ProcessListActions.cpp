@@ -1,6 +1,7 @@
 #include "views/ProcessListActions.h"
 
 #include "common/AsciiCase.h"
+#include "common/Utf8Path.h"
 #include "processes/PathText.h"
 #include "views/KillRules.h"
 
@@ -30,8 +31,7 @@ std::optional<std::string> PropertiesTarget(const ProcessListRow& row) {
 
 std::filesystem::path VirlogTarget(const std::filesystem::path& programFolder, const ProcessListRow& row) {
     // Only the file name counts, so a damaged entry cannot point outside the log folder.
-    std::filesystem::path file =
-        std::filesystem::path(std::string(TrimBlanks(row.Cells[ProcessListVirlogColumn]))).filename();
+    std::filesystem::path file = PathFromUtf8(TrimBlanks(row.Cells[ProcessListVirlogColumn])).filename();
     if (file == "." || file == "..") file.clear();
     return programFolder / "log" / file;
 }

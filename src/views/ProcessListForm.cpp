@@ -7,6 +7,7 @@
 #include <QShowEvent>
 
 #include "common/AsciiCase.h"
+#include "common/Utf8Path.h"
 #include "ui/FormColours.h"
 #include "ui/SoundEffects.h"
 #include "ui/WindowPlacement.h"
@@ -172,7 +173,7 @@ void TProcessListForm::vListColumnClick(int column) {
 void TProcessListForm::vListDblClick() {
     const ProcessListRow* row = SelectedRow();
     if (!row) return;
-    if (!services.ShellOpen(VirlogTarget(dataFolder, *row).string()))
+    if (!services.ShellOpen(Utf8FromPath(VirlogTarget(dataFolder, *row))))
         services.ShowMessageDialog(VirlogOpenErrorText);
 }
 

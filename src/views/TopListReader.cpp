@@ -5,6 +5,7 @@
 
 #include "common/CsvText.h"
 #include "common/TextCut.h"
+#include "common/Utf8Path.h"
 #include "processes/PathText.h"
 
 namespace korvane {
@@ -84,7 +85,7 @@ std::optional<std::string> TopListFilePath(const TopListRow& row) {
 }
 
 std::string TopListFilePanelText(const std::filesystem::path& file) {
-    return "File: " + file.filename().string();
+    return "File: " + Utf8FromPath(file.filename());
 }
 
 std::string TopProcCaption(std::size_t rows) {

@@ -6,6 +6,7 @@
 
 #include "common/Clock.h"
 #include "common/TimeStampText.h"
+#include "common/Utf8Path.h"
 #include "processes/PathText.h"
 #include "processes/TopList.h"
 #include "ui/ListPlace.h"
@@ -122,7 +123,7 @@ void TTopProcForm::CheckBoxUpdateClick() { services.PlaySound(wave::CheckBox); }
 
 void TTopProcForm::BitBtnCSVClick() {
     services.PlaySound(wave::Click);
-    const bool opened = services.ShellOpen((dataFolder / "csv").string());
+    const bool opened = services.ShellOpen(Utf8FromPath(dataFolder / "csv"));
     if (!opened) services.ShowMessageDialog(FolderOpenErrorText);
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/TextFile.h"
 #include "common/TimeStampText.h"
+#include "common/Utf8Path.h"
 #include "detection/DetectedEventLog.h"
 #include "ui/SoundEffects.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 constexpr const char* HandedToMailerText = "E-mail report handed to the mailer";
 
-std::string InTmp(const char* name) { return (std::filesystem::path("tmp") / name).string(); }
+std::string InTmp(const char* name) { return Utf8FromPath(std::filesystem::path("tmp") / name); }
 
 }  // namespace
 

@@ -153,6 +153,7 @@ struct PlainCase {
     std::string Text;
     bool Plain;
     std::string Made;
+    std::string Valid;  // what ValidUtf8 makes of it: only the bytes that are no UTF-8 replaced
 };
 
 void PrintTo(const PlainCase& c, std::ostream* os) { *os << c.Name; }
@@ -164,24 +165,30 @@ TEST_P(PlainTextCases, CheckAndRepairAgree) {
     EXPECT_EQ(IsPlainText(c.Text), c.Plain);
     EXPECT_EQ(PlainText(c.Text), c.Made);
     EXPECT_TRUE(IsPlainText(PlainText(c.Text)));
+    EXPECT_EQ(ValidUtf8(c.Text), c.Valid);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlainTextCases,
-    testing::Values(PlainCase{"Empty", "", true, ""}, PlainCase{"Ascii", "notepad.exe", true, "notepad.exe"},
-                    PlainCase{"MultiByte", "\u00e4\u20ac\U0001F600", true, "\u00e4\u20ac\U0001F600"},
-                    PlainCase{"LineBreaks", "a\r\nb\tc", false, "a  b c"},
+    testing::Values(PlainCase{"Empty", "", true, "", ""},
+                    PlainCase{"Ascii", "notepad.exe", true, "notepad.exe", "notepad.exe"},
+                    PlainCase{"MultiByte", "\u00e4\u20ac\U0001F600", true, "\u00e4\u20ac\U0001F600",
+                              "\u00e4\u20ac\U0001F600"},
+                    PlainCase{"LineBreaks", "a\r\nb\tc", false, "a  b c", "a\r\nb\tc"},
                     PlainCase{"DelAndC1",
                               "a\x7f"
                               "b\u0085c",
-                              false, "a b c"},
+                              false, "a b c",
+                              "a\x7f"
+                              "b\u0085c"},
                     PlainCase{"StrayByte",
                               "a\xff"
                               "b",
-                              false, "a\uFFFDb"},
-                    PlainCase{"CutSequence", "a\xe2\x82", false, "a\uFFFD\uFFFD"},
-                    PlainCase{"Overlong", "\xc0\xaf", false, "\uFFFD\uFFFD"},
-                    PlainCase{"Surrogate", "\xed\xa0\x80", false, "\uFFFD\uFFFD\uFFFD"}),
+                              false, "a\uFFFDb", "a\uFFFDb"},
+                    PlainCase{"CutSequence", "a\xe2\x82", false, "a\uFFFD\uFFFD", "a\uFFFD\uFFFD"},
+                    PlainCase{"Overlong", "\xc0\xaf", false, "\uFFFD\uFFFD", "\uFFFD\uFFFD"},
+                    PlainCase{"Surrogate", "\xed\xa0\x80", false, "\uFFFD\uFFFD\uFFFD",
+                              "\uFFFD\uFFFD\uFFFD"}),
     [](const testing::TestParamInfo<PlainCase>& info) { return info.param.Name; });
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "common/TextFile.h"
 #include "platform/fake/FakePlatform.h"
@@ -144,6 +146,24 @@ TEST_F(ExecutableInfoFixture, AnIconInAnotherFormatIsReadByThePictureReader) {
     EXPECT_FALSE(ExtractProcessIcon(platform, folder, "/usr/bin/liar", pictures));
     EXPECT_FALSE(fs::exists(folder / "ext/broken.ico"));
     EXPECT_FALSE(fs::exists(folder / "ext/liar.ico"));
+}
+
+// An image path is UTF-8 text; on Windows the file names it stands for are UTF-16, and a
+// conversion through the narrow code page would read and store other names.
+TEST_F(ExecutableInfoFixture, AProgramNamedOutsideAsciiIsFoundAndItsIconKeepsItsName) {
+    test::TempFolder folder{"ext"};
+    ScriptedPictures pictures;
+    const std::string program = "/opt/\u00e9diteur/\u65e5\u672c \u03a9.bin";
+    platform.FileSizes[program] = 10;
+    platform.Icons[program] = PngHeader(16, 16);
+
+    EXPECT_EQ(GetFileSizeNative(platform, program), 10u);
+    ASSERT_TRUE(ExtractProcessIcon(platform, folder, program, pictures));
+    std::vector<std::u16string> names;
+    for (const auto& entry : fs::directory_iterator(folder / "ext"))
+        names.push_back(entry.path().filename().u16string());
+    EXPECT_EQ(names, std::vector<std::u16string>{u"\u65e5\u672c \u03a9.bin.ico"});
+    EXPECT_EQ(ProcessIconFile(folder, program).filename().u16string(), names.front());
 }
 
 TEST(IcoFromPng, SizesAndNonPictures) {

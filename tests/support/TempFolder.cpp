@@ -44,14 +44,14 @@ TempFolder::TempFolder(std::initializer_list<const char*> subfolders) {
     std::mt19937_64 random(seed());
     const fs::path base = fs::temp_directory_path() / TestStem();
     for (int attempt = 0; path_.empty(); ++attempt) {
-        std::string name = base.filename().string() + '-';
+        std::string name = Utf8FromPath(base.filename()) + '-';
         for (int i = 0; i < 8; ++i) name += Alphabet[random() % (sizeof Alphabet - 1)];
-        const fs::path candidate = base.parent_path() / name;
+        const fs::path candidate = base.parent_path() / PathFromUtf8(name);
         std::error_code error;
         if (fs::create_directory(candidate, error))
             path_ = candidate;
         else if (error || attempt == 100)
-            throw std::system_error(error, "cannot create a folder as " + candidate.string());
+            throw std::system_error(error, "cannot create a folder as " + Utf8FromPath(candidate));
     }
     for (const char* name : subfolders) fs::create_directories(path_ / name);
 }

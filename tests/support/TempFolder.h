@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "common/Utf8Path.h"
+
 namespace korvane::test {
 
 // A fresh folder of its own under the temporary folder, named after the running test with a
@@ -20,7 +22,7 @@ public:
     const std::filesystem::path& Path() const { return path_; }
     operator const std::filesystem::path&() const { return path_; }
     std::filesystem::path operator/(const std::filesystem::path& relative) const { return path_ / relative; }
-    std::string string() const { return path_.string(); }
+    std::string string() const { return Utf8FromPath(path_); }
 
 private:
     std::filesystem::path path_;

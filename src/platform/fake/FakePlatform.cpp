@@ -4,6 +4,8 @@
 #include <fstream>
 #include <utility>
 
+#include "common/Utf8Path.h"
+
 namespace korvane {
 
 Result<MemoryStatus> FakePlatform::GetMemoryStatus() {
@@ -82,32 +84,32 @@ SystemProcesses FakePlatform::SystemProcessIds() { return System; }
 
 Result<FileInfo> FakePlatform::ReadFileInfo(const std::filesystem::path& path) {
     ++FileInfoCalls;
-    const auto found = Files.find(path.string());
+    const auto found = Files.find(Utf8FromPath(path));
     if (found == Files.end()) return Result<FileInfo>::Failure("No such file or directory");
     return found->second;
 }
 
 std::vector<std::string> FakePlatform::OwningPackages(const std::filesystem::path& path) {
-    const auto found = Files.find(path.string());
+    const auto found = Files.find(Utf8FromPath(path));
     return found == Files.end() ? std::vector<std::string>{} : found->second.Packages;
 }
 
 Result<VersionTexts> FakePlatform::ReadVersionInfo(const std::filesystem::path& path) {
     ++VersionCalls;
-    const auto found = Versions.find(path.string());
+    const auto found = Versions.find(Utf8FromPath(path));
     if (found == Versions.end()) return Result<VersionTexts>::Failure(NoVersionText);
     return found->second;
 }
 
 Result<std::string> FakePlatform::ExtractFirstIcon(const std::filesystem::path& path) {
     ++IconCalls;
-    const auto found = Icons.find(path.string());
+    const auto found = Icons.find(Utf8FromPath(path));
     if (found == Icons.end()) return Result<std::string>::Failure("No icon");
     return found->second;
 }
 
 Result<std::uint64_t> FakePlatform::GetFileSize64(const std::filesystem::path& path) {
-    const auto found = FileSizes.find(path.string());
+    const auto found = FileSizes.find(Utf8FromPath(path));
     if (found == FileSizes.end())
         return Result<std::uint64_t>::Failure("The system cannot find the file specified");
     return found->second;
@@ -226,7 +228,8 @@ Result<std::unique_ptr<StartedProgram>> FakePlatform::StartProgram(const std::ve
     if (!StartError.empty()) return Result<std::unique_ptr<StartedProgram>>::Failure(StartError);
     std::ofstream output(outputFile, std::ios::binary | std::ios::trunc);
     if (!output)
-        return Result<std::unique_ptr<StartedProgram>>::Failure(outputFile.string() + ": cannot be created");
+        return Result<std::unique_ptr<StartedProgram>>::Failure(Utf8FromPath(outputFile) +
+                                                                ": cannot be created");
     output << ProgramOutput;
     return Result<std::unique_ptr<StartedProgram>>(
         std::make_unique<ScriptedProgram>(ProgramEnded, ProgramExitStatus));
