@@ -8,9 +8,9 @@
 
 namespace korvane {
 
-// Plays the sound effects without waiting, through the sound module of the program folder,
-// which is loaded at the first sound. Without the module, an audio device or a file the
-// program stays silent and is never held up.
+// Plays the sound effects without waiting: with the system's own call where it has one (Windows),
+// elsewhere through the sound module of the program folder, which is loaded at the first sound.
+// Without the module, an audio device or a file the program stays silent and is never held up.
 class TSoundPlayer : public SoundEffects {
 public:
     explicit TSoundPlayer(const std::filesystem::path& programFolder);
