@@ -86,7 +86,9 @@ struct ProcessDetails {
     std::uint64_t StartTime = 0;  // tells a reused PID apart, as in ProcessIdentity
     std::uint64_t CpuTime = 0;    // user plus system time, in the unit of MachineCpuTime
     std::string User;             // the login name of the real user, or its number when it has none
-    std::string CommandLine;      // as the system keeps it: each argument ended by a NUL
+    // As the system keeps it: on Linux each argument ended by a NUL; on Windows the one text the
+    // program was started with, ended by a NUL. Empty when the system does not tell it.
+    std::string CommandLine;
 };
 
 // An enumeration with the details of each process, Details[i] belonging to Processes[i], and

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <psapi.h>
 #include <tlhelp32.h>
+#include <winternl.h>
 // clang-format on
 
 #include <vector>
@@ -79,12 +80,42 @@ std::string OwnerOf(HANDLE process) {
     return Utf8(std::wstring_view(name, nameLength));
 }
 
+// The class under which Windows 8.1 and later give a process's command line to a handle with only
+// limited query rights; older SDK headers do not name it.
+constexpr auto ProcessCommandLineInformation = static_cast<PROCESSINFOCLASS>(60);
+constexpr ULONG CommandLineAnswerMaxBytes = 1u << 20;
+
+// The command line the process was started with. On Windows it is one text, which the program
+// splits itself; it is given ended by a NUL, as the last argument of a Linux command line is.
+// Empty where the system refuses it (a protected process, a system before Windows 8.1).
+std::string ReadCommandLine(HANDLE process) {
+    std::vector<unsigned char> answer(1024);
+    for (;;) {
+        ULONG needed = 0;
+        const NTSTATUS status =
+            ::NtQueryInformationProcess(process, ProcessCommandLineInformation, answer.data(),
+                                        static_cast<ULONG>(answer.size()), &needed);
+        if (status >= 0) break;
+        // Too small an answer says how much it needs; any other failure needs nothing.
+        if (needed <= answer.size() || needed > CommandLineAnswerMaxBytes) return {};
+        answer.resize(needed);
+    }
+    // The answer is a UNICODE_STRING whose text follows it in the same buffer.
+    const auto* line = reinterpret_cast<const UNICODE_STRING*>(answer.data());
+    const auto* text = reinterpret_cast<const unsigned char*>(line->Buffer);
+    if (line->Length == 0 || text < answer.data() + sizeof *line || text > answer.data() + answer.size() ||
+        line->Length > answer.data() + answer.size() - text) {
+        return {};
+    }
+    return Utf8(std::wstring_view(line->Buffer, line->Length / sizeof(wchar_t))) + '\0';
+}
+
 Handle OpenForQuery(ProcessId pid, DWORD extraRights = 0) {
     return Handle(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | extraRights, FALSE, pid));
 }
 
 // Every process of a Toolhelp snapshot with its name; each listed process is opened once for the
-// path, working set and times, and when details is given its owner.
+// path, working set and times, and when details is given its owner and command line.
 std::vector<ProcessSample> Enumerate(std::vector<ProcessDetails>* details) {
     std::vector<ProcessSample> processes;
     Handle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
@@ -109,6 +140,7 @@ std::vector<ProcessSample> Enumerate(std::vector<ProcessDetails>* details) {
                 detail.StartTime = sample.StartTime;
                 detail.CpuTime = cpuTicks;
                 detail.User = OwnerOf(process.Get());
+                detail.CommandLine = ReadCommandLine(process.Get());
             }
         } else {
             sample.Path = OpenFailure(::GetLastError());

@@ -1,5 +1,6 @@
 // A child for the tests of starting programs: writes each argument it was given (without its own
-// name) on a line of its own, as UTF-8. Given "--wait" alone, it waits to be ended instead.
+// name) on a line of its own, as UTF-8. Given "--wait" first, it waits to be ended instead, so that
+// its other arguments can be read from outside while it runs.
 
 // windows.h comes before the headers that build on it (sockets first, where used).
 // clang-format off
@@ -13,7 +14,7 @@ int main() {
     int count = 0;
     wchar_t** arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
     if (arguments == nullptr) return 2;
-    if (count == 2 && std::wstring(arguments[1]) == L"--wait") {
+    if (count >= 2 && std::wstring(arguments[1]) == L"--wait") {
         // Bounded, so that a test that dies before ending it leaves nothing behind for long.
         ::Sleep(120000);
         return 3;

@@ -2,12 +2,17 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/TextFile.h"
+#include "common/Utf8Path.h"
 #include "platform/OwnProgram.h"
+#include "platform/windows/WideText.h"
+#include "platform/windows/WindowsCommandLine.h"
 #include "platform/windows/WindowsPlatform.h"
+#include "processes/CommandLineText.h"
 #include "support/FileBytes.h"
 #include "support/TempFolder.h"
 #include "support/WaitUntil.h"
@@ -107,6 +112,47 @@ TEST(WindowsPrograms, AChildIsTerminatedByItsIdentityAndAStaleOneIsRefused) {
     EXPECT_TRUE(test::WaitUntil([&] { return started.Value()->HasEnded(); }, 30s));
     EXPECT_EQ(started.Value()->ExitStatus(), 1);
     EXPECT_EQ(platform.TerminateProcess(identity.Value()).Error, ProcessNoLongerRunningText);
+}
+
+// Another process's command line is read as it was started: the running child's, with quoted blanks
+// and letters outside ASCII, and the test's own.
+TEST(WindowsPrograms, TheCommandLineOfARunningChildIsRead) {
+    WindowsPlatform platform;
+    const test::TempFolder folder;
+    const fs::path program = EchoCopy(folder / L"\u00e4rger & co", L"waiting child.exe");
+    const std::vector<std::string> arguments = {Utf8FromPath(program), "--wait", "two words", "say \"hi\"",
+                                                "p\xC3\xA4ssw\xC3\xB6rd"};
+    auto started = platform.StartProgram(arguments, folder / "out.txt");
+    ASSERT_TRUE(started) << started.Error();
+
+    std::optional<ProcessId> childPid;
+    std::optional<ProcessDetails> child, own;
+    ASSERT_TRUE(test::WaitUntil(
+        [&] {
+            const DetailedProcesses processes = platform.EnumerateProcessesWithDetails();
+            for (std::size_t i = 0; i < processes.Processes.size(); ++i) {
+                const ProcessSample& process = processes.Processes[i];
+                if (process.PID == platform.CurrentProcessId()) own = processes.Details[i];
+                if (process.Path.Kind == ImagePathKind::Found && PathFromUtf8(process.Path.Text) == program) {
+                    childPid = process.PID;
+                    child = processes.Details[i];
+                }
+            }
+            return childPid.has_value();
+        },
+        30s));
+    const std::string expected = windows::Utf8(windows::CommandLineOf(arguments));
+    EXPECT_NE(expected.find("\"two words\""), std::string::npos) << expected;
+    EXPECT_EQ(child->CommandLine, expected + '\0');
+    EXPECT_EQ(CommandLineText(child->CommandLine), expected);
+    ASSERT_TRUE(own.has_value());
+    EXPECT_NE(own->CommandLine.find(Utf8FromPath(OwnExecutablePath().filename())), std::string::npos)
+        << own->CommandLine;
+
+    const Result<ProcessIdentity> identity = platform.IdentifyProcess(*childPid);
+    ASSERT_TRUE(identity) << identity.Error();
+    EXPECT_TRUE(platform.TerminateProcess(identity.Value()));
+    EXPECT_TRUE(test::WaitUntil([&] { return started.Value()->HasEnded(); }, 30s));
 }
 
 }  // namespace
