@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+// clang-format off
+#include <windows.h>
+#include <winternl.h>
+// clang-format on
 
 #include <chrono>
 #include <filesystem>
@@ -117,6 +121,13 @@ TEST(WindowsPrograms, AChildIsTerminatedByItsIdentityAndAStaleOneIsRefused) {
 // Another process's command line is read as it was started: the running child's, with quoted blanks
 // and letters outside ASCII, and the test's own.
 TEST(WindowsPrograms, TheCommandLineOfARunningChildIsRead) {
+    // Wine before 9 does not know the class the command line is asked under (STATUS_INVALID_INFO_CLASS).
+    constexpr auto InvalidInfoClass = static_cast<NTSTATUS>(0xC0000003);
+    std::vector<unsigned char> answer(65536);
+    ULONG needed = 0;
+    if (::NtQueryInformationProcess(::GetCurrentProcess(), static_cast<PROCESSINFOCLASS>(60), answer.data(),
+                                    static_cast<ULONG>(answer.size()), &needed) == InvalidInfoClass)
+        GTEST_SKIP() << "this system does not answer ProcessCommandLineInformation (as Wine 8)";
     WindowsPlatform platform;
     const test::TempFolder folder;
     const fs::path program = EchoCopy(folder / L"\u00e4rger & co", L"waiting child.exe");
