@@ -6,7 +6,9 @@ set -euo pipefail
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/korvane-wine.XXXXXX")
 export WINEPREFIX="$prefix" WINEDEBUG=-all
 # No browser engine or .NET runtime is wanted: Wine would offer to download them.
-export WINEDLLOVERRIDES="mscoree=;mshtml="
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winedbg.exe=d"
+# Without its debugger a program that crashes ends with a failing status; the debugger may end it
+# with 0, which would count a crash as a pass.
 cleanup() {
   wineserver -k >/dev/null 2>&1 || true
   rm -rf "$prefix"

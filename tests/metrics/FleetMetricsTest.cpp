@@ -106,9 +106,6 @@ TEST(FleetMetrics, ACpuCounterThatLeavesTheTopAndComesBack) {
     EXPECT_THAT(exported(metrics), ElementsAre("db=18.000000")) << "5 ended, 12 and 1 running";
 }
 
-// A page with archived records asks the local time zone for each first sighting, which the Windows
-// backend reads through a call Wine, where the Windows tests run, does not have.
-#ifndef _WIN32
 TEST(FleetMetrics, TheArchiveOfExecutablesWithItsTexts) {
     DetectedCache cache;
     TDetectedProcData record;
@@ -138,6 +135,7 @@ TEST(FleetMetrics, TheArchiveOfExecutablesWithItsTexts) {
         << "no series for no endpoints";
 }
 
+#ifndef _WIN32
 using test::FixedTimeZone;
 
 // Each record's first sighting is a local time of its own date: one from winter and one from

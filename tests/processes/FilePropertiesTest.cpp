@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "common/Utf8Path.h"
 #include "platform/fake/FakePlatform.h"
 #include "processes/FileProperties.h"
 #include "processes/NativePath.h"
@@ -14,6 +15,11 @@ TEST(NativePath, RespellsTheFirstOccurrenceInAnyCase) {
               "C:\\Windows\\sysnative\\system32\\a.exe");
     EXPECT_EQ(SpellSystem32("c:\\windows\\SysNative\\a.exe"), "c:\\windows\\system32\\a.exe");
     EXPECT_EQ(SpellSysnative("/usr/bin/App"), "/usr/bin/App");
+}
+
+// A folder as the system spells it: Windows writes its own separator for a normalised path.
+std::string SystemSpelling(const char* folder) {
+    return Utf8FromPath(std::filesystem::path(folder).make_preferred());
 }
 
 // Milliseconds since 1970 of a local time, as the platform gives file times.
@@ -54,7 +60,7 @@ TEST_F(FilePropertiesFixture, DescribesTheFile) {
     const auto properties = reader.Read("/opt/app/Tool");
     ASSERT_TRUE(properties) << properties.Error();
     EXPECT_EQ(properties->Name, "Tool");
-    EXPECT_EQ(properties->Folder, "/opt/app");
+    EXPECT_EQ(properties->Folder, SystemSpelling("/opt/app"));
     EXPECT_EQ(properties->Type, "regular file");
     EXPECT_EQ(properties->Size, "2,500 bytes (2.44 KB)");
     EXPECT_EQ(properties->Owner, "ann:staff");
@@ -121,8 +127,8 @@ TEST_F(FilePropertiesFixture, NamesAndFoldersOfUnusualPaths) {
     } cases[] = {{"/a/b/", "b", "/a"}, {"/a//b/./c", "c", "/a/b"}, {"/", "/", ""}, {"/a/../b", "b", "/"}};
     for (const auto& c : cases) {
         const FileProperties properties = DescribeFile(c.path, tool, {});
-        EXPECT_EQ(properties.Name, c.name) << c.path;
-        EXPECT_EQ(properties.Folder, c.folder) << c.path;
+        EXPECT_EQ(properties.Name, SystemSpelling(c.name)) << c.path;
+        EXPECT_EQ(properties.Folder, SystemSpelling(c.folder)) << c.path;
     }
 }
 

@@ -29,9 +29,11 @@ std::optional<LocalTimeParts> LocalTimeOf(std::int64_t unixSeconds) {
     if (unixSeconds < EarliestUnixSeconds || unixSeconds > LatestUnixSeconds) return std::nullopt;
     const std::uint64_t ticks = static_cast<std::uint64_t>(unixSeconds - EarliestUnixSeconds) * 10'000'000u;
     const FILETIME utc{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    // The zone's own daylight-saving dates for the date's year. The Ex form, which also knows the
+    // dynamic rules of past years, aborts under Wine, where the Windows build is tested.
     SYSTEMTIME universal{}, local{};
     if (!::FileTimeToSystemTime(&utc, &universal) ||
-        !::SystemTimeToTzSpecificLocalTimeEx(nullptr, &universal, &local)) {
+        !::SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local)) {
         return std::nullopt;
     }
     FILETIME localTime{};
