@@ -158,8 +158,8 @@ TEST_F(FixedTimeZone, FirstSeenStampsKeepTheOffsetOfTheirOwnDate) {
         record.FirstDetected = EncodeDateTime(r.Local);
         ASSERT_TRUE(cache.AddDetected(record));
     }
-    const auto& stamps =
-        Find(FleetMetrics{}.Page({}, cache, 20), "korvane_executable_first_seen_timestamp_seconds").Samples;
+    const MetricsPage page = FleetMetrics{}.Page({}, cache, 20);
+    const auto& stamps = Find(page, "korvane_executable_first_seen_timestamp_seconds").Samples;
     ASSERT_THAT(stamps, SizeIs(3));
     for (std::size_t i = 0; i < stamps.size(); ++i) EXPECT_NEAR(stamps[i].Value, records[i].Unix, 0.001) << i;
 }
