@@ -8,9 +8,10 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
-#include <vector>
+#include <memory>
 
 #include "platform/FileIo.h"
+#include "platform/StoredFileReading.h"
 
 namespace korvane {
 
@@ -85,97 +86,6 @@ int CreateTemporaryBeside(const std::filesystem::path& path, std::string& tempor
     return -1;
 }
 
-// Opens a stored file for reading. Without O_NONBLOCK a FIFO in the file's place would hold the
-// open until some writer comes, and nothing but a regular file is ever read.
-int OpenStoredFile(const std::filesystem::path& path, StoredFileText& result) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        const int error = errno;
-        result.State =
-            error == ENOENT || error == ENOTDIR ? StoredFileState::Missing : StoredFileState::Unreadable;
-        if (result.State == StoredFileState::Unreadable) result.Error = Describe(path, error);
-        return -1;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        result.Error = S_ISREG(info.st_mode) ? Describe(path, errno) : path.string() + ": not a regular file";
-        ::close(fd);
-        result.State = StoredFileState::Unreadable;
-        return -1;
-    }
-    result.State = StoredFileState::Read;
-    return fd;
-}
-
-// Appends the file's bytes from where the descriptor stands to result.Bytes, stopping at limitBytes
-// in all or after maxLines line ends, whichever comes first; Cut tells that the file went on.
-void ReadStoredBytes(int fd, const std::filesystem::path& path, std::size_t maxLines, std::size_t limitBytes,
-                     StoredFileText& result) {
-    char buffer[65536];
-    std::size_t lines = 0;
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            result.State = StoredFileState::Unreadable;
-            result.Error = Describe(path, errno);
-            result.Bytes.clear();
-            return;
-        }
-        if (got == 0) return;
-        std::string_view chunk(buffer, static_cast<std::size_t>(got));
-        for (std::size_t at = 0; maxLines != SIZE_MAX && lines < maxLines && at < chunk.size(); ++at) {
-            if (chunk[at] == '\n' && ++lines == maxLines) {
-                result.Cut = at + 1 < chunk.size();
-                chunk = chunk.substr(0, at + 1);
-            }
-        }
-        const std::size_t room = limitBytes - result.Bytes.size();
-        if (chunk.size() > room) {
-            result.Cut = true;
-            chunk = chunk.substr(0, room);
-        }
-        result.Bytes.append(chunk);
-        if (result.Cut) return;
-        if (lines == maxLines || result.Bytes.size() == limitBytes) {
-            // At the limit exactly: the file was cut when anything follows.
-            char next = 0;
-            ssize_t more = 0;
-            do more = ::read(fd, &next, 1);
-            while (more < 0 && errno == EINTR);
-            result.Cut = more > 0;
-            return;
-        }
-    }
-}
-
-StoredFileText ReadStored(const std::filesystem::path& path, std::size_t maxLines, std::size_t limitBytes) {
-    StoredFileText result;
-    FileDescriptor file(OpenStoredFile(path, result));
-    if (file.Valid()) ReadStoredBytes(file.Get(), path, maxLines, limitBytes, result);
-    return result;
-}
-
-}  // namespace
-
-Status ReadFileChunks(const std::filesystem::path& path, const std::function<void(std::string_view)>& chunk) {
-    StoredFileText opened;
-    FileDescriptor file(OpenStoredFile(path, opened));
-    if (!file.Valid()) return Status::Failure(opened.Error.empty() ? Describe(path, ENOENT) : opened.Error);
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
-        if (got == 0) return Status::Success();
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return Status::Failure(Describe(path, errno));
-        }
-        chunk(std::string_view(buffer, static_cast<std::size_t>(got)));
-    }
-}
-
-namespace {
-
 FileStamp StampOf(const struct stat& info) {
     return {
         .SizeBytes = static_cast<std::uint64_t>(info.st_size),
@@ -184,38 +94,64 @@ FileStamp StampOf(const struct stat& info) {
         .Device = static_cast<std::uint64_t>(info.st_dev)};
 }
 
+class LinuxStoredFile final : public OpenedStoredFile {
+public:
+    LinuxStoredFile(int fd, const std::filesystem::path& path) : file_(fd), path_(path) {}
+
+    Result<std::size_t> Read(char* buffer, std::size_t size) override {
+        for (;;) {
+            const ssize_t got = ::read(file_.Get(), buffer, size);
+            if (got >= 0) return static_cast<std::size_t>(got);
+            if (errno != EINTR) return Result<std::size_t>::Failure(Describe(path_, errno));
+        }
+    }
+    Result<FileStamp> Stamp() override {
+        struct stat info {};
+        if (::fstat(file_.Get(), &info) != 0) return Result<FileStamp>::Failure(Describe(path_, errno));
+        return StampOf(info);
+    }
+    bool SeekTo(std::uint64_t offset) override {
+        return ::lseek(file_.Get(), static_cast<off_t>(offset), SEEK_SET) >= 0;
+    }
+    void ExpectSequentialReads() override { ::posix_fadvise(file_.Get(), 0, 0, POSIX_FADV_SEQUENTIAL); }
+
+private:
+    FileDescriptor file_;
+    std::filesystem::path path_;
+};
+
 }  // namespace
+
+// Without O_NONBLOCK a FIFO in the file's place would hold the open until some writer comes, and
+// nothing but a regular file is ever read.
+StoredFileOpening OpenStoredFile(const std::filesystem::path& path) {
+    StoredFileOpening opening;
+    opening.PathText = path.string();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        const int error = errno;
+        opening.State =
+            error == ENOENT || error == ENOTDIR ? StoredFileState::Missing : StoredFileState::Unreadable;
+        opening.Error = Describe(path, error);
+        return opening;
+    }
+    FileDescriptor file(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        opening.Error =
+            S_ISREG(info.st_mode) ? Describe(path, errno) : path.string() + ": not a regular file";
+        opening.State = StoredFileState::Unreadable;
+        return opening;
+    }
+    opening.State = StoredFileState::Read;
+    opening.File = std::make_unique<LinuxStoredFile>(file.Release(), path);
+    return opening;
+}
 
 Result<FileStamp> ReadFileStamp(const std::filesystem::path& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return Result<FileStamp>::Failure(Describe(path, errno));
     return StampOf(info);
-}
-
-Result<FileStamp> ReadFileBlocks(const std::filesystem::path& path, std::size_t blockBytes,
-                                 const std::function<bool(std::string_view)>& block) {
-    StoredFileText opened;
-    FileDescriptor file(OpenStoredFile(path, opened));
-    if (!file.Valid())
-        return Result<FileStamp>::Failure(opened.Error.empty() ? Describe(path, ENOENT) : opened.Error);
-    struct stat before {};
-    if (::fstat(file.Get(), &before) != 0) return Result<FileStamp>::Failure(Describe(path, errno));
-    ::posix_fadvise(file.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    std::vector<char> buffer(std::max<std::size_t>(blockBytes, 4096));
-    for (;;) {
-        const ssize_t got = ::read(file.Get(), buffer.data(), buffer.size());
-        if (got == 0) break;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return Result<FileStamp>::Failure(Describe(path, errno));
-        }
-        if (!block(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) break;
-    }
-    struct stat after {};
-    if (::fstat(file.Get(), &after) != 0) return Result<FileStamp>::Failure(Describe(path, errno));
-    if (!(StampOf(before) == StampOf(after)))
-        return Result<FileStamp>::Failure(path.string() + ": the file changed while it was read");
-    return StampOf(before);
 }
 
 Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, FileAccess access) {
@@ -307,33 +243,6 @@ Result<ReadableFile> OpenFileForReading(const std::filesystem::path& path) {
     }
     return ReadableFile{std::shared_ptr<std::FILE>(file, &std::fclose),
                         static_cast<std::uint64_t>(info.st_size)};
-}
-
-StoredFileText ReadStoredFile(const std::filesystem::path& path, std::size_t limitBytes) {
-    return ReadStored(path, SIZE_MAX, limitBytes);
-}
-
-StoredFileText ReadStoredLineBytes(const std::filesystem::path& path, std::size_t maxLines,
-                                   std::size_t limitBytes) {
-    return ReadStored(path, maxLines, limitBytes);
-}
-
-StoredFileText ReadStoredFileTail(const std::filesystem::path& path, std::size_t limitBytes) {
-    StoredFileText result;
-    FileDescriptor file(OpenStoredFile(path, result));
-    if (!file.Valid()) return result;
-    struct stat info {};
-    if (::fstat(file.Get(), &info) == 0 && static_cast<std::uintmax_t>(info.st_size) > limitBytes &&
-        ::lseek(file.Get(), info.st_size - static_cast<off_t>(limitBytes), SEEK_SET) >= 0) {
-        ReadStoredBytes(file.Get(), path, SIZE_MAX, limitBytes, result);
-        // The part read starts somewhere in a line: it begins after the first line end.
-        const std::size_t end = result.Bytes.find('\n');
-        result.Bytes.erase(0, end == std::string::npos ? result.Bytes.size() : end + 1);
-        result.Cut = true;
-        return result;
-    }
-    ReadStoredBytes(file.Get(), path, SIZE_MAX, limitBytes, result);
-    return result;
 }
 
 int RemoveStaleTemporaries(const std::filesystem::path& folder, long long minAgeSeconds) {

@@ -12,8 +12,11 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 #include "platform/FileIo.h"
+#include "platform/StoredFileReading.h"
 #include "platform/windows/WideText.h"
 
 namespace korvane {
@@ -112,100 +115,6 @@ Handle CreateTemporaryBeside(const std::filesystem::path& path, std::filesystem:
     return Handle();
 }
 
-// Opens a stored file for reading; only a regular file on a disk is read.
-Handle OpenStoredFile(const std::filesystem::path& path, StoredFileText& result) {
-    Handle file(::CreateFileW(path.c_str(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!file.Valid()) {
-        const DWORD error = ::GetLastError();
-        result.State = IsMissing(error) ? StoredFileState::Missing : StoredFileState::Unreadable;
-        if (result.State == StoredFileState::Unreadable) result.Error = Describe(path, error);
-        return file;
-    }
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (::GetFileType(file.Get()) != FILE_TYPE_DISK || !::GetFileInformationByHandle(file.Get(), &info) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        result.Error = windows::PathText(path) + ": not a regular file";
-        result.State = StoredFileState::Unreadable;
-        return Handle();
-    }
-    result.State = StoredFileState::Read;
-    return file;
-}
-
-// Reads at most size bytes; 0 at the end of the file, -1 with the error set on failure.
-long long ReadSome(HANDLE file, char* buffer, DWORD size) {
-    DWORD got = 0;
-    if (!::ReadFile(file, buffer, size, &got, nullptr)) return -1;
-    return got;
-}
-
-// Appends the file's bytes from where the handle stands to result.Bytes, stopping at limitBytes
-// in all or after maxLines line ends, whichever comes first; Cut tells that the file went on.
-void ReadStoredBytes(HANDLE file, const std::filesystem::path& path, std::size_t maxLines,
-                     std::size_t limitBytes, StoredFileText& result) {
-    static constexpr DWORD BufferBytes = 65536;
-    std::string buffer(BufferBytes, '\0');
-    std::size_t lines = 0;
-    for (;;) {
-        const long long got = ReadSome(file, buffer.data(), BufferBytes);
-        if (got < 0) {
-            result.State = StoredFileState::Unreadable;
-            result.Error = Describe(path, ::GetLastError());
-            result.Bytes.clear();
-            return;
-        }
-        if (got == 0) return;
-        std::string_view chunk(buffer.data(), static_cast<std::size_t>(got));
-        for (std::size_t at = 0; maxLines != SIZE_MAX && lines < maxLines && at < chunk.size(); ++at) {
-            if (chunk[at] == '\n' && ++lines == maxLines) {
-                result.Cut = at + 1 < chunk.size();
-                chunk = chunk.substr(0, at + 1);
-            }
-        }
-        const std::size_t room = limitBytes - result.Bytes.size();
-        if (chunk.size() > room) {
-            result.Cut = true;
-            chunk = chunk.substr(0, room);
-        }
-        result.Bytes.append(chunk);
-        if (result.Cut) return;
-        if (lines == maxLines || result.Bytes.size() == limitBytes) {
-            // At the limit exactly: the file was cut when anything follows.
-            char next = 0;
-            result.Cut = ReadSome(file, &next, 1) > 0;
-            return;
-        }
-    }
-}
-
-StoredFileText ReadStored(const std::filesystem::path& path, std::size_t maxLines, std::size_t limitBytes) {
-    StoredFileText result;
-    Handle file = OpenStoredFile(path, result);
-    if (file.Valid()) ReadStoredBytes(file.Get(), path, maxLines, limitBytes, result);
-    return result;
-}
-
-}  // namespace
-
-Status ReadFileChunks(const std::filesystem::path& path, const std::function<void(std::string_view)>& chunk) {
-    StoredFileText opened;
-    Handle file = OpenStoredFile(path, opened);
-    if (!file.Valid()) {
-        return Status::Failure(opened.Error.empty() ? Describe(path, ERROR_FILE_NOT_FOUND) : opened.Error);
-    }
-    static constexpr DWORD BufferBytes = 65536;
-    std::string buffer(BufferBytes, '\0');
-    for (;;) {
-        const long long got = ReadSome(file.Get(), buffer.data(), BufferBytes);
-        if (got == 0) return Status::Success();
-        if (got < 0) return Status::Failure(Describe(path, ::GetLastError()));
-        chunk(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
-    }
-}
-
-namespace {
-
 FileStamp StampOf(const BY_HANDLE_FILE_INFORMATION& info) {
     const auto join = [](DWORD high, DWORD low) { return (std::uint64_t{high} << 32) | low; };
     // FILETIME counts 100 ns from 1601; the stamp counts nanoseconds from 1970.
@@ -218,7 +127,59 @@ FileStamp StampOf(const BY_HANDLE_FILE_INFORMATION& info) {
             .Device = info.dwVolumeSerialNumber};
 }
 
+class WindowsStoredFile final : public OpenedStoredFile {
+public:
+    WindowsStoredFile(Handle file, const std::filesystem::path& path) : file_(std::move(file)), path_(path) {}
+
+    Result<std::size_t> Read(char* buffer, std::size_t size) override {
+        DWORD got = 0;
+        const auto piece = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+        if (!::ReadFile(file_.Get(), buffer, piece, &got, nullptr))
+            return Result<std::size_t>::Failure(Describe(path_, ::GetLastError()));
+        return std::size_t{got};
+    }
+    Result<FileStamp> Stamp() override {
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (!::GetFileInformationByHandle(file_.Get(), &info))
+            return Result<FileStamp>::Failure(Describe(path_, ::GetLastError()));
+        return StampOf(info);
+    }
+    bool SeekTo(std::uint64_t offset) override {
+        LARGE_INTEGER start{};
+        start.QuadPart = static_cast<LONGLONG>(offset);
+        return ::SetFilePointerEx(file_.Get(), start, nullptr, FILE_BEGIN) != FALSE;
+    }
+
+private:
+    Handle file_;
+    std::filesystem::path path_;
+};
+
 }  // namespace
+
+// Only a regular file on a disk is read.
+StoredFileOpening OpenStoredFile(const std::filesystem::path& path) {
+    StoredFileOpening opening;
+    opening.PathText = windows::PathText(path);
+    Handle file(::CreateFileW(path.c_str(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file.Valid()) {
+        const DWORD error = ::GetLastError();
+        opening.State = IsMissing(error) ? StoredFileState::Missing : StoredFileState::Unreadable;
+        opening.Error = Describe(path, error);
+        return opening;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (::GetFileType(file.Get()) != FILE_TYPE_DISK || !::GetFileInformationByHandle(file.Get(), &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        opening.Error = opening.PathText + ": not a regular file";
+        opening.State = StoredFileState::Unreadable;
+        return opening;
+    }
+    opening.State = StoredFileState::Read;
+    opening.File = std::make_unique<WindowsStoredFile>(std::move(file), path);
+    return opening;
+}
 
 Result<FileStamp> ReadFileStamp(const std::filesystem::path& path) {
     Handle file(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr, OPEN_EXISTING,
@@ -227,32 +188,6 @@ Result<FileStamp> ReadFileStamp(const std::filesystem::path& path) {
     if (!file.Valid() || !::GetFileInformationByHandle(file.Get(), &info))
         return Result<FileStamp>::Failure(Describe(path, ::GetLastError()));
     return StampOf(info);
-}
-
-Result<FileStamp> ReadFileBlocks(const std::filesystem::path& path, std::size_t blockBytes,
-                                 const std::function<bool(std::string_view)>& block) {
-    StoredFileText opened;
-    Handle file = OpenStoredFile(path, opened);
-    if (!file.Valid())
-        return Result<FileStamp>::Failure(opened.Error.empty() ? Describe(path, ERROR_FILE_NOT_FOUND)
-                                                               : opened.Error);
-    BY_HANDLE_FILE_INFORMATION before{};
-    if (!::GetFileInformationByHandle(file.Get(), &before))
-        return Result<FileStamp>::Failure(Describe(path, ::GetLastError()));
-    const auto size = static_cast<DWORD>(std::clamp<std::size_t>(blockBytes, 4096, 64 * 1024 * 1024));
-    std::string buffer(size, '\0');
-    for (;;) {
-        const long long got = ReadSome(file.Get(), buffer.data(), size);
-        if (got == 0) break;
-        if (got < 0) return Result<FileStamp>::Failure(Describe(path, ::GetLastError()));
-        if (!block(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) break;
-    }
-    BY_HANDLE_FILE_INFORMATION after{};
-    if (!::GetFileInformationByHandle(file.Get(), &after))
-        return Result<FileStamp>::Failure(Describe(path, ::GetLastError()));
-    if (!(StampOf(before) == StampOf(after)))
-        return Result<FileStamp>::Failure(windows::PathText(path) + ": the file changed while it was read");
-    return StampOf(before);
 }
 
 Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, FileAccess access) {
@@ -359,36 +294,6 @@ Result<ReadableFile> OpenFileForReading(const std::filesystem::path& path) {
     }
     return ReadableFile{std::shared_ptr<std::FILE>(file, &std::fclose),
                         static_cast<std::uint64_t>(size.QuadPart)};
-}
-
-StoredFileText ReadStoredFile(const std::filesystem::path& path, std::size_t limitBytes) {
-    return ReadStored(path, SIZE_MAX, limitBytes);
-}
-
-StoredFileText ReadStoredLineBytes(const std::filesystem::path& path, std::size_t maxLines,
-                                   std::size_t limitBytes) {
-    return ReadStored(path, maxLines, limitBytes);
-}
-
-StoredFileText ReadStoredFileTail(const std::filesystem::path& path, std::size_t limitBytes) {
-    StoredFileText result;
-    Handle file = OpenStoredFile(path, result);
-    if (!file.Valid()) return result;
-    LARGE_INTEGER size{};
-    if (::GetFileSizeEx(file.Get(), &size) && static_cast<std::uintmax_t>(size.QuadPart) > limitBytes) {
-        LARGE_INTEGER start{};
-        start.QuadPart = size.QuadPart - static_cast<LONGLONG>(limitBytes);
-        if (::SetFilePointerEx(file.Get(), start, nullptr, FILE_BEGIN)) {
-            ReadStoredBytes(file.Get(), path, SIZE_MAX, limitBytes, result);
-            // The part read starts somewhere in a line: it begins after the first line end.
-            const std::size_t end = result.Bytes.find('\n');
-            result.Bytes.erase(0, end == std::string::npos ? result.Bytes.size() : end + 1);
-            result.Cut = true;
-            return result;
-        }
-    }
-    ReadStoredBytes(file.Get(), path, SIZE_MAX, limitBytes, result);
-    return result;
 }
 
 int RemoveStaleTemporaries(const std::filesystem::path& folder, long long minAgeSeconds) {
