@@ -1,13 +1,13 @@
 #include "app/StartForm.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QPixmap>
 #include <QShowEvent>
 #include <QThread>
 #include <algorithm>
 
 #include "Version.h"
+#include "common/Utf8Path.h"
 #include "ui/FormColours.h"
 #include "ui/WindowPlacement.h"
 #include "ui_StartForm.h"
@@ -24,9 +24,9 @@ TStartForm::TStartForm(const std::filesystem::path& programFolder, QWidget* pare
     // Without the picture the label keeps its design text, the program's name.
     const std::filesystem::path logoPath = programFolder / "pic" / "splash_logo.bmp";
     QPixmap logo;
-    // The path's own bytes: a folder name that is not valid UTF-8 has no UTF-16 form, and asking
-    // for one throws.
-    if (logo.load(QFile::decodeName(logoPath.c_str()))) {
+    // Through UTF-8, which names the file on every system; a folder name with no UTF-16 form does not
+    // throw there, it only leaves the picture unread.
+    if (logo.load(QString::fromStdString(Utf8FromPath(logoPath)))) {
         ui->ImageLogo->setPixmap(logo);
     }
 
