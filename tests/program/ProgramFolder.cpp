@@ -24,8 +24,8 @@ void LinkOrCopy(const fs::path& from, const fs::path& to) {
 }  // namespace
 
 void LayOutProgramFolder(const fs::path& folder) {
-    for (const char* file : {KORVANE_PROGRAM, KORVANE_SOUND_MODULE})
-        LinkOrCopy(file, folder / fs::path(file).filename());
+    for (const fs::path file : {KORVANE_PROGRAM, KORVANE_SOUND_MODULE})
+        if (!file.empty()) LinkOrCopy(file, folder / file.filename());
     LinkOrCopy(KORVANE_TAVREL_PROGRAM, folder / "Tavrel");
     const fs::path built = KORVANE_PROGRAM_FOLDER;
     for (const char* part : {"pic", "wav", "test", "Readme.txt", "Licence.txt", "fonts.conf"})
