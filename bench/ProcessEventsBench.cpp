@@ -186,7 +186,11 @@ void FingerprintSpeed(const fs::path& folder) {
         for (int i = 0; i < 1024; ++i) out.write(block.data(), static_cast<std::streamsize>(block.size()));
     }
     const std::string command = "sha256sum '" + file.string() + "' > /dev/null";
-    std::system(command.c_str());  // the file in the page cache for both
+    // Warms the page cache for both; without sha256sum there is nothing to compare with.
+    if (std::system(command.c_str()) != 0) {
+        std::printf("sha256sum failed: no comparison\n");
+        return;
+    }
     double ours = 1e9, theirs = 1e9;
     const std::atomic<bool> running{false};
     for (int round = 0; round < 3; ++round) {
@@ -195,7 +199,7 @@ void FingerprintSpeed(const fs::path& folder) {
         ours = std::min(ours, Seconds(Clock::now() - at));
         if (!taken) std::printf("fingerprint failed: %s\n", taken.Error().c_str());
         at = Clock::now();
-        std::system(command.c_str());
+        if (std::system(command.c_str()) != 0) return;
         theirs = std::min(theirs, Seconds(Clock::now() - at));
     }
     std::printf("fingerprint of 1 GiB: %.0f MB/s; sha256sum: %.0f MB/s; ratio %.2f\n", 1024 / ours,
