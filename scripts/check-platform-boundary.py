@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Fails when a system call is made outside the platform backends.
 
-Two checks, both over src/:
+Three checks, all over src/:
 1. Every file outside a backend folder (src/platform/linux, src/platform/windows) is read for the
    headers and calls of a particular system: POSIX headers, another backend's headers, the Qt
    classes that start programs, and the POSIX calls the backends wrap. Since every project header
@@ -10,6 +10,12 @@ Two checks, both over src/:
 2. The logic library and the fake backend are compiled (syntax only) with the MinGW-w64 cross
    compiler, so they are shown to build for Windows as they are. The forms need Qt, which has no
    MinGW build here; the first check covers them.
+3. Outside the backends a path becomes a text, and a text a path, only through common/Utf8Path:
+   path::string() and its kin convert through the C library's code page on Windows, garbling any
+   name outside it, and path::c_str() is a wide text there. Every string(), wstring(), u8string()
+   ... call is flagged (nothing else in src/ has such a member), as are char8_t (the hand-made
+   UTF-8 conversions) and c_str() on what is plainly a path: a name the file or its header declares
+   as a path, or a path member's result such as parent_path().
 
 Usage: check-platform-boundary.py BUILD_DIR   (a configured build: its compile_commands.json)
 """
@@ -41,6 +47,20 @@ SYSTEM_CALL = re.compile(
     r"\b(QProcess|QDesktopServices|localtime_r|gmtime_r|clock_gettime|getpid|fsync|fchmod|ftruncate|"
     r"pread|pwrite|sigaction|socketpair|inet_pton|inet_ntop|fork|execv|execvp|popen|waitpid|"
     r"readlink)\b|/proc/self")
+# A path's text in the code page, or hand-converted: only common/Utf8Path may do this.
+PATH_TEXT = re.compile(
+    r"\.(string|wstring|u8string|u16string|u32string|generic_string|generic_wstring|generic_u8string)"
+    r"\(\)|\bchar8_t\b")
+# A name declared as a path: a variable, a parameter or a member.
+PATH_DECLARATION = re.compile(r"\b(?:std::filesystem::|fs::)path\b[ \t]*(?:const\b[ \t]*)?[&*]?[ \t]*(\w+)")
+# c_str() on the result of a path's member that gives a path.
+PATH_MEMBER_C_STR = re.compile(
+    r"\b(?:path|parent_path|filename|stem|extension|root_path|relative_path|lexically_normal)\(\)\.c_str\(\)")
+# The places that must keep a path's own text, with why.
+PATH_TEXT_ALLOWED = {
+    "src/common/Utf8Path.cpp": "the conversion itself",
+    "src/ui/SoundModule.cpp": "the Linux sound module: a path's text is its bytes there, and it links no logic",
+}
 # Comments, string texts and include lines (checked above) may name these freely.
 COMMENT_OR_TEXT = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|^[ \t]*#[ \t]*include[^\n]*', re.S | re.M)
 
@@ -66,6 +86,30 @@ def scan() -> list[str]:
         for match in SYSTEM_CALL.finditer(code):
             line = code.count("\n", 0, match.start()) + 1
             faults.append(f"{relative}:{line}: calls {match.group(0)}")
+        if relative.as_posix() not in PATH_TEXT_ALLOWED:
+            header = path.with_suffix(".h")
+            faults += path_text_faults(relative, code, header if header != path and header.is_file() else None)
+    return faults
+
+
+def path_text_faults(relative: Path, code: str, header: Path | None) -> list[str]:
+    """The conversions between paths and texts in code (comments and texts taken out) that do not go
+    through common/Utf8Path."""
+    faults = []
+    for match in PATH_TEXT.finditer(code):
+        line = code.count("\n", 0, match.start()) + 1
+        faults.append(f"{relative}:{line}: converts a path with {match.group(0).lstrip('.')}: "
+                      "use Utf8FromPath or PathFromUtf8 (common/Utf8Path.h)")
+    declared = code
+    if header is not None:
+        declared += COMMENT_OR_TEXT.sub("", header.read_text(encoding="utf-8", errors="replace"))
+    names = set(PATH_DECLARATION.findall(declared))
+    named = re.compile(r"\b(?:" + "|".join(map(re.escape, sorted(names))) + r")\.c_str\(\)") if names else None
+    for pattern in filter(None, (named, PATH_MEMBER_C_STR)):
+        for match in pattern.finditer(code):
+            line = code.count("\n", 0, match.start()) + 1
+            faults.append(f"{relative}:{line}: takes a path's c_str(), a wide text on Windows: "
+                          "use Utf8FromPath (common/Utf8Path.h)")
     return faults
 
 
@@ -142,7 +186,7 @@ def main() -> int:
     for fault in faults:
         print(fault, file=sys.stderr)
     if faults:
-        print("platform boundary: system calls outside src/platform/ (see above)", file=sys.stderr)
+        print("platform boundary: system calls or path texts outside src/platform/ (see above)", file=sys.stderr)
         return 1
     print("platform boundary: no system call outside the backends; logic and fake build for Windows")
     return 0

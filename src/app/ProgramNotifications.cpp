@@ -1,5 +1,6 @@
 #include "app/ProgramNotifications.h"
 
+#include "common/Utf8Path.h"
 #include "monitor/MainForm.h"
 
 namespace korvane {
@@ -7,7 +8,7 @@ namespace korvane {
 ProgramNotifications::ProgramNotifications(KorvaneContext& context, TMainForm& mainForm)
     : ctx_(context),
       mainForm_(mainForm),
-      sender_((context.ProgramFolder / "pic" / "gauge.bmp").string()),
+      sender_(Utf8FromPath(context.ProgramFolder / "pic" / "gauge.bmp")),
       rules_(context.Export, context.Time, sender_, *this) {}
 
 void ProgramNotifications::AddEventLogLine(const std::string& line) {
