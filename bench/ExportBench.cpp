@@ -1,5 +1,6 @@
 // The cost of the metrics endpoint: one scrape's gathering, arranging and text at 2,000 archived
-// executables, and the resident memory the endpoint's server takes.
+// executables, of the figures' path and of the archive's, and the resident memory the endpoint's
+// server takes.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -55,23 +56,40 @@ PanelFigures Panel() {
     return panel;
 }
 
-// What a scrape costs the program's thread: the page from the figures at hand.
-void BM_ScrapePage(benchmark::State& state) {
-    const DetectedCache cache = FullCache();
-    FleetMetrics metrics;
-    metrics.ObserveProcesses(RunningProcesses());
-    for (auto _ : state) benchmark::DoNotOptimize(metrics.Page(Panel(), cache, 20));
-    state.counters["series"] = static_cast<double>([&] {
-        std::size_t n = 0;
-        for (const auto& f : metrics.Page(Panel(), cache, 20)) n += f.Samples.size();
-        return n;
-    }());
-}
-BENCHMARK(BM_ScrapePage)->Unit(benchmark::kMillisecond);
+// The program's figures and archive as a scrape finds them, serving both paths as the program does.
+struct Exported {
+    DetectedCache Cache = FullCache();
+    FleetMetrics Metrics;
+    Exported() { Metrics.ObserveProcesses(RunningProcesses()); }
 
-// GET /metrics on the loopback, read to its end, asking for a gzip body as a Prometheus server
+    MetricsPage Page(ExportedPage which) {
+        return which == ExportedPage::Archive ? Metrics.ArchivePage(Cache) : Metrics.Page(Panel(), 20);
+    }
+    Status Listen(PrometheusEndpoint& endpoint, std::uint16_t port) {
+        ListenAddress address;
+        address.Port = port;
+        return endpoint.Listen(
+            address, {{PathOf(ExportedPage::Figures), [this] { return Page(ExportedPage::Figures); }},
+                      {PathOf(ExportedPage::Archive), [this] { return Page(ExportedPage::Archive); }}});
+    }
+};
+
+// What a scrape costs the program's thread: the page from the figures at hand. Argument: 0 for
+// /metrics, 1 for /metrics/archive.
+void BM_ScrapePage(benchmark::State& state) {
+    Exported exported;
+    const auto which = static_cast<ExportedPage>(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(exported.Page(which));
+    std::size_t series = 0;
+    for (const auto& family : exported.Page(which)) series += family.Samples.size();
+    state.counters["series"] = static_cast<double>(series);
+    state.SetLabel(PathOf(which));
+}
+BENCHMARK(BM_ScrapePage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// GET of a path on the loopback, read to its end, asking for a gzip body as a Prometheus server
 // does when gzip is set; the bytes received.
-std::size_t Fetch(std::uint16_t port, bool gzip) {
+std::size_t Fetch(std::uint16_t port, const std::string& path, bool gzip) {
     const int s = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -79,7 +97,7 @@ std::size_t Fetch(std::uint16_t port, bool gzip) {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     std::size_t received = 0;
     if (::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-        const std::string request = std::string("GET /metrics HTTP/1.0\r\nHost: 127.0.0.1\r\n") +
+        const std::string request = "GET " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\n" +
                                     (gzip ? "Accept-Encoding: gzip\r\n" : "") + "\r\n";
         if (::write(s, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
             char buffer[65536];
@@ -93,25 +111,27 @@ std::size_t Fetch(std::uint16_t port, bool gzip) {
 
 // The whole scrape over HTTP: the page, the library's families, the text and, when asked, its
 // compression, as a scraper gets it; the CPU time is the whole process's, the endpoint's thread
-// and the client's reads included. Argument: the port, and 1 to ask for gzip.
+// and the client's reads included. Arguments: the port, 1 to ask for gzip, and 0 for /metrics or 1
+// for /metrics/archive.
 void BM_ScrapeOverHttp(benchmark::State& state) {
-    const DetectedCache cache = FullCache();
-    FleetMetrics metrics;
-    metrics.ObserveProcesses(RunningProcesses());
+    Exported exported;
     PrometheusEndpoint endpoint;
-    ListenAddress address;
-    address.Port = static_cast<std::uint16_t>(state.range(0));
-    if (!endpoint.Listen(address, [&] { return metrics.Page(Panel(), cache, 20); })) {
+    const auto port = static_cast<std::uint16_t>(state.range(0));
+    if (!exported.Listen(endpoint, port)) {
         state.SkipWithError("the port is taken");
         return;
     }
+    const std::string path = PathOf(static_cast<ExportedPage>(state.range(2)));
     std::size_t bytes = 0;
-    for (auto _ : state) bytes = Fetch(address.Port, state.range(1) != 0);
+    for (auto _ : state) bytes = Fetch(port, path, state.range(1) != 0);
     state.counters["bytes"] = static_cast<double>(bytes);
+    state.SetLabel(path + (state.range(1) != 0 ? " gzip" : " plain"));
 }
 BENCHMARK(BM_ScrapeOverHttp)
-    ->Args({39464, 0})
-    ->Args({39466, 1})
+    ->Args({39464, 0, 0})
+    ->Args({39466, 1, 0})
+    ->Args({39467, 0, 1})
+    ->Args({39468, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
@@ -130,22 +150,20 @@ long ResidentKB() {
     return 0;
 }
 
-// The resident memory an idle endpoint adds to the program, and what one scrape leaves behind.
+// The resident memory an idle endpoint adds to the program, and what a scrape of each path leaves
+// behind.
 void BM_EndpointResidentMemory(benchmark::State& state) {
-    const DetectedCache cache = FullCache();
-    FleetMetrics metrics;
-    metrics.ObserveProcesses(RunningProcesses());
+    Exported exported;
     for (auto _ : state) {
         const long before = ResidentKB();
         PrometheusEndpoint endpoint;
-        ListenAddress address;
-        address.Port = 39465;
-        if (!endpoint.Listen(address, [&] { return metrics.Page(Panel(), cache, 20); })) {
+        constexpr std::uint16_t port = 39465;
+        if (!exported.Listen(endpoint, port)) {
             state.SkipWithError("the port is taken");
             return;
         }
         const long listening = ResidentKB();
-        Fetch(address.Port, true);
+        for (const char* path : ExportedPagePaths) Fetch(port, path, true);
         state.counters["idle_endpoint_KB"] = static_cast<double>(listening - before);
         state.counters["after_scrape_KB"] = static_cast<double>(ResidentKB() - before);
     }

@@ -2,7 +2,7 @@
 # Korvane's idle cost with the desktop notifications and the metrics endpoint both on, against
 # both off, measured side by side in one run: CPU-seconds per minute and resident memory of each.
 # The endpoint is not scraped during the window, so its figure is what an unscraped endpoint costs;
-# SCRAPE=1 scrapes it once a second instead.
+# SCRAPE=1 scrapes /metrics once a second instead, and /metrics/archive every 15 seconds.
 #
 #   bench/measure-export-idle.sh [BUILD_DIR]     MEASURE_SECONDS (60), SETTLE_SECONDS (10)
 set -euo pipefail
@@ -59,7 +59,11 @@ pids+=($!)
 
 sleep "$settle_seconds"
 if [[ ${SCRAPE:-0} == 1 ]]; then
-  (while sleep 1; do curl -s -o /dev/null "http://127.0.0.1:$port/metrics"; done) &
+  (for ((second = 0; ; ++second)); do
+    sleep 1
+    curl -s -o /dev/null "http://127.0.0.1:$port/metrics"
+    if ((second % 15 == 0)); then curl -s -o /dev/null "http://127.0.0.1:$port/metrics/archive"; fi
+  done) &
   pids+=($!)
 fi
 start_off=$(cpu_ticks "${pids[0]}")

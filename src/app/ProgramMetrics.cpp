@@ -16,7 +16,11 @@ constexpr std::chrono::seconds ScrapeBound{5};
 
 ProgramMetrics::ProgramMetrics(KorvaneContext& context, NoticeLog& log)
     : ctx_(context),
-      export_(context.Export, context.Time, server_, log, [this] { return PageFromProgramThread(); }) {}
+      export_(
+          context.Export, context.Time, server_, log,
+          {{PathOf(ExportedPage::Figures), [this] { return PageFromProgramThread(ExportedPage::Figures); }},
+           {PathOf(ExportedPage::Archive),
+            [this] { return PageFromProgramThread(ExportedPage::Archive); }}}) {}
 
 ProgramMetrics::~ProgramMetrics() = default;
 
@@ -24,18 +28,24 @@ void ProgramMetrics::ObserveProcesses(const std::vector<ProcessSample>& processe
     if (export_.Listening()) figures_.ObserveProcesses(processes);
 }
 
-MetricsPage ProgramMetrics::PageFromProgramThread() {
+MetricsPage ProgramMetrics::PageFromProgramThread(ExportedPage which) {
     auto promise = std::make_shared<std::promise<MetricsPage>>();
     std::future<MetricsPage> page = promise->get_future();
     // Queued to this object: a call still queued when it is gone is dropped with it.
     QMetaObject::invokeMethod(
-        this, [this, promise] { promise->set_value(Page()); }, Qt::QueuedConnection);
+        this, [this, promise, which] { promise->set_value(Page(which)); }, Qt::QueuedConnection);
     if (page.wait_for(ScrapeBound) != std::future_status::ready) return {};
     return page.get();
 }
 
-MetricsPage ProgramMetrics::Page() {
+MetricsPage ProgramMetrics::Page(ExportedPage which) {
     const std::uint64_t started = MonotonicNanoseconds();
+    MetricsPage page = which == ExportedPage::Archive ? figures_.ArchivePage(ctx_.Detected) : FiguresPage();
+    figures_.CountScrape(which, static_cast<double>(MonotonicNanoseconds() - started) / 1e9);
+    return page;
+}
+
+MetricsPage ProgramMetrics::FiguresPage() const {
     PanelFigures panel;
     const MemoryStats& m = ctx_.Memory.Stats();
     panel.TotalPhysKB = m.TotalPhysKB;
@@ -47,9 +57,7 @@ MetricsPage ProgramMetrics::Page() {
         const auto usage = ctx_.Sampler.ProcessorUsage(core);
         panel.CoreUsageRatios.push_back(usage ? usage.Value() : 0.0);
     }
-    MetricsPage page = figures_.Page(panel, ctx_.Detected, ctx_.Export.MetricsTopCount);
-    figures_.CountScrape(static_cast<double>(MonotonicNanoseconds() - started) / 1e9);
-    return page;
+    return figures_.Page(panel, ctx_.Export.MetricsTopCount);
 }
 
 }  // namespace korvane

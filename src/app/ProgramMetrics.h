@@ -28,8 +28,9 @@ public:
 private:
     // On the endpoint's thread: the page the program's thread gathers, or none when it cannot
     // within a bound (the program closing).
-    MetricsPage PageFromProgramThread();
-    MetricsPage Page();
+    MetricsPage PageFromProgramThread(ExportedPage which);
+    MetricsPage Page(ExportedPage which);
+    MetricsPage FiguresPage() const;
 
     KorvaneContext& ctx_;
     FleetMetrics figures_;

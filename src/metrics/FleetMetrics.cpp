@@ -1,6 +1,7 @@
 #include "metrics/FleetMetrics.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -56,7 +57,7 @@ void FleetMetrics::ObserveWarnings(const WarningFigures& figures, bool newProces
     if (newProcessHit) ++warnings_[WarningConditionCount];
 }
 
-MetricsPage FleetMetrics::Page(const PanelFigures& panel, const DetectedCache& cache, int topCount) const {
+MetricsPage FleetMetrics::Page(const PanelFigures& panel, int topCount) const {
     MetricsPage page;
     const double total = static_cast<double>(panel.TotalPhysKB) * 1024.0;
     const double available = static_cast<double>(panel.AvailPhysKB) * 1024.0;
@@ -96,33 +97,6 @@ MetricsPage FleetMetrics::Page(const PanelFigures& panel, const DetectedCache& c
     page.push_back(std::move(processes));
     page.push_back(std::move(cpu));
 
-    MetricFamily info =
-        Family("korvane_executable_info", "Every executable in the archive of detected processes.");
-    MetricFamily firstSeen = Family("korvane_executable_first_seen_timestamp_seconds",
-                                    "When each archived executable was first seen running.");
-    MetricFamily tcp = Family("korvane_executable_tcp_endpoints",
-                              "TCP endpoints each archived executable was seen using; none without.");
-    MetricFamily udp =
-        Family("korvane_executable_udp_endpoints", "UDP endpoints each archived executable was seen using.");
-    for (int slot = 0; slot < cache.DetectedCount(); ++slot) {
-        const TDetectedProcData& record = cache.Record(slot);
-        std::vector<std::pair<std::string, std::string>> labels{{"name", record.Name}, {"path", record.Path}};
-        firstSeen.Samples.push_back({labels, UnixSecondsFromLocal(record.FirstDetected)});
-        // Most executables never use the network: only those that did have endpoint series, which
-        // keeps a scrape of a full archive within its cost.
-        if (const int count = EndpointCount(record.TcpLocalPorts); count > 0)
-            tcp.Samples.push_back({labels, count * 1.0});
-        if (const int count = EndpointCount(record.UdpPorts); count > 0)
-            udp.Samples.push_back({labels, count * 1.0});
-        labels.emplace_back("package", record.VersionInfo.ProductName);
-        labels.emplace_back("version", record.VersionInfo.ProductVersion);
-        info.Samples.push_back({std::move(labels), 1});
-    }
-    page.push_back(std::move(info));
-    page.push_back(std::move(firstSeen));
-    page.push_back(std::move(tcp));
-    page.push_back(std::move(udp));
-
     page.push_back(Single("korvane_new_executables_total", "Executables found new since the start.",
                           newExecutables_, MetricType::Counter));
     page.push_back(Single("korvane_executable_changes_total",
@@ -141,11 +115,56 @@ MetricsPage FleetMetrics::Page(const PanelFigures& panel, const DetectedCache& c
     page.push_back(Single("korvane_antivirus_findings_total",
                           "Scans that reported a problem in the scanned file.", antivirusFindings_,
                           MetricType::Counter));
-    page.push_back(
-        Single("korvane_exporter_scrapes_total", "Scrapes served.", scrapes_, MetricType::Counter));
-    page.push_back(Single("korvane_exporter_last_scrape_duration_seconds",
-                          "Time the previous scrape took to gather and arrange its figures.",
-                          lastScrapeSeconds_));
+    MetricFamily scrapes =
+        Family("korvane_exporter_scrapes_total", "Scrapes served, by path.", MetricType::Counter);
+    MetricFamily duration =
+        Family("korvane_exporter_last_scrape_duration_seconds",
+               "Time the latest scrape of each path took to gather and arrange its figures.");
+    for (std::size_t i = 0; i < ExportedPagePaths.size(); ++i) {
+        scrapes.Samples.push_back({{{"path", ExportedPagePaths[i]}}, scrapes_[i]});
+        duration.Samples.push_back({{{"path", ExportedPagePaths[i]}}, lastScrapeSeconds_[i]});
+    }
+    page.push_back(std::move(scrapes));
+    page.push_back(std::move(duration));
+    return page;
+}
+
+MetricsPage FleetMetrics::ArchivePage(const DetectedCache& cache) {
+    MetricsPage page;
+    firstSeen_.resize(static_cast<std::size_t>(cache.DetectedCount()),
+                      {std::numeric_limits<DateTime>::quiet_NaN(), 0});
+    MetricFamily info =
+        Family("korvane_executable_info", "Every executable in the archive of detected processes.");
+    MetricFamily firstSeen = Family("korvane_executable_first_seen_timestamp_seconds",
+                                    "When each archived executable was first seen running.");
+    MetricFamily tcp = Family("korvane_executable_tcp_endpoints",
+                              "TCP endpoints each archived executable was seen using; none without.");
+    MetricFamily udp =
+        Family("korvane_executable_udp_endpoints", "UDP endpoints each archived executable was seen using.");
+    for (int slot = 0; slot < cache.DetectedCount(); ++slot) {
+        const TDetectedProcData& record = cache.Record(slot);
+        std::vector<std::pair<std::string, std::string>> labels{{"name", record.Name}, {"path", record.Path}};
+        auto& [local, seconds] = firstSeen_[static_cast<std::size_t>(slot)];
+        // A slot of a cleared archive holds another record: its own sighting is converted.
+        if (local != record.FirstDetected) {
+            local = record.FirstDetected;
+            seconds = UnixSecondsFromLocal(local);
+        }
+        firstSeen.Samples.push_back({labels, seconds});
+        // Most executables never use the network: only those that did have endpoint series, which
+        // keeps a scrape of a full archive within its cost.
+        if (const int count = EndpointCount(record.TcpLocalPorts); count > 0)
+            tcp.Samples.push_back({labels, count * 1.0});
+        if (const int count = EndpointCount(record.UdpPorts); count > 0)
+            udp.Samples.push_back({labels, count * 1.0});
+        labels.emplace_back("package", record.VersionInfo.ProductName);
+        labels.emplace_back("version", record.VersionInfo.ProductVersion);
+        info.Samples.push_back({std::move(labels), 1});
+    }
+    page.push_back(std::move(info));
+    page.push_back(std::move(firstSeen));
+    page.push_back(std::move(tcp));
+    page.push_back(std::move(udp));
     return page;
 }
 

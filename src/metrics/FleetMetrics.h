@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "detection/DetectedCache.h"
@@ -36,6 +38,12 @@ std::vector<ExecutableGroup> GroupByExecutable(const std::vector<ProcessSample>&
 // Counts "|"-ended entries of an endpoint list.
 int EndpointCount(const std::string& list);
 
+// The endpoint's two pages: the figures, whose cost stays the same at any size of the archive, and
+// the archive of executables, which grows with it and can be scraped less often.
+enum class ExportedPage { Figures, Archive };
+inline constexpr std::array<const char*, 2> ExportedPagePaths{"/metrics", "/metrics/archive"};
+constexpr const char* PathOf(ExportedPage page) { return ExportedPagePaths[static_cast<std::size_t>(page)]; }
+
 // What the metrics endpoint exports: the panel's figures, the largest
 // executables of the latest snapshot, the archive of executables and the run's
 // counters. Every figure is one the cycle already has; a scrape only arranges
@@ -47,14 +55,17 @@ public:
     void CountExecutableChange() { ++executableChanges_; }
     void CountMailReport(bool sent) { ++(sent ? mailSent_ : mailFailed_); }
     void CountAntivirusFinding() { ++antivirusFindings_; }
-    // The cost of the scrape before this one, told by the next.
-    void CountScrape(double seconds) {
-        ++scrapes_;
-        lastScrapeSeconds_ = seconds;
+    // The cost of a page's scrape, told by the figures' next scrape.
+    void CountScrape(ExportedPage page, double seconds) {
+        ++scrapes_[static_cast<std::size_t>(page)];
+        lastScrapeSeconds_[static_cast<std::size_t>(page)] = seconds;
     }
     void ObserveProcesses(const std::vector<ProcessSample>& processes);
 
-    MetricsPage Page(const PanelFigures& panel, const DetectedCache& cache, int topCount) const;
+    // The figures: the panel's, the largest executables' and the run's counters.
+    MetricsPage Page(const PanelFigures& panel, int topCount) const;
+    // Every record of the archive, with its first sighting and its endpoints.
+    MetricsPage ArchivePage(const DetectedCache& cache);
 
 private:
     WarningEdges edges_;
@@ -64,8 +75,11 @@ private:
     double mailSent_ = 0;
     double mailFailed_ = 0;
     double antivirusFindings_ = 0;
-    double scrapes_ = 0;
-    double lastScrapeSeconds_ = 0;
+    std::array<double, ExportedPagePaths.size()> scrapes_{};
+    std::array<double, ExportedPagePaths.size()> lastScrapeSeconds_{};
+    // Each slot's first sighting as a local time and as Unix seconds: a record's first sighting
+    // never changes, and its conversion costs two look-ups of the time zone.
+    std::vector<std::pair<DateTime, double>> firstSeen_;
     ExecutableCpuTotals cpu_;
     std::vector<ExecutableGroup> groups_;
     std::size_t processCount_ = 0;

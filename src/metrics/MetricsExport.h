@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/Clock.h"
 #include "common/Result.h"
@@ -12,14 +13,20 @@
 
 namespace korvane {
 
-// An HTTP endpoint serving /metrics in the text exposition format.
+// One path of the endpoint and the page a scrape of it gets.
+struct ServedPage {
+    std::string Path;
+    std::function<MetricsPage()> Page;
+};
+
+// An HTTP endpoint serving pages in the text exposition format.
 class MetricsServer {
 public:
     virtual ~MetricsServer() = default;
-    // Serves at address, each scrape asking page() (on the server's own thread);
-    // the failure says why it cannot (the port taken, the address not this
-    // machine's).
-    virtual Status Listen(const ListenAddress& address, std::function<MetricsPage()> page) = 0;
+    // Serves every page at its path on address, each scrape asking its page's
+    // function (on the server's own thread); the failure says why it cannot (the
+    // port taken, the address not this machine's).
+    virtual Status Listen(const ListenAddress& address, const std::vector<ServedPage>& pages) = 0;
     // Stops serving; nothing when it does not.
     virtual void Close() = 0;
 };
@@ -31,7 +38,7 @@ public:
 class MetricsExport {
 public:
     MetricsExport(const ExportSettings& options, Clock& clock, MetricsServer& server, NoticeLog& log,
-                  std::function<MetricsPage()> page);
+                  std::vector<ServedPage> pages);
     ~MetricsExport();
     MetricsExport(const MetricsExport&) = delete;
     MetricsExport& operator=(const MetricsExport&) = delete;
@@ -42,12 +49,14 @@ public:
 
 private:
     void Tell(const std::string& event);
+    // The pages' addresses for the log: the first in full, the others by path.
+    std::string Where() const;
 
     const ExportSettings& options_;
     Clock& clock_;
     MetricsServer& server_;
     NoticeLog& log_;
-    std::function<MetricsPage()> page_;
+    std::vector<ServedPage> pages_;
     std::optional<std::string> listening_;
     std::optional<std::string> refused_;
 };

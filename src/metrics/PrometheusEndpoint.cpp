@@ -47,7 +47,7 @@ PrometheusEndpoint::PrometheusEndpoint() = default;
 
 PrometheusEndpoint::~PrometheusEndpoint() { Close(); }
 
-Status PrometheusEndpoint::Listen(const ListenAddress& address, std::function<MetricsPage()> page) {
+Status PrometheusEndpoint::Listen(const ListenAddress& address, const std::vector<ServedPage>& pages) {
     Close();
     try {
         // One server thread: scrapes are answered one after another, which a
@@ -56,14 +56,16 @@ Status PrometheusEndpoint::Listen(const ListenAddress& address, std::function<Me
     } catch (const std::exception& error) {
         return Status::Failure(address.Text() + ": cannot listen there (" + error.what() + ")");
     }
-    collectable_ = std::make_shared<PageCollectable>(std::move(page));
-    exposer_->RegisterCollectable(collectable_);
+    for (const ServedPage& page : pages) {
+        collectables_.push_back(std::make_shared<PageCollectable>(page.Page));
+        exposer_->RegisterCollectable(collectables_.back(), page.Path);
+    }
     return Status::Success();
 }
 
 void PrometheusEndpoint::Close() {
     exposer_.reset();
-    collectable_.reset();
+    collectables_.clear();
 }
 
 }  // namespace korvane

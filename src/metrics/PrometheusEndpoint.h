@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "metrics/MetricsExport.h"
 
@@ -21,11 +22,12 @@ public:
     PrometheusEndpoint(const PrometheusEndpoint&) = delete;
     PrometheusEndpoint& operator=(const PrometheusEndpoint&) = delete;
 
-    Status Listen(const ListenAddress& address, std::function<MetricsPage()> page) override;
+    Status Listen(const ListenAddress& address, const std::vector<ServedPage>& pages) override;
     void Close() override;
 
 private:
-    std::shared_ptr<PageCollectable> collectable_;
+    // The exposer holds its collectables weakly: they live here while it serves them.
+    std::vector<std::shared_ptr<PageCollectable>> collectables_;
     std::unique_ptr<prometheus::Exposer> exposer_;
 };
 

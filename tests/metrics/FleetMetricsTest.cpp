@@ -42,7 +42,7 @@ TEST(FleetMetrics, ThePanelsFiguresInBaseUnits) {
     panel.CpuUsagePercent = 12.5;
     panel.CoreUsageRatios = {0.25, 1.0};
     metrics.ObserveProcesses({Process(1, "a", "/bin/a", 10), Process(2, "b", "/bin/b", 20)});
-    const MetricsPage page = metrics.Page(panel, DetectedCache{}, 20);
+    const MetricsPage page = metrics.Page(panel, 20);
     EXPECT_EQ(Find(page, "korvane_memory_total_bytes").Samples[0].Value, 8'192'000'000.0);
     EXPECT_EQ(Find(page, "korvane_memory_available_bytes").Samples[0].Value, 2'048'000'000.0);
     EXPECT_EQ(Find(page, "korvane_memory_used_bytes").Samples[0].Value, 6'144'000'000.0);
@@ -67,7 +67,7 @@ TEST(FleetMetrics, TheLargestExecutablesOnlyGroupedByNameAndPath) {
                               Process(4, "big", "/opt/big", 120),
                               Process(5, "mid", "/bin/mid", 60),
                               {6, "nopath", 500, {ImagePathKind::Failed, "Permission denied"}}});
-    const MetricsPage page = metrics.Page({}, DetectedCache{}, 3);
+    const MetricsPage page = metrics.Page({}, 3);
     const auto& resident = Find(page, "korvane_executable_resident_bytes").Samples;
     ASSERT_THAT(resident, SizeIs(3));
     EXPECT_EQ(LabelOf(resident[0], "name"), "nopath");
@@ -90,7 +90,7 @@ TEST(FleetMetrics, ACpuCounterThatLeavesTheTopAndComesBack) {
         return sample;
     };
     const auto exported = [](const FleetMetrics& metrics) {
-        const MetricsPage page = metrics.Page({}, DetectedCache{}, 1);
+        const MetricsPage page = metrics.Page({}, 1);
         std::vector<std::string> series;
         for (const MetricSample& s : Find(page, "korvane_executable_cpu_seconds_total").Samples)
             series.push_back(LabelOf(s, "name") + "=" + std::to_string(s.Value));
@@ -121,7 +121,13 @@ TEST(FleetMetrics, TheArchiveOfExecutablesWithItsTexts) {
     record.TcpLocalPorts = record.UdpPorts = "";
     ASSERT_TRUE(cache.AddDetected(record));
 
-    const MetricsPage page = FleetMetrics{}.Page({}, cache, 20);
+    const MetricsPage page = FleetMetrics{}.ArchivePage(cache);
+    std::vector<std::string> families;
+    for (const MetricFamily& family : page) families.push_back(family.Name);
+    EXPECT_THAT(families,
+                ElementsAre("korvane_executable_info", "korvane_executable_first_seen_timestamp_seconds",
+                            "korvane_executable_tcp_endpoints", "korvane_executable_udp_endpoints"))
+        << "the series that grow with the archive, and only those";
     const auto& info = Find(page, "korvane_executable_info").Samples;
     ASSERT_THAT(info, SizeIs(2));
     EXPECT_EQ(LabelOf(info[0], "name"), "tool \"x\"");
@@ -139,10 +145,10 @@ TEST(FleetMetrics, TheArchiveOfExecutablesWithItsTexts) {
 using test::FixedTimeZone;
 
 // Each record's first sighting is a local time of its own date: one from winter and one from
-// summer keep their own offsets, whatever the offset is today.
+// summer keep their own offsets, whatever the offset is today. The conversions are kept between
+// scrapes, and a cleared archive's slots, refilled with other records, get their own.
 TEST_F(FixedTimeZone, FirstSeenStampsKeepTheOffsetOfTheirOwnDate) {
     Use("Europe/Berlin");
-    DetectedCache cache;
     const struct {
         DateTimeParts Local;
         double Unix;
@@ -151,17 +157,35 @@ TEST_F(FixedTimeZone, FirstSeenStampsKeepTheOffsetOfTheirOwnDate) {
         {{2024, 3, 31, 3, 30, 0, 0}, 1711848600},   // 01:30 UTC, just after the clocks went on
         {{2024, 7, 1, 14, 0, 0, 0}, 1719835200},    // 12:00 UTC, summer time
     };
-    for (const auto& r : records) {
-        TDetectedProcData record;
-        record.Name = "p" + std::to_string(cache.DetectedCount());
-        record.Path = "/usr/bin/" + record.Name;
-        record.FirstDetected = EncodeDateTime(r.Local);
-        ASSERT_TRUE(cache.AddDetected(record));
-    }
-    const MetricsPage page = FleetMetrics{}.Page({}, cache, 20);
-    const auto& stamps = Find(page, "korvane_executable_first_seen_timestamp_seconds").Samples;
-    ASSERT_THAT(stamps, SizeIs(3));
-    for (std::size_t i = 0; i < stamps.size(); ++i) EXPECT_NEAR(stamps[i].Value, records[i].Unix, 0.001) << i;
+    DetectedCache cache;
+    const auto fill = [&](auto first, auto last) {
+        cache.ClearDetectedCache();
+        for (auto r = first; r != last; ++r) {
+            TDetectedProcData record;
+            record.Name = "p" + std::to_string(cache.DetectedCount());
+            record.Path = "/usr/bin/" + record.Name;
+            record.FirstDetected = EncodeDateTime(r->Local);
+            ASSERT_TRUE(cache.AddDetected(record));
+        }
+    };
+    const auto stamps = [&](FleetMetrics& metrics) {
+        std::vector<double> seconds;
+        for (const MetricSample& s :
+             Find(metrics.ArchivePage(cache), "korvane_executable_first_seen_timestamp_seconds").Samples)
+            seconds.push_back(s.Value);
+        return seconds;
+    };
+    using ::testing::DoubleNear;
+    FleetMetrics metrics;
+    fill(std::begin(records), std::end(records));
+    const auto inOrder = ElementsAre(DoubleNear(records[0].Unix, 0.001), DoubleNear(records[1].Unix, 0.001),
+                                     DoubleNear(records[2].Unix, 0.001));
+    EXPECT_THAT(stamps(metrics), inOrder);
+    EXPECT_THAT(stamps(metrics), inOrder) << "kept between scrapes";
+    fill(std::rbegin(records), std::rend(records) - 1);
+    EXPECT_THAT(stamps(metrics),
+                ElementsAre(DoubleNear(records[2].Unix, 0.001), DoubleNear(records[1].Unix, 0.001)))
+        << "a cleared archive's slots hold other records";
 }
 #endif
 
@@ -185,8 +209,10 @@ TEST(FleetMetrics, CountersGrowWithTheRunsEvents) {
     metrics.CountMailReport(false);
     metrics.CountAntivirusFinding();
     metrics.CountExecutableChange();
-    metrics.CountScrape(0.002);
-    const MetricsPage page = metrics.Page({}, DetectedCache{}, 20);
+    metrics.CountScrape(ExportedPage::Figures, 0.002);
+    metrics.CountScrape(ExportedPage::Archive, 0.009);
+    metrics.CountScrape(ExportedPage::Archive, 0.008);
+    const MetricsPage page = metrics.Page({}, 20);
     std::vector<std::string> warnings;
     for (const MetricSample& s : Find(page, "korvane_warnings_total").Samples)
         warnings.push_back(LabelOf(s, "kind") + "=" + std::to_string(static_cast<int>(s.Value)));
@@ -197,22 +223,30 @@ TEST(FleetMetrics, CountersGrowWithTheRunsEvents) {
     EXPECT_EQ(mail[1].Value, 2);
     EXPECT_EQ(Find(page, "korvane_antivirus_findings_total").Samples[0].Value, 1);
     EXPECT_EQ(Find(page, "korvane_executable_changes_total").Samples[0].Value, 1);
-    EXPECT_EQ(Find(page, "korvane_exporter_scrapes_total").Samples[0].Value, 1);
-    EXPECT_DOUBLE_EQ(Find(page, "korvane_exporter_last_scrape_duration_seconds").Samples[0].Value, 0.002);
+    const auto byPath = [&](const char* family) {
+        std::vector<std::string> series;
+        for (const MetricSample& s : Find(page, family).Samples)
+            series.push_back(LabelOf(s, "path") + "=" + std::to_string(s.Value));
+        return series;
+    };
+    EXPECT_THAT(byPath("korvane_exporter_scrapes_total"),
+                ElementsAre("/metrics=1.000000", "/metrics/archive=2.000000"));
+    EXPECT_THAT(byPath("korvane_exporter_last_scrape_duration_seconds"),
+                ElementsAre("/metrics=0.002000", "/metrics/archive=0.008000"));
 }
 
 class ScriptedServer final : public MetricsServer {
 public:
-    Status Listen(const ListenAddress& address, std::function<MetricsPage()> page) override {
+    Status Listen(const ListenAddress& address, const std::vector<ServedPage>& pages) override {
         calls.push_back("listen " + address.Text());
         if (refuse) return Status::Failure(address.Text() + ": address in use");
-        served = std::move(page);
+        served = pages;
         return Status::Success();
     }
     void Close() override { calls.push_back("close"); }
     std::vector<std::string> calls;
     bool refuse = false;
-    std::function<MetricsPage()> served;
+    std::vector<ServedPage> served;
 };
 
 class RecordingLog final : public NoticeLog {
@@ -226,12 +260,15 @@ TEST(MetricsExport, FollowsTheOptionsAndTellsATakenPortOnce) {
     FixedClock clock;
     ScriptedServer server;
     RecordingLog log;
-    int pages = 0;
+    std::vector<std::string> scraped;
+    const auto page = [&](std::string path) {
+        return ServedPage{path, [&scraped, path] {
+                              scraped.push_back(path);
+                              return MetricsPage{};
+                          }};
+    };
     {
-        MetricsExport endpoint(options, clock, server, log, [&] {
-            ++pages;
-            return MetricsPage{};
-        });
+        MetricsExport endpoint(options, clock, server, log, {page("/metrics"), page("/metrics/archive")});
         endpoint.Apply();
         EXPECT_TRUE(server.calls.empty()) << "off by default";
 
@@ -248,10 +285,13 @@ TEST(MetricsExport, FollowsTheOptionsAndTellsATakenPortOnce) {
         endpoint.Apply();
         EXPECT_TRUE(endpoint.Listening());
         ASSERT_THAT(log.lines, SizeIs(2));
-        EXPECT_THAT(log.lines[1], HasSubstr("LISTENING: http://0.0.0.0:9100/metrics (reachable "
-                                            "from other machines)"));
-        server.served();
-        EXPECT_EQ(pages, 1);
+        EXPECT_THAT(log.lines[1], HasSubstr("LISTENING: http://0.0.0.0:9100/metrics and /metrics/archive "
+                                            "(reachable from other machines)"));
+        ASSERT_THAT(server.served, SizeIs(2));
+        EXPECT_EQ(server.served[1].Path, "/metrics/archive");
+        server.served[1].Page();
+        server.served[0].Page();
+        EXPECT_THAT(scraped, ElementsAre("/metrics/archive", "/metrics")) << "each path asks its own page";
 
         options.Metrics = false;
         endpoint.Apply();

@@ -124,11 +124,14 @@ TEST_F(MetricsLive, APrometheusServerScrapesTheFiguresTheArchiveAndGrowingCounte
     korvane = std::make_unique<test::ChildProgram>(folder / "KorvaneFree", test::OffscreenSession(home),
                                                    folder / "output.txt");
 
+    // The figures and the archive, each at its own path, as a fleet's server scrapes them.
+    const std::string target =
+        "    static_configs:\n      - targets: ['127.0.0.1:" + std::to_string(korvanePort) + "']\n";
     test::WriteBytes(server / "prometheus.yml",
                      "global:\n  scrape_interval: 1s\n  evaluation_interval: 1s\n"
-                     "scrape_configs:\n  - job_name: korvane\n    static_configs:\n"
-                     "      - targets: ['127.0.0.1:" +
-                         std::to_string(korvanePort) + "']\n");
+                     "scrape_configs:\n  - job_name: korvane\n" +
+                         target + "  - job_name: korvane_archive\n    metrics_path: /metrics/archive\n" +
+                         target);
     prometheus = std::make_unique<test::ChildProgram>(
         "/usr/bin/prometheus", std::vector<std::string>{}, server / "prometheus.txt",
         std::vector<std::string>{"--config.file=" + (server / "prometheus.yml").string(),
@@ -143,17 +146,20 @@ TEST_F(MetricsLive, APrometheusServerScrapesTheFiguresTheArchiveAndGrowingCounte
         << test::ReadBytes(server / "prometheus.txt");
     EXPECT_NEAR(*memory, static_cast<double>(MemTotalBytes()), 1024.0);
 
-    const std::string info = "korvane_executable_info{name=\"" + probeName + "\"}";
+    const std::string info = "korvane_executable_info{job=\"korvane_archive\",name=\"" + probeName + "\"}";
     std::string series;
     EXPECT_TRUE(test::WaitUntil([&] { return FirstValue(series = Query(info)) == 1.0; }, ServerBound))
         << series;
     EXPECT_THAT(series, ::testing::HasSubstr(fs::canonical(folder / probeName).string()));
 
-    const auto scrapes = FirstValue(Query("korvane_exporter_scrapes_total"));
+    EXPECT_EQ(FirstValue(Query("count(korvane_executable_info{job=\"korvane\"}) or vector(0)")), 0.0)
+        << "the archive is not on /metrics";
+
+    const std::string archiveScrapes = "korvane_exporter_scrapes_total{path=\"/metrics/archive\"}";
+    const auto scrapes = FirstValue(Query(archiveScrapes));
     ASSERT_TRUE(scrapes);
-    EXPECT_TRUE(test::WaitUntil(
-        [&] { return FirstValue(Query("korvane_exporter_scrapes_total")).value_or(0) > *scrapes; },
-        ServerBound));
+    EXPECT_TRUE(test::WaitUntil([&] { return FirstValue(Query(archiveScrapes)).value_or(0) > *scrapes; },
+                                ServerBound));
 
     prometheus->Signal(SIGTERM);
     EXPECT_TRUE(prometheus->WaitForEnd(60s)) << "the server did not stop";
