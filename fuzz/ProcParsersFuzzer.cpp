@@ -14,7 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)ParseCpufreqKHzAsMHz(text);
     (void)ParseStatm(text);
     (void)ParseStatStartTime(text);
-    (void)ParseStatTimes(text);
     (void)ParseProcessStat(text);
     (void)ParseStatusRealUid(text);
     std::string_view rest = text;

@@ -409,8 +409,8 @@ TEST_F(ProcessListFormFixture, DetailsAreWantedOnlyWhileTheWindowIsShown) {
 std::uint64_t CpuTimeOf(pid_t pid) {
     std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const auto times = ParseStatTimes(text);
-    return times ? times->CpuTime : 0;
+    const auto stat = ParseProcessStat(text);
+    return stat ? stat->CpuTime : 0;
 }
 
 TEST_F(ProcessListFormFixture, ABusyChildShowsItsCpuShareAndTheTestsUserAndCommandLine) {

@@ -235,17 +235,6 @@ INSTANTIATE_TEST_SUITE_P(
         StatStartTimeCase{"NoName", "", std::nullopt}),
     [](const testing::TestParamInfo<StatStartTimeCase>& info) { return std::string(info.param.Name); });
 
-TEST(StatTimesTest, UserPlusSystemTimeAndStartTime) {
-    // utime 1500 and stime 250 are fields 14 and 15; the name holds blanks and a ')'.
-    const auto times =
-        ParseStatTimes("42 (my (app)) S 1 42 42 0 -1 4194560 900 0 0 0 1500 250 3 4 20 0 1 0 7777 1 2\n");
-    ASSERT_TRUE(times);
-    EXPECT_EQ(times->CpuTime, 1750u);
-    EXPECT_EQ(times->StartTime, 7777u);
-    EXPECT_FALSE(ParseStatTimes("42 (x) S 1 42 42 0 -1 4194560 900 0 0 0 15x 250"));
-    EXPECT_FALSE(ParseStatTimes("42 (x) S 1 42 42 0 -1 4194560 900 0 0 0 1500 250 3 4 20 0 1 0"));
-}
-
 TEST(ProcessStatTest, TheFieldsOfOneRead) {
     const struct {
         const char* Text;
@@ -261,8 +250,9 @@ TEST(ProcessStatTest, TheFieldsOfOneRead) {
         {"5 () S 1 1 1 0 -1 0 0 0 0 0 7 0 0 0 20 0 1 0 9 4096 1", ProcessStat{"", 7, 9, 4096, 1}},
         {"5 (x) S 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 9 4096",
          std::nullopt},  // cut before the resident count
-        {"5 (x) S 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 9 40x6 1", std::nullopt},   // not a number
-        {"5 (x) S 1 1 1 0 -1 0 0 0 0 0 0 -1 0 0 20 0 1 0 9 4096 1", std::nullopt},  // negative time
+        {"5 (x) S 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 9 40x6 1", std::nullopt},      // not a number
+        {"5 (x) S 1 1 1 0 -1 0 0 0 0 0 15x 250 0 0 20 0 1 0 9 4096 1", std::nullopt},  // a time not a number
+        {"5 (x) S 1 1 1 0 -1 0 0 0 0 0 0 -1 0 0 20 0 1 0 9 4096 1", std::nullopt},     // negative time
         {"5 x) S", std::nullopt},
         {"5 (x S 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 9 4096 1", std::nullopt},  // the name never ends
         {"", std::nullopt},

@@ -317,14 +317,6 @@ std::optional<StatmPages> ParseStatm(std::string_view text) {
 
 std::optional<std::uint64_t> ParseStatStartTime(std::string_view text) { return StatField(text, 22); }
 
-std::optional<StatTimes> ParseStatTimes(std::string_view text) {
-    const auto user = StatField(text, 14);
-    const auto system = StatField(text, 15);
-    const auto started = StatField(text, 22);
-    if (!user || !system || !started) return std::nullopt;
-    return StatTimes{*user + *system, *started};
-}
-
 std::optional<ProcessStat> ParseProcessStat(std::string_view text) {
     const auto open = text.find('(');
     // The name may hold ')' too: it ends at the last one, which memrchr finds from the end.

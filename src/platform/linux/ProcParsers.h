@@ -44,14 +44,6 @@ std::optional<StatmPages> ParseStatm(std::string_view text);
 // Empty when the text is cut short or the field is not a number.
 std::optional<std::uint64_t> ParseStatStartTime(std::string_view text);
 
-// Fields 14 and 15 (user and system time) and 22 (start time) of /proc/PID/stat, in clock ticks.
-struct StatTimes {
-    std::uint64_t CpuTime = 0;  // user plus system
-    std::uint64_t StartTime = 0;
-};
-// Empty when any of the three is missing or not a number.
-std::optional<StatTimes> ParseStatTimes(std::string_view text);
-
 // The fields of /proc/PID/stat that one read per process and pass gives: enough to tell whether the
 // process is still the one seen before and what it holds now.
 struct ProcessStat {
