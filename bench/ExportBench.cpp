@@ -23,7 +23,8 @@ DetectedCache FullCache() {
         TDetectedProcData record;
         record.Name = "program-" + std::to_string(i);
         record.Path = "/usr/lib/some-package-" + std::to_string(i % 300) + "/bin/" + record.Name;
-        record.FirstDetected = 45000 + i / 100.0;
+        // Sightings spread over weeks, each at its own fraction of a second as the clock gives it.
+        record.FirstDetected = 45000 + i / 100.0 + i * 0.37 / 86400.0;
         // One executable in ten seen on the network.
         if (i % 10 == 0) {
             record.TcpLocalPorts = "22|443|";

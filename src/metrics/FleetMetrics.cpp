@@ -157,8 +157,11 @@ MetricsPage FleetMetrics::ArchivePage(const DetectedCache& cache) {
             tcp.Samples.push_back({labels, count * 1.0});
         if (const int count = EndpointCount(record.UdpPorts); count > 0)
             udp.Samples.push_back({labels, count * 1.0});
-        labels.emplace_back("package", record.VersionInfo.ProductName);
-        labels.emplace_back("version", record.VersionInfo.ProductVersion);
+        // An empty label is no label to Prometheus: an executable of no package is sent without
+        // the two, which spares a scrape their text.
+        for (const auto& [label, text] : {std::pair{"package", &record.VersionInfo.ProductName},
+                                          std::pair{"version", &record.VersionInfo.ProductVersion}})
+            if (!text->empty()) labels.emplace_back(label, *text);
         info.Samples.push_back({std::move(labels), 1});
     }
     page.push_back(std::move(info));

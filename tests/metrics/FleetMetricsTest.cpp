@@ -15,6 +15,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Pair;
 using ::testing::SizeIs;
 
 const MetricFamily& Find(const MetricsPage& page, const std::string& name) {
@@ -120,6 +121,9 @@ TEST(FleetMetrics, TheArchiveOfExecutablesWithItsTexts) {
     record.Name = "other";
     record.TcpLocalPorts = record.UdpPorts = "";
     ASSERT_TRUE(cache.AddDetected(record));
+    record.Name = "unpackaged";
+    record.VersionInfo = {};
+    ASSERT_TRUE(cache.AddDetected(record));
 
     const MetricsPage page = FleetMetrics{}.ArchivePage(cache);
     std::vector<std::string> families;
@@ -129,12 +133,14 @@ TEST(FleetMetrics, TheArchiveOfExecutablesWithItsTexts) {
                             "korvane_executable_tcp_endpoints", "korvane_executable_udp_endpoints"))
         << "the series that grow with the archive, and only those";
     const auto& info = Find(page, "korvane_executable_info").Samples;
-    ASSERT_THAT(info, SizeIs(2));
+    ASSERT_THAT(info, SizeIs(3));
     EXPECT_EQ(LabelOf(info[0], "name"), "tool \"x\"");
     EXPECT_EQ(LabelOf(info[0], "path"), "/usr/bin/tool\\x");
     EXPECT_EQ(LabelOf(info[0], "package"), "tool-pkg");
     EXPECT_EQ(LabelOf(info[0], "version"), "1.2-3");
     EXPECT_EQ(info[0].Value, 1);
+    EXPECT_THAT(info[2].Labels, ElementsAre(Pair("name", "unpackaged"), Pair("path", "/usr/bin/tool\\x")))
+        << "an empty label is none";
     EXPECT_EQ(Find(page, "korvane_executable_tcp_endpoints").Samples[0].Value, 2);
     EXPECT_EQ(Find(page, "korvane_executable_udp_endpoints").Samples[0].Value, 1);
     EXPECT_THAT(Find(page, "korvane_executable_tcp_endpoints").Samples, SizeIs(1))
