@@ -9,10 +9,14 @@
 #
 #   scripts/run-benchmarks.sh [BUILD_DIR]     (make bench calls it with the build folder)
 #
-# MEASURE_SECONDS (default 60) is the length of the idle window, SETTLE_SECONDS (default 5) the
-# start-up time left out before it. EXTRA_PROCESSES (default "0 3000") lists the counts of extra
-# sleeping processes to measure with, one side-by-side run each; RUNS (default 1) repeats every
-# run, to show the noise. IDLE_ONLY=1 leaves out the in-process benchmarks. SETTINGS_FILE, when
+# Every run is measured twice. "first minute" starts SETTLE_SECONDS (default 5) after the start on a
+# fresh program folder: it holds Korvane's first-start work, chiefly the fingerprints of every
+# executable running. "steady" starts once that work is done, as seen from outside: tmp/
+# Fingerprints.dat is written and Korvane's "fingerprints" thread has used no CPU for QUIET_SECONDS
+# (default 10), waited for at most SETTLE_LIMIT_SECONDS (default 300; a run that never settles says
+# so). MEASURE_SECONDS (default 60) is the length of each measured window. EXTRA_PROCESSES
+# (default "0 3000") lists the counts of extra sleeping processes to measure with, one side-by-side
+# run each; RUNS (default 1) repeats every run, to show the noise. IDLE_ONLY=1 leaves out the in-process benchmarks. SETTINGS_FILE, when
 # set, is copied into the measured program folder as its settings.ini (for example one with the
 # warning system on); without it Korvane starts on a fresh folder with its default settings.
 # COMPARE_FOLDER, when set, is another Korvane program folder (an older build, say) measured in
@@ -22,6 +26,8 @@ set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 measure_seconds=${MEASURE_SECONDS:-60}
 settle_seconds=${SETTLE_SECONDS:-5}
+quiet_seconds=${QUIET_SECONDS:-10}
+settle_limit_seconds=${SETTLE_LIMIT_SECONDS:-300}
 extra_counts=${EXTRA_PROCESSES:-0 3000}
 runs=${RUNS:-1}
 scripts=$(cd "$(dirname "$0")" && pwd)
@@ -195,7 +201,7 @@ start_programs() {
     started[compare]=$!
   fi
   # It outlives the measurement on its own so that its end is ours, as for Korvane.
-  "$minimal_window" $((settle_seconds + measure_seconds + 120)) >"$work/window.log" 2>&1 &
+  "$minimal_window" $((settle_seconds + 2 * measure_seconds + settle_limit_seconds + 120)) >"$work/window.log" 2>&1 &
   started[window]=$!
   if command -v htop >/dev/null; then
     "$scripts/run-in-terminal.py" "$work/htop.pid" htop -d 15 >"$work/htop.log" 2>&1 &
@@ -230,6 +236,60 @@ measured_names() {
   done
 }
 
+# Measures every program of the run for MEASURE_SECONDS; adds their rows, named by the phase, to
+# $work/results.
+measure_window() {
+  local extra=$1 run=$2 phase=$3 name
+  declare -A start_ticks=() start_main_ticks=()
+  for name in $(measured_names); do
+    require_running "$name"
+    start_ticks[$name]=$(cpu_ticks "${started[$name]}")
+    start_main_ticks[$name]=$(cpu_ticks "${started[$name]}/task/${started[$name]}")
+  done
+  pause "$measure_seconds"
+  for name in $(measured_names); do
+    require_running "$name"
+    local pid=${started[$name]}
+    local main_ticks=$(($(cpu_ticks "$pid/task/$pid") - ${start_main_ticks[$name]}))
+    echo "$extra $run $phase $name $(($(cpu_ticks "$pid") - ${start_ticks[$name]})) $(status_kib "$pid" VmHWM) $(status_kib "$pid" RssAnon) $main_ticks" >>"$work/results"
+  done
+}
+
+# The CPU ticks of Korvane's thread that fingerprints executables; empty when it has none.
+fingerprint_ticks() {
+  local pid=$1 task
+  for task in /proc/"$pid"/task/*; do
+    if [[ $(<"$task/comm") == fingerprints ]]; then
+      cpu_ticks "$pid/task/${task##*/}"
+      return
+    fi
+  done 2>/dev/null
+}
+
+# Waits until Korvane's first-start work is done: its fingerprints written, and its fingerprint
+# thread without CPU for QUIET_SECONDS. Tells how long it took, or that it never settled.
+settle_korvane() {
+  local folder=$1 pid=${started[KorvaneFree]} waited=0 quiet=0 before now
+  before=$(fingerprint_ticks "$pid")
+  while ((waited < settle_limit_seconds)); do
+    pause 1
+    waited=$((waited + 1))
+    require_running KorvaneFree
+    now=$(fingerprint_ticks "$pid")
+    if [[ -f $folder/tmp/Fingerprints.dat && -n $now && $now == "$before" ]]; then
+      quiet=$((quiet + 1))
+    else
+      quiet=0
+    fi
+    before=$now
+    if ((quiet >= quiet_seconds)); then
+      echo "   settled $waited s after the first minute"
+      return
+    fi
+  done
+  echo "   not settled after $settle_limit_seconds s: the fingerprint thread was still busy"
+}
+
 # One side-by-side run with extra sleeping processes; adds its rows to $work/results.
 measure_run() {
   local extra=$1 run=$2 name
@@ -247,25 +307,16 @@ measure_run() {
       exit 1
     fi
   fi
-  start_programs "$work/run-$extra-$run/korvane"
+  local folder=$work/run-$extra-$run/korvane
+  start_programs "$folder"
   local processes
   processes=$(ls /proc | grep -c '^[0-9]*$')
-  echo "-- run $run with $extra extra processes ($processes on the machine): ${settle_seconds} s start-up, ${measure_seconds} s measured"
+  echo "-- run $run with $extra extra processes ($processes on the machine): ${settle_seconds} s start-up, ${measure_seconds} s measured twice"
 
   pause "$settle_seconds"
-  declare -A start_ticks=() start_main_ticks=()
-  for name in $(measured_names); do
-    require_running "$name"
-    start_ticks[$name]=$(cpu_ticks "${started[$name]}")
-    start_main_ticks[$name]=$(cpu_ticks "${started[$name]}/task/${started[$name]}")
-  done
-  pause "$measure_seconds"
-  for name in $(measured_names); do
-    require_running "$name"
-    local pid=${started[$name]}
-    local main_ticks=$(($(cpu_ticks "$pid/task/$pid") - ${start_main_ticks[$name]}))
-    echo "$extra $run $name $(($(cpu_ticks "$pid") - ${start_ticks[$name]})) $(status_kib "$pid" VmHWM) $(status_kib "$pid" RssAnon) $main_ticks" >>"$work/results"
-  done
+  measure_window "$extra" "$run" first
+  settle_korvane "$folder"
+  measure_window "$extra" "$run" steady
   end_run
 }
 
@@ -283,15 +334,15 @@ awk -v hz="$clock_ticks" -v seconds="$measure_seconds" \
   -v goal_peak="$goal_peak_mib" -v goal_anon="$goal_anon_above_window_mib" '
   function mib(kib) { return kib / 1024 }
   {
-    key = $1 " " $2
+    key = $1 " " $2 " " $3
     if (!(key in seen)) { seen[key] = 1; order[++runs] = key }
-    cpu[key, $3] = $4 / hz * 60 / seconds; peak[key, $3] = $5; anon[key, $3] = $6; has[key, $3] = 1
-    main[key, $3] = $7 / hz * 60 / seconds
+    cpu[key, $4] = $5 / hz * 60 / seconds; peak[key, $4] = $6; anon[key, $4] = $7; has[key, $4] = 1
+    main[key, $4] = $8 / hz * 60 / seconds
   }
   END {
     for (i = 1; i <= runs; ++i) {
       key = order[i]; split(key, part, " ")
-      printf "extra processes %s, run %s\n", part[1], part[2]
+      printf "extra processes %s, run %s, %s\n", part[1], part[2], part[3] == "first" ? "first minute" : "steady"
       printf "  %-14s %10s %10s %10s %12s\n", "program", "CPU-s/min", "peak MiB", "anon MiB", "main thread"
       split("KorvaneFree compare window htop btop top", names, " ")
       for (n = 1; n <= 6; ++n)
@@ -301,7 +352,7 @@ awk -v hz="$clock_ticks" -v seconds="$measure_seconds" \
       if (cpu[key, "window"] > 0) {
         printf "  Korvane / window CPU %.2f (goal <= %.2f)", k / cpu[key, "window"], goal_window
         if (has[key, "compare"]) printf ", compare / window %.2f", cpu[key, "compare"] / cpu[key, "window"]
-        printf "\n"
+        printf "; Korvane main thread / window %.2f\n", main[key, "KorvaneFree"] / cpu[key, "window"]
       }
       printf "  Korvane anonymous above the window %.1f MiB (goal <= %d), peak %.1f MiB (goal <= %d)\n", \
         mib(anon[key, "KorvaneFree"] - anon[key, "window"]), goal_anon, mib(peak[key, "KorvaneFree"]), goal_peak

@@ -1,11 +1,33 @@
 #include "detection/FingerprintWorker.h"
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 
 #include "common/Sha256.h"
 #include "platform/SystemTime.h"
+#include "platform/ThreadName.h"
 
 namespace korvane {
+namespace {
+
+std::int64_t WallNanoseconds() {
+    const UnixTime now = WallClockNow();
+    return now.Seconds * 1'000'000'000 + now.Nanoseconds;
+}
+
+// at + span, held at the largest moment rather than wrapping.
+std::int64_t Later(std::int64_t at, std::int64_t span) {
+    return at > std::numeric_limits<std::int64_t>::max() - span ? std::numeric_limits<std::int64_t>::max()
+                                                                : at + span;
+}
+
+}  // namespace
+
+std::int64_t FingerprintDueNs(std::int64_t changedNs, std::int64_t askedNs,
+                              const FingerprintSettling& settling) {
+    return std::min(Later(changedNs, settling.SettleNs), Later(askedNs, settling.MaxWaitNs));
+}
 
 Result<FileFingerprint> FingerprintFile(const std::string& path, const FingerprintPace& pace,
                                         const std::atomic<bool>& stop) {
@@ -29,7 +51,8 @@ Result<FileFingerprint> FingerprintFile(const std::string& path, const Fingerpri
     return FileFingerprint{path, read.Value(), digest.FinishHex()};
 }
 
-FingerprintWorker::FingerprintWorker(FingerprintPace pace) : pace_(pace), thread_([this] { Run(); }) {}
+FingerprintWorker::FingerprintWorker(FingerprintPace pace, FingerprintSettling settling)
+    : pace_(pace), settling_(settling), thread_([this] { Run(); }) {}
 
 FingerprintWorker::~FingerprintWorker() {
     {
@@ -41,10 +64,13 @@ FingerprintWorker::~FingerprintWorker() {
 }
 
 bool FingerprintWorker::Request(FingerprintRequest request) {
+    const std::int64_t asked = WallNanoseconds();
     {
         const std::lock_guard lock(mutex_);
-        if (queue_.size() >= FingerprintQueueLimit || !waiting_.insert(request.Path).second) return false;
-        queue_.push_back(std::move(request));
+        if (queue_.size() + unsettled_.size() >= FingerprintQueueLimit ||
+            !waiting_.insert(request.Path).second)
+            return false;
+        queue_.push_back({std::move(request), asked});
     }
     wake_.notify_one();
     return true;
@@ -57,28 +83,60 @@ std::vector<FileFingerprint> FingerprintWorker::TakeResults() {
 
 std::size_t FingerprintWorker::Outstanding() const {
     const std::lock_guard lock(mutex_);
-    return queue_.size() + busy_;
+    return queue_.size() + unsettled_.size() + busy_;
+}
+
+std::optional<std::uint64_t> FingerprintWorker::QueueSettled(std::uint64_t now) {
+    std::optional<std::uint64_t> next;
+    std::erase_if(unsettled_, [&](Pending& pending) {
+        if (pending.Due <= now) {
+            queue_.push_back(std::move(pending));
+            return true;
+        }
+        next = std::min(next.value_or(pending.Due), pending.Due);
+        return false;
+    });
+    return next;
 }
 
 void FingerprintWorker::Run() {
+    NameThisThread("fingerprints");
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+        const auto ready = [this] { return stop_ || !queue_.empty(); };
+        if (const std::optional<std::uint64_t> next = QueueSettled(MonotonicNanoseconds()))
+            wake_.wait_for(lock, std::chrono::nanoseconds(*next - std::min(*next, MonotonicNanoseconds())),
+                           ready);
+        else
+            wake_.wait(lock, ready);
         if (stop_) return;
-        FingerprintRequest request = std::move(queue_.front());
+        if (queue_.empty()) continue;
+        Pending pending = std::move(queue_.front());
         queue_.pop_front();
         busy_ = 1;
         lock.unlock();
         std::optional<FileFingerprint> taken;
+        std::optional<std::uint64_t> due;
         // A file that vanished or cannot be read has no fingerprint now; its next sighting asks again.
-        const Result<FileStamp> stamp = ReadFileStamp(request.Path);
-        if (stamp && !(request.Known && *request.Known == stamp.Value())) {
-            if (Result<FileFingerprint> fingerprint = FingerprintFile(request.Path, pace_, stop_))
+        const Result<FileSighting> sighting = ReadFileSighting(pending.Request.Path);
+        if (sighting && !(pending.Request.Known && *pending.Request.Known == sighting.Value().Stamp)) {
+            const std::int64_t wait =
+                FingerprintDueNs(sighting.Value().ChangedNs, pending.AskedNs, settling_) - WallNanoseconds();
+            if (wait > 0)
+                due = MonotonicNanoseconds() + static_cast<std::uint64_t>(wait);
+            else if (Result<FileFingerprint> fingerprint =
+                         FingerprintFile(pending.Request.Path, pace_, stop_))
                 taken = std::move(fingerprint.Value());
         }
         lock.lock();
         busy_ = 0;
-        waiting_.erase(request.Path);
+        if (due) {
+            // Looked at again when due: a file changed meanwhile waits on, up to its longest wait.
+            pending.Due = *due;
+            unsettled_.push_back(std::move(pending));
+            continue;
+        }
+        waiting_.erase(pending.Request.Path);
         if (taken) results_.push_back(std::move(*taken));
     }
 }

@@ -35,8 +35,16 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
-// The stamp of the file a path names, a link followed.
-Result<FileStamp> ReadFileStamp(const std::filesystem::path& path);
+// A file's stamp and the last moment it took new content, a new name or new attributes
+// (nanoseconds since 1970 UTC): its status change on Linux, the later of its creation and its last
+// write on Windows. A copy that keeps the original's modification time still has a fresh change.
+struct FileSighting {
+    FileStamp Stamp;
+    std::int64_t ChangedNs = 0;
+};
+
+// The sighting of the file a path names, a link followed.
+Result<FileSighting> ReadFileSighting(const std::filesystem::path& path);
 
 // Hands a regular file's bytes to block in pieces of up to blockBytes, until the end or until
 // block answers false. Gives the stamp of the file that was opened, so the bytes are known to be

@@ -58,7 +58,7 @@ TEST_P(Utf8Names, AFileNamedInUtf8IsWrittenReadAndRenamedUnderThatName) {
     EXPECT_EQ(ReadStoredLineBytes(file, 1, 100).Bytes, "one\r\n");
     EXPECT_EQ(ReadStoredFileTail(file, 8).Bytes, "three\r\n");
     EXPECT_EQ(ReadLines(file), (std::vector<std::string>{"one", "two", "three"}));
-    ASSERT_TRUE(ReadFileStamp(file));
+    ASSERT_TRUE(ReadFileSighting(file));
 
     const fs::path renamed = folder / PathFromUtf8("\u00bb" + c.Utf8 + "\u00ab");
     ASSERT_TRUE(RenameFile(file, renamed));

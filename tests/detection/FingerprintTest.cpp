@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <limits>
 #include <thread>
 
 #include "common/Sha256.h"
@@ -72,6 +73,59 @@ TEST(FingerprintFile, ReadsInBlocksSmallerAndLargerThanTheFile) {
     EXPECT_FALSE(FingerprintFile(folder.string(), {}, running));  // a folder has no content to fingerprint
     const std::atomic<bool> stopped{true};
     EXPECT_FALSE(FingerprintFile((folder / "big").string(), {}, stopped));
+}
+
+constexpr std::int64_t Second = 1'000'000'000;
+constexpr std::int64_t Minute = 60 * Second;
+
+TEST(FingerprintSettling, AFileIsReadOnceStillOrAfterTheLongestWait) {
+    const FingerprintSettling settling{Minute, 15 * Minute};
+    const std::int64_t asked = 1'700'000'000 * Second;
+    const std::int64_t latest = std::numeric_limits<std::int64_t>::max();
+    struct Case {
+        const char* what;
+        std::int64_t changed;
+        std::int64_t due;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"changed a day before it was asked for: due long ago", asked - 1440 * Minute,
+              asked - 1439 * Minute},
+             {"changed as it was asked for: due when it stood still a minute", asked, asked + Minute},
+             {"changed again ten minutes later: waits on", asked + 10 * Minute, asked + 11 * Minute},
+             {"still changing at the longest wait: read then", asked + 14 * Minute + 30 * Second,
+              asked + 15 * Minute},
+             {"a change time far ahead of the clock: the longest wait", asked + 1440 * Minute,
+              asked + 15 * Minute},
+             {"a change time at the end of the clock's range", latest, asked + 15 * Minute},
+         }) {
+        EXPECT_EQ(FingerprintDueNs(c.changed, asked, settling), c.due) << c.what;
+    }
+    EXPECT_EQ(FingerprintDueNs(asked, asked, {0, 0}), asked);
+    EXPECT_EQ(FingerprintDueNs(asked, latest, settling), asked + Minute);
+}
+
+TEST(FingerprintSettling, ACopyThatKeepsAnOldModificationTimeCountsAsChangedNow) {
+    test::TempFolder folder;
+    const fs::path file = folder / "copied";
+    WriteFile(file, "abc");
+    fs::last_write_time(file, fs::last_write_time(file) - std::chrono::hours(48));
+    const Result<FileSighting> sighting = ReadFileSighting(file);
+    ASSERT_TRUE(sighting) << sighting.Error();
+    EXPECT_GT(sighting.Value().ChangedNs, sighting.Value().Stamp.ModifiedNs + 47 * 60 * Minute);
+}
+
+TEST(FingerprintWorker, AFreshFileIsReadOnceSettledOrAtTheLongestWait) {
+    test::TempFolder folder;
+    WriteFile(folder / "fresh", "abc");
+    for (const FingerprintSettling settling :
+         {FingerprintSettling{Second / 5, 60 * Minute}, FingerprintSettling{60 * Minute, 0}}) {
+        FingerprintWorker worker{FingerprintPace{1 << 16, 0}, settling};
+        ASSERT_TRUE(worker.Request({(folder / "fresh").string(), std::nullopt}));
+        WaitUntilIdle(worker);
+        const std::vector<FileFingerprint> taken = worker.TakeResults();
+        ASSERT_EQ(taken.size(), 1u);
+        EXPECT_EQ(taken[0].Sha256, AbcDigest);
+    }
 }
 
 FingerprintRecord SampleRecord(std::string path, bool changed) {
@@ -145,10 +199,11 @@ TEST(FingerprintStore, OutsideTextCannotSplitARecord) {
     EXPECT_EQ(parsed->Path, "/tmp/odd name with breaks");
 }
 
-// The detection's fingerprints over real files, with a worker that reads at full speed.
+// The detection's fingerprints over real files, with a worker that reads at full speed and does
+// not wait for the files it was just given to settle.
 struct ExecutableFingerprintsFixture : DetectionFixture {
     FingerprintStore store;
-    FingerprintWorker worker{FingerprintPace{1 << 16, 0}};
+    FingerprintWorker worker{FingerprintPace{1 << 16, 0}, FingerprintSettling{0, 0}};
     ExecutableFingerprints fingerprints{cache, store, worker, platform, clock, log, host, folder};
     fs::path tool = folder / "tool";
 

@@ -148,10 +148,11 @@ StoredFileOpening OpenStoredFile(const std::filesystem::path& path) {
     return opening;
 }
 
-Result<FileStamp> ReadFileStamp(const std::filesystem::path& path) {
+Result<FileSighting> ReadFileSighting(const std::filesystem::path& path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return Result<FileStamp>::Failure(Describe(path, errno));
-    return StampOf(info);
+    if (::stat(path.c_str(), &info) != 0) return Result<FileSighting>::Failure(Describe(path, errno));
+    return FileSighting{
+        StampOf(info), static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec};
 }
 
 Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, FileAccess access) {

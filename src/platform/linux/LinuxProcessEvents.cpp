@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "common/TextFile.h"
+#include "platform/ThreadName.h"
 #include "platform/linux/FanotifyEvents.h"
 
 namespace korvane {
@@ -34,7 +35,10 @@ LinuxProcessEvents::LinuxProcessEvents(Platform& platform, std::size_t queueLimi
     // Without the rights to watch files the connector alone still tells of most starts.
     static_cast<void>(
         files_.Watch(ExecutableMountPoints(ReadFileBytes("/proc/self/mountinfo").value_or(""))));
-    thread_ = std::thread([this] { Run(); });
+    thread_ = std::thread([this] {
+        NameThisThread("process-events");
+        Run();
+    });
 }
 
 LinuxProcessEvents::~LinuxProcessEvents() {

@@ -115,15 +115,18 @@ Handle CreateTemporaryBeside(const std::filesystem::path& path, std::filesystem:
     return Handle();
 }
 
-FileStamp StampOf(const BY_HANDLE_FILE_INFORMATION& info) {
-    const auto join = [](DWORD high, DWORD low) { return (std::uint64_t{high} << 32) | low; };
-    // FILETIME counts 100 ns from 1601; the stamp counts nanoseconds from 1970.
+std::uint64_t Join(DWORD high, DWORD low) { return (std::uint64_t{high} << 32) | low; }
+
+// FILETIME counts 100 ns from 1601; the stamp counts nanoseconds from 1970.
+std::int64_t UnixNanoseconds(const FILETIME& time) {
     constexpr std::int64_t From1601To1970 = 116444736000000000;
-    const auto written = static_cast<std::int64_t>(
-        join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime));
-    return {.SizeBytes = join(info.nFileSizeHigh, info.nFileSizeLow),
-            .ModifiedNs = (written - From1601To1970) * 100,
-            .Inode = join(info.nFileIndexHigh, info.nFileIndexLow),
+    return (static_cast<std::int64_t>(Join(time.dwHighDateTime, time.dwLowDateTime)) - From1601To1970) * 100;
+}
+
+FileStamp StampOf(const BY_HANDLE_FILE_INFORMATION& info) {
+    return {.SizeBytes = Join(info.nFileSizeHigh, info.nFileSizeLow),
+            .ModifiedNs = UnixNanoseconds(info.ftLastWriteTime),
+            .Inode = Join(info.nFileIndexHigh, info.nFileIndexLow),
             .Device = info.dwVolumeSerialNumber};
 }
 
@@ -181,13 +184,15 @@ StoredFileOpening OpenStoredFile(const std::filesystem::path& path) {
     return opening;
 }
 
-Result<FileStamp> ReadFileStamp(const std::filesystem::path& path) {
+Result<FileSighting> ReadFileSighting(const std::filesystem::path& path) {
     Handle file(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
     if (!file.Valid() || !::GetFileInformationByHandle(file.Get(), &info))
-        return Result<FileStamp>::Failure(Describe(path, ::GetLastError()));
-    return StampOf(info);
+        return Result<FileSighting>::Failure(Describe(path, ::GetLastError()));
+    // A copy takes a new creation time and keeps the original's last write.
+    return FileSighting{
+        StampOf(info), std::max(UnixNanoseconds(info.ftCreationTime), UnixNanoseconds(info.ftLastWriteTime))};
 }
 
 Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, FileAccess access) {
