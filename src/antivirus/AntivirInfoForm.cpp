@@ -3,6 +3,7 @@
 #include "common/Utf8Path.h"
 #include "ui/ElidedText.h"
 #include "ui/HintText.h"
+#include "ui/PlainStyleSheets.h"
 #include "ui/SoundEffects.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowServices.h"
@@ -16,6 +17,7 @@ TAntivirInfoForm::TAntivirInfoForm(WindowServices& services, QWidget* parent)
       services(services),
       ui(std::make_unique<Ui::TAntivirInfoForm>()) {
     ui->setupUi(this);
+    ApplyPlainStyleSheets(*this);
     setFixedSize(size());
     connect(ui->BitBtnOk, &QPushButton::clicked, this, [this] { BitBtnOkClick(); });
 }

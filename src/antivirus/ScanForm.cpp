@@ -8,6 +8,7 @@
 #include "ui/ElidedText.h"
 #include "ui/HintText.h"
 #include "ui/PanelServices.h"
+#include "ui/PlainStyleSheets.h"
 #include "ui/SoundEffects.h"
 #include "ui/WindowPlacement.h"
 #include "ui_ScanForm.h"
@@ -59,6 +60,7 @@ TScanForm::TScanForm(AVCheckList& checkList, Clock& clock, std::filesystem::path
       panel(panel),
       ui(std::make_unique<Ui::TScanForm>()) {
     ui->setupUi(this);
+    ApplyPlainStyleSheets(*this);
     setFixedSize(size());
     ui->ListBoxLog->setItemDelegate(new LogLineDelegate(ui->ListBoxLog));
     TimerUpdate.setInterval(1000);

@@ -9,6 +9,7 @@
 #include "Version.h"
 #include "common/Utf8Path.h"
 #include "ui/FormColours.h"
+#include "ui/PlainStyleSheets.h"
 #include "ui/WindowPlacement.h"
 #include "ui_StartForm.h"
 
@@ -17,6 +18,7 @@ namespace korvane {
 TStartForm::TStartForm(const std::filesystem::path& programFolder, QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), ui(std::make_unique<Ui::TStartForm>()) {
     ui->setupUi(this);
+    ApplyPlainStyleSheets(*this);
     setFixedSize(size());
     PaintCream(*this);
     SetBarColour(*ui->PBar, colours::BarGreen);

@@ -5,6 +5,7 @@
 #include "common/Utf8Path.h"
 #include "ui/CommonTexts.h"
 #include "ui/FormColours.h"
+#include "ui/PlainStyleSheets.h"
 #include "ui/Shape.h"
 #include "ui/SoundEffects.h"
 #include "ui/WindowPlacement.h"
@@ -30,6 +31,7 @@ TCPUForm::TCPUForm(CpuStatistics& cpu, CpuLog& log, Settings& options, WindowSer
       services(services),
       ui(std::make_unique<Ui::TCPUForm>()) {
     ui->setupUi(this);
+    ApplyPlainStyleSheets(*this);
     // The panel and its side windows are seldom the active window; their hints show all the same.
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setFixedSize(size());

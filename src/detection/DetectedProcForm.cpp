@@ -18,6 +18,7 @@
 #include "ui/ElidedText.h"
 #include "ui/HintText.h"
 #include "ui/ListPlace.h"
+#include "ui/PlainStyleSheets.h"
 #include "ui/QtIconPictureReader.h"
 #include "ui/SoundEffects.h"
 #include "ui/WindowPlacement.h"
@@ -46,6 +47,7 @@ TDetectedProcForm::TDetectedProcForm(const DetectedWindowData& windowData, Windo
       ui(std::make_unique<Ui::TDetectedProcForm>()),
       pictures(windowData.Folders.Program / "pic") {
     ui->setupUi(this);
+    ApplyPlainStyleSheets(*this);
     // The panel and its side windows are seldom the active window; their hints show all the same.
     setAttribute(Qt::WA_AlwaysShowToolTips);
     model = new DetectedListModel(this);

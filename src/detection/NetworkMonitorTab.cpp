@@ -14,6 +14,7 @@
 #include "detection/TcpAvailability.h"
 #include "ui/CommonTexts.h"
 #include "ui/ElidedText.h"
+#include "ui/PlainStyleSheets.h"
 #include "ui/SoundEffects.h"
 #include "ui/WindowServices.h"
 #include "ui_NetworkMonitorTab.h"
@@ -54,6 +55,7 @@ TNetworkMonitorTab::TNetworkMonitorTab(Platform& platform, Clock& clock, const P
       })),
       lookupThreads(std::make_unique<QThreadPool>()) {
     ui->setupUi(this);
+    ApplyPlainStyleSheets(*this);
     TimerMonitor = new QTimer(this);
     TimerMonitor->setInterval(MonitorIntervalMs);
     lookupThreads->setMaxThreadCount(LookupThreadCount);

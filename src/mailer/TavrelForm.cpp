@@ -8,6 +8,7 @@
 #include "mailer/TavrelRun.h"
 #include "ui/ElidedText.h"
 #include "ui/FormColours.h"
+#include "ui/PlainStyleSheets.h"
 #include "ui_TavrelForm.h"
 
 namespace korvane {
@@ -27,6 +28,7 @@ TTavrelForm::TTavrelForm(const std::filesystem::path& programFolder, QWidget* pa
       panelSource_(new QLabel),
       panelLog_(new QLabel) {
     ui->setupUi(this);
+    ApplyPlainStyleSheets(*this);
     setFixedSize(size());
     PaintCream(*this);
     for (QLabel* panel : {panelSource_, panelLog_}) panel->setTextFormat(Qt::PlainText);

@@ -21,6 +21,7 @@
 #include "ui/FormColours.h"
 #include "ui/HintText.h"
 #include "ui/Pictures.h"
+#include "ui/PlainStyleSheets.h"
 #include "ui/SoundEffects.h"
 #include "ui_MainForm.h"
 #include "views/MatrixForm.h"
@@ -97,6 +98,7 @@ TMainForm::TMainForm(const PanelData& data, DialogServices& services, ShellServi
       stressObjects(data.ProgramFolder),
       stress(stressObjects, data.Random, data.Separators) {
     ui->setupUi(this);
+    ApplyPlainStyleSheets(*this);
     // The panel and its side windows are seldom the active window; their hints show all the same.
     setAttribute(Qt::WA_AlwaysShowToolTips);
     FormCreate();

@@ -1,6 +1,7 @@
 #include "processes/FilePropertiesForm.h"
 
 #include "ui/FormColours.h"
+#include "ui/PlainStyleSheets.h"
 #include "ui_FilePropertiesForm.h"
 
 namespace korvane {
@@ -14,6 +15,7 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 TFilePropertiesForm::TFilePropertiesForm(const FilePropertiesReader& reader, QWidget* parent)
     : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::TFilePropertiesForm>()), reader(reader) {
     ui->setupUi(this);
+    ApplyPlainStyleSheets(*this);
     PaintCream(*this);
     connect(ui->BitBtnClose, &QPushButton::clicked, this, [this] { close(); });
 }

@@ -17,6 +17,7 @@
 #include "settings/SettingsRules.h"
 #include "ui/ElidedText.h"
 #include "ui/FormColours.h"
+#include "ui/PlainStyleSheets.h"
 #include "ui/SoundEffects.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowServices.h"
@@ -39,6 +40,7 @@ TSettingsForm::TSettingsForm(const SettingsWindowData& data, WindowServices& ser
       services(services),
       ui(std::make_unique<Ui::TSettingsForm>()) {
     ui->setupUi(this);
+    ApplyPlainStyleSheets(*this);
     setFixedSize(size());
     PaintCream(*this);
     // The password is masked with "#".

@@ -6,6 +6,7 @@
 #include "common/Utf8Path.h"
 #include "ui/CommonTexts.h"
 #include "ui/FormColours.h"
+#include "ui/PlainStyleSheets.h"
 #include "ui/SoundEffects.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowServices.h"
@@ -22,6 +23,7 @@ TSoundsForm::TSoundsForm(SoundEffects& sounds, WindowServices& services,
       services(services),
       waveFolder(programFolder / WaveFolderName) {
     ui->setupUi(this);
+    ApplyPlainStyleSheets(*this);
     setFixedSize(size());
     PaintCream(*this);
     ui->BitBtnTest->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));

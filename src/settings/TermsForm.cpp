@@ -5,6 +5,7 @@
 #include "common/Utf8Path.h"
 #include "settings/Settings.h"
 #include "ui/FormColours.h"
+#include "ui/PlainStyleSheets.h"
 #include "ui_TermsForm.h"
 
 namespace korvane {
@@ -16,6 +17,7 @@ TTermsForm::TTermsForm(Settings& options, const std::filesystem::path& programFo
       options(options),
       programFolder(programFolder) {
     ui->setupUi(this);
+    ApplyPlainStyleSheets(*this);
     setFixedSize(size());
     PaintCream(*this);
     connect(ui->BitBtnAccept, &QPushButton::clicked, this, [this] {

@@ -1,6 +1,7 @@
 #include "ui/MegerositForm.h"
 
 #include "ui/FormColours.h"
+#include "ui/PlainStyleSheets.h"
 #include "ui/SoundPlayer.h"
 #include "ui/WindowPlacement.h"
 #include "ui_MegerositForm.h"
@@ -12,6 +13,7 @@ TMegerositForm::TMegerositForm(TSoundPlayer& sounds, QWidget* parent)
       ui(std::make_unique<Ui::TMegerositForm>()),
       sounds(sounds) {
     ui->setupUi(this);
+    ApplyPlainStyleSheets(*this);
     setFixedSize(size());
     PaintCream(*this);
     connect(ui->BitBtn1, &QPushButton::clicked, this, &TMegerositForm::BitBtn1Click);
@@ -20,7 +22,9 @@ TMegerositForm::TMegerositForm(TSoundPlayer& sounds, QWidget* parent)
 
 TMegerositForm::~TMegerositForm() = default;
 
-void TMegerositForm::SetMessage(const std::string& text) { ui->LabelMsg->setText(QString::fromStdString(text)); }
+void TMegerositForm::SetMessage(const std::string& text) {
+    ui->LabelMsg->setText(QString::fromStdString(text));
+}
 
 void TMegerositForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);

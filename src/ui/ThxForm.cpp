@@ -8,6 +8,7 @@
 #include "ui/ElidedText.h"
 #include "ui/FormColours.h"
 #include "ui/HintText.h"
+#include "ui/PlainStyleSheets.h"
 #include "ui/ProductPages.h"
 #include "ui/SoundEffects.h"
 #include "ui/WindowPlacement.h"
@@ -23,6 +24,7 @@ TThxForm::TThxForm(WindowServices& services, const ProgramFolders& folders, QWid
       programFolder(folders.Program),
       pictures(folders.Program / "pic") {
     ui->setupUi(this);
+    ApplyPlainStyleSheets(*this);
     setFixedSize(size());
     PaintCream(*this);
     ui->LabelVer->setText(QStringLiteral("v") + VersionText);

@@ -1,6 +1,7 @@
 #include "ui/UzenetForm1.h"
 
 #include "ui/FormColours.h"
+#include "ui/PlainStyleSheets.h"
 #include "ui/SoundPlayer.h"
 #include "ui/WindowPlacement.h"
 #include "ui_UzenetForm1.h"
@@ -13,6 +14,7 @@ TUzenetForm1::TUzenetForm1(TSoundPlayer& sounds, QWidget* parent)
       ui(std::make_unique<Ui::TUzenetForm1>()),
       sounds(sounds) {
     ui->setupUi(this);
+    ApplyPlainStyleSheets(*this);
     setFixedSize(size());
     PaintCream(*this);
     connect(ui->BitBtn1, &QPushButton::clicked, this, &TUzenetForm1::BitBtn1Click);
@@ -20,7 +22,9 @@ TUzenetForm1::TUzenetForm1(TSoundPlayer& sounds, QWidget* parent)
 
 TUzenetForm1::~TUzenetForm1() = default;
 
-void TUzenetForm1::SetMessage(const std::string& text) { ui->LabelMsg->setText(QString::fromStdString(text)); }
+void TUzenetForm1::SetMessage(const std::string& text) {
+    ui->LabelMsg->setText(QString::fromStdString(text));
+}
 
 std::string TUzenetForm1::Message() const { return ui->LabelMsg->text().toStdString(); }
 

@@ -4,6 +4,7 @@
 #include <QScreen>
 
 #include "ui/ElidedText.h"
+#include "ui/PlainStyleSheets.h"
 #include "ui/SoundEffects.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowServices.h"
@@ -18,6 +19,7 @@ TKillForm::TKillForm(WindowServices& services, QWidget* parent)
       ui(std::make_unique<Ui::TKillForm>()),
       services(services) {
     ui->setupUi(this);
+    ApplyPlainStyleSheets(*this);
     setFixedSize(size());
     setModal(true);
     connect(ui->BitBtnKillProcess, &QPushButton::clicked, this, [this] { BitBtnKillProcessClick(); });

@@ -11,6 +11,7 @@
 #include "ui/FormColours.h"
 #include "ui/GraphSnapshot.h"
 #include "ui/Pictures.h"
+#include "ui/PlainStyleSheets.h"
 #include "ui/SoundEffects.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowServices.h"
@@ -38,6 +39,7 @@ TMatrixForm::TMatrixForm(ProcessBarTable& bars, const ProcessFigures& figures, c
       services(services),
       barBaseline(InitialBarBaseline) {
     ui->setupUi(this);
+    ApplyPlainStyleSheets(*this);
     // The panel and its side windows are seldom the active window; their hints show all the same.
     setAttribute(Qt::WA_AlwaysShowToolTips);
     PaintCream(*this);

@@ -9,6 +9,7 @@
 #include "common/AsciiCase.h"
 #include "common/Utf8Path.h"
 #include "ui/FormColours.h"
+#include "ui/PlainStyleSheets.h"
 #include "ui/SoundEffects.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowServices.h"
@@ -37,6 +38,7 @@ TProcessListForm::TProcessListForm(ProcessList& list, WindowServices& services, 
       dataFolder(folders.Data),
       pictures(folders.Program / "pic") {
     ui->setupUi(this);
+    ApplyPlainStyleSheets(*this);
     // The panel and its side windows are seldom the active window; their hints show all the same.
     setAttribute(Qt::WA_AlwaysShowToolTips);
     model = new ProcessListModel(list, this);

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 
 #include "ui/FormColours.h"
+#include "ui/PlainStyleSheets.h"
 #include "ui/SoundEffects.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowServices.h"
@@ -23,6 +24,7 @@ TSelectForm::TSelectForm(ProcessSelection& selection, const ProcessBarTable& bar
       ui(std::make_unique<Ui::TSelectForm>()),
       services(services) {
     ui->setupUi(this);
+    ApplyPlainStyleSheets(*this);
     setFixedSize(size());
     PaintCream(*this);
     ui->MC1->installEventFilter(this);

@@ -11,6 +11,7 @@
 #include "processes/TopList.h"
 #include "ui/ListPlace.h"
 #include "ui/Pictures.h"
+#include "ui/PlainStyleSheets.h"
 #include "ui/SoundEffects.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowServices.h"
@@ -34,6 +35,7 @@ TTopProcForm::TTopProcForm(const ProgramFolders& folders, Clock& clock, WindowSe
       ui(std::make_unique<Ui::TTopProcForm>()),
       services(services) {
     ui->setupUi(this);
+    ApplyPlainStyleSheets(*this);
     // The panel and its side windows are seldom the active window; their hints show all the same.
     setAttribute(Qt::WA_AlwaysShowToolTips);
     model = new TopListModel(reader, this);
