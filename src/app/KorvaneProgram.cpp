@@ -132,6 +132,8 @@ void KorvaneProgram::Connect() {
 }
 
 void KorvaneProgram::OnTerminationSignal() {
+    // A message of the close (a file that could not be saved) must not hold the end up.
+    dialogs_.EndWithoutWaiting();
     // While the windows are being built (the splash lets events through) there is no panel to close
     // yet: the signal waits for the start.
     if (!built_) {

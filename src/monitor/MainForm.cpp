@@ -319,8 +319,8 @@ void TMainForm::ShowCloseErrors(const std::vector<std::string>& errors) {
     if (errors.empty()) return;
     std::string text;
     for (const std::string& error : errors) text += (text.empty() ? "" : "\n") + error;
-    // Also on the standard error, for a close no one watches (a logout).
-    qWarning("%s", text.c_str());
+    // A close for a termination signal (a logout) puts it on the standard error, since no one may
+    // be there to read a window.
     services.ShowMessageDialog(text);
 }
 

@@ -20,6 +20,10 @@ void TDialogs::SetSoundsEnabled(bool on) { sounds_.SetSoundsEnabled(on); }
 
 // The further message and question windows are top-level windows like the program's first ones.
 void TDialogs::ShowMessageDialog(const std::string& text) {
+    if (ending_) {
+        qWarning("%s", text.c_str());
+        return;
+    }
     if (!gate_.TryOpen(text)) return;
     if (message_.isVisible()) {
         // Another message is open: this one gets a window of its own with the same look.
@@ -34,6 +38,10 @@ void TDialogs::ShowMessageDialog(const std::string& text) {
 }
 
 void TDialogs::ShowMessageWithoutWaiting(const std::string& text) {
+    if (ending_) {
+        qWarning("%s", text.c_str());
+        return;
+    }
     if (!gate_.TryOpen(text)) return;
     auto* window = new TUzenetForm1(sounds_);
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -44,7 +52,7 @@ void TDialogs::ShowMessageWithoutWaiting(const std::string& text) {
 }
 
 bool TDialogs::AskQuestion(const std::string& text) {
-    if (!gate_.TryOpen(text)) return false;
+    if (ending_ || !gate_.TryOpen(text)) return false;
     std::unique_ptr<TMegerositForm> second;
     TMegerositForm* window = &question_;
     if (window->isVisible()) {
@@ -59,6 +67,10 @@ bool TDialogs::AskQuestion(const std::string& text) {
 }
 
 void TDialogs::ShowStandardMessage(const std::string& text) {
+    if (ending_) {
+        qWarning("%s", text.c_str());
+        return;
+    }
     QMessageBox box(QMessageBox::Warning, ProductName, QString::fromStdString(text), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);

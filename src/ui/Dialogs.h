@@ -36,12 +36,16 @@ public:
     // shell command line. A file or folder that does not exist is a failure. Programs are started
     // through the platform's StartProgram, not here.
     bool ShellOpen(const std::string& target);
+    // After a termination signal the program must end, and no one may be there to answer: a
+    // message goes to the standard error instead of into a window, and a question answers no.
+    void EndWithoutWaiting() { ending_ = true; }
 
 private:
     TSoundPlayer& sounds_;
     TUzenetForm1& message_;
     TMegerositForm& question_;
     MessageGate gate_;
+    bool ending_ = false;
 };
 
 }  // namespace korvane

@@ -4,18 +4,22 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <memory>
 
 #include "ProgramFolder.h"
 #include "common/TextFile.h"
 #include "detection/DetectedCache.h"
+#include "detection/DetectedEventLog.h"
 #include "mailer/SmtpTestServer.h"
 #include "processes/TopList.h"
 #include "settings/PasswordFile.h"
 #include "settings/SettingsFile.h"
 #include "support/ChildProgram.h"
 #include "support/FileBytes.h"
+#include "support/FullFileSystem.h"
 #include "support/TempFolder.h"
 
 namespace korvane {
@@ -48,7 +52,7 @@ constexpr auto MailBound = 90s;
 // with the files a user who has accepted the terms leaves there, started offscreen in a session of
 // its own, and ended by the termination signal a logout sends.
 struct KorvaneProgram : ::testing::Test {
-    KorvaneProgram() {
+    KorvaneProgram() : programFolder(folder.Path()) {
         test::LayOutProgramFolder(folder);
         // The terms accepted and no invitation asked, so nothing waits for an answer; the first
         // process snapshot a second and a half after the start.
@@ -58,12 +62,18 @@ struct KorvaneProgram : ::testing::Test {
     }
 
     void Start(std::vector<std::string> environment = {}) {
-        ASSERT_TRUE(WriteSettingsFile(folder / SettingsFileName, settings));
-        ASSERT_TRUE(WritePasswordFile(folder / PasswordFileName, password));
+        WriteSettings();
+        Launch(std::move(environment));
+    }
+    void WriteSettings() {
+        ASSERT_TRUE(WriteSettingsFile(programFolder / SettingsFileName, settings));
+        ASSERT_TRUE(WritePasswordFile(programFolder / PasswordFileName, password));
+    }
+    void Launch(std::vector<std::string> environment = {}) {
         const auto session = test::OffscreenSession(home);
         environment.insert(environment.begin(), session.begin(), session.end());
-        korvane =
-            std::make_unique<test::ChildProgram>(folder / "KorvaneFree", environment, folder / "output.txt");
+        korvane = std::make_unique<test::ChildProgram>(programFolder / "KorvaneFree", environment,
+                                                       folder / "output.txt");
     }
 
     // Waits for condition while Korvane runs; false when it ended or the bound passed first.
@@ -89,6 +99,9 @@ struct KorvaneProgram : ::testing::Test {
     }
 
     test::TempFolder folder;
+    // Where the program is started from, and so where it writes: the laid-out folder, unless a
+    // test shows it elsewhere.
+    fs::path programFolder;
     test::TempFolder home;
     Settings settings;
     std::string password = "s3cret!";
@@ -132,6 +145,53 @@ TEST_F(KorvaneProgram, RunsUnattendedAndTheTerminationSignalSavesItsFiles) {
     EXPECT_THAT((std::vector<std::string>{"TopList_" + dayAtStart + ".csv", "TopList_" + Today() + ".csv"}),
                 Contains(topLists.front().filename().string()))
         << "the file of the day it was written";
+}
+
+// Korvane's folder on a disk that is full: it starts, runs and ends on the termination signal as
+// always, tells why its files could not be saved, and leaves each of them as it was. The day's
+// top-process file goes to a folder on a disk with room, which shows that the run got as far as
+// its first snapshot.
+TEST_F(KorvaneProgram, OnAFullDiskItRunsEndsAndLeavesItsFilesWhole) {
+    test::FullFileSystem disk(1024 * 1024);
+    if (!disk.Unavailable().empty()) GTEST_SKIP() << disk.Unavailable();
+    fs::create_directory(folder / "csv");
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        ASSERT_TRUE(disk.Lend(entry.path(), entry.path().filename())) << entry.path();
+    programFolder = disk.Path();
+    fs::create_directory(disk / "tmp");
+
+    // What an earlier run left: a detected program and the event log that goes with it.
+    DetectedCache cache;
+    TDetectedProcData record;
+    record.Name = "earlier";
+    record.Path = "/usr/bin/earlier";
+    cache.AddDetected(record);
+    ASSERT_TRUE(cache.SaveDetectedCache(disk));
+    DetectedEventLog log;
+    (void)log.StartEventLog(disk, 45000.0);
+    ASSERT_TRUE(log.SaveEventLog(disk));
+    WriteSettings();
+    const std::vector<fs::path> kept = {SettingsFileName, PasswordFileName, "tmp/Detected.dat",
+                                        "tmp/DetectedLog.txt"};
+    std::vector<std::string> before;
+    for (const fs::path& file : kept) before.push_back(test::ReadBytes(disk / file));
+
+    disk.Fill();
+    ASSERT_FALSE(disk.HasRoom());
+    Launch();
+    ASSERT_TRUE(WhileRunning([&] { return !TopListFiles().empty(); }, StartBound))
+        << "no first snapshot; the program said:\n"
+        << Output();
+    ASSERT_TRUE(Terminate()) << "it ends by itself although its files cannot be saved:\n" << Output();
+
+    const std::string noSpace = std::strerror(ENOSPC);
+    EXPECT_THAT(Output(), HasSubstr("Could not save the settings: " + (disk / SettingsFileName).string() +
+                                    ": " + noSpace));
+    EXPECT_THAT(Output(), HasSubstr((disk / "tmp/Detected.dat").string() + ": " + noSpace));
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(test::ReadBytes(disk / kept[i]), before[i]) << kept[i] << " is as it was";
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(disk.Path()))
+        EXPECT_THAT(entry.path().filename().string(), Not(HasSubstr(".tmp-"))) << "a temporary file is left";
 }
 
 // The terms not yet accepted: their window waits in a loop of its own while the panel already

@@ -43,7 +43,8 @@ FullFileSystem::FullFileSystem(std::size_t sizeBytes) : data_(folder_ / "data") 
 }
 
 FullFileSystem::~FullFileSystem() {
-    // Detached even while a file on it is still open, so that the folder can go.
+    // Detached with what was lent to it, even while a file on it is still open, so that the
+    // folder can go.
     if (mounted_) ::umount2(folder_.Path().c_str(), MNT_DETACH);
 }
 
@@ -55,6 +56,16 @@ void FullFileSystem::Fill() {
     while (::write(fd, zeros.data(), zeros.size()) > 0 || errno == EINTR) {
     }
     ::close(fd);
+}
+
+bool FullFileSystem::Lend(const fs::path& outside, const fs::path& relative) {
+    const fs::path inside = data_ / relative;
+    std::error_code error;
+    if (fs::is_directory(outside))
+        fs::create_directories(inside, error);
+    else
+        ::close(::open(inside.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+    return !error && ::mount(outside.c_str(), inside.c_str(), nullptr, MS_BIND, nullptr) == 0;
 }
 
 void FullFileSystem::Free() { ::unlink((folder_ / ".filler").c_str()); }

@@ -33,6 +33,9 @@ public:
     void Free();
     // Whether a file of one byte more can still be created: false after Fill.
     bool HasRoom() const;
+    // Shows a file or folder from outside at the relative path, taking no room here (a bind
+    // mount): a program can live on the small file system without being copied onto it.
+    bool Lend(const std::filesystem::path& outside, const std::filesystem::path& relative);
 
 private:
     TempFolder folder_;
