@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -164,6 +165,40 @@ TEST(SocketTables, EndpointsOfTheProcessesAskedForOnly) {
     const Result<EndpointTables> empty = platform.ReadEndpoints(socketless);
     ASSERT_TRUE(empty) << empty.Error();
     EXPECT_TRUE(empty->Tcp.empty() && empty->Udp.empty());
+}
+
+// A busy server's table runs to megabytes and is read a piece at a time: every row is found, the
+// rows that straddle two pieces included, and the last one ends without a line break.
+TEST(SocketTables, ATableManyTimesTheReadBufferGivesEveryRowWhole) {
+    const test::TempFolder root;
+    fs::create_directories(root / "net");
+    for (const char* table : {"tcp6", "udp", "udp6"})
+        fs::copy_file(NetFixtures / table, root / "net" / table);
+    constexpr int Rows = 5000;  // about 750 KB
+    std::string tcp =
+        "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n";
+    for (int row = 0; row < Rows; ++row) {
+        const int port = 1024 + row;
+        char hex[5];
+        std::snprintf(hex, sizeof hex, "%04X", port);
+        tcp += std::to_string(row) + ": 0100007F:" + hex +
+               " 0100007F:0050 01 00000000:00000000 00:00000000 00000000  1000        0 " +
+               (row % 2 == 1 ? "1001" : "1002") + " 1 0000000000000000 100 0 0 10 0";
+        if (row + 1 < Rows) tcp += "\n";
+    }
+    std::ofstream(root / "net" / "tcp", std::ios::binary) << tcp;
+    fs::create_directories(root / "100" / "fd");
+    fs::create_symlink("socket:[1001]", root / "100" / "fd" / "3");
+
+    LinuxPlatform platform(root, "/nonexistent");
+    const std::vector<ProcessId> asked = {100};
+    const Result<EndpointTables> tables = platform.ReadEndpoints(asked);
+    ASSERT_TRUE(tables) << tables.Error();
+    ASSERT_EQ(tables->Tcp.size(), static_cast<std::size_t>(Rows / 2));
+    for (std::size_t i = 0; i < tables->Tcp.size(); ++i) {
+        EXPECT_EQ(tables->Tcp[i].LocalPort, 1025 + 2 * i) << i;
+        EXPECT_EQ(tables->Tcp[i].RemotePort, 80u) << i;
+    }
 }
 
 // A socket of the test's own, closed when the test ends.

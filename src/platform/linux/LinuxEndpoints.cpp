@@ -6,9 +6,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
+#include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -50,6 +56,38 @@ void AddSocketInodes(int procFd, ProcessId pid, SocketOwners& owners) {
     }
 }
 
+// Hands the table at path to lines a run of whole lines at a time, read through buffer, so that a
+// table of any size (a busy server's connection table runs to megabytes) takes no more memory than
+// the buffer. A line longer than the whole buffer, which the kernel's tables never hold, is cut.
+Status ReadTableLines(const std::string& path, std::span<char> buffer,
+                      const std::function<void(std::string_view)>& lines) {
+    const auto failure = [&path](int error) {
+        return Status::Failure(path + ": " + std::system_category().message(error));
+    };
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.Get() < 0) return failure(errno);
+    std::size_t held = 0;  // the start of an unfinished line, at the front of buffer
+    for (;;) {
+        const ssize_t count = ::read(file.Get(), buffer.data() + held, buffer.size() - held);
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            return failure(errno);
+        }
+        if (count == 0) {
+            if (held > 0) lines({buffer.data(), held});
+            return Status::Success();
+        }
+        const std::size_t filled = held + static_cast<std::size_t>(count);
+        const std::string_view text(buffer.data(), filled);
+        const std::size_t lastEnd = text.rfind('\n');
+        std::size_t whole = lastEnd == std::string_view::npos ? 0 : lastEnd + 1;
+        if (whole == 0 && filled == buffer.size()) whole = filled;
+        if (whole > 0) lines(text.substr(0, whole));
+        held = filled - whole;
+        std::memmove(buffer.data(), buffer.data() + whole, held);
+    }
+}
+
 }  // namespace
 
 Result<EndpointTables> LinuxPlatform::ReadEndpoints(std::span<const ProcessId> pids) {
@@ -83,31 +121,28 @@ Result<EndpointTables> LinuxPlatform::ReadEndpoints(std::span<const ProcessId> p
     constexpr std::array<Table, 4> tables{
         {{"tcp", true, true}, {"tcp6", true, false}, {"udp", false, true}, {"udp6", false, false}}};
     EndpointTables endpoints;
+    const auto held = [&](std::uint64_t inode) {
+        const auto [first, last] = ownersOf(inode);
+        return first != last;
+    };
     for (const Table& table : tables) {
-        std::string overflow;
-        const auto text = ReadSmallFile((procRoot_ / "net" / table.Name).string(), tableBuffer_, overflow);
-        // A table that did not fit is in overflow this time; the next read of it fits.
-        if (overflow.size() >= tableBuffer_.size()) tableBuffer_.resize(overflow.size() * 2);
-        if (!text) {
-            if (table.Required) return Result<EndpointTables>::Failure(text.Error());
-            continue;
-        }
-        // Nobody asked: the tables only had to be readable.
-        if (owners.empty()) continue;
-        const auto held = [&](std::uint64_t inode) {
-            const auto [first, last] = ownersOf(inode);
-            return first != last;
-        };
-        for (const SocketRow& row : ParseSocketTable(text.Value(), held)) {
-            const auto [first, last] = ownersOf(row.Inode);
-            for (auto owner = first; owner != last; ++owner) {
-                if (table.Tcp)
-                    endpoints.Tcp.push_back({TcpStateValue(row.KernelState), row.LocalAddress, row.LocalPort,
-                                             row.RemoteAddress, row.RemotePort, owner->second});
-                else
-                    endpoints.Udp.push_back({row.LocalAddress, row.LocalPort, owner->second});
+        const auto addRows = [&](std::string_view lines) {
+            // Nobody asked: the tables only had to be readable.
+            if (owners.empty()) return;
+            for (const SocketRow& row : ParseSocketTable(lines, held)) {
+                const auto [first, last] = ownersOf(row.Inode);
+                for (auto owner = first; owner != last; ++owner) {
+                    if (table.Tcp)
+                        endpoints.Tcp.push_back({TcpStateValue(row.KernelState), row.LocalAddress,
+                                                 row.LocalPort, row.RemoteAddress, row.RemotePort,
+                                                 owner->second});
+                    else
+                        endpoints.Udp.push_back({row.LocalAddress, row.LocalPort, owner->second});
+                }
             }
-        }
+        };
+        const Status read = ReadTableLines((procRoot_ / "net" / table.Name).string(), tableBuffer_, addRows);
+        if (!read && table.Required) return Result<EndpointTables>::Failure(read.Error);
     }
     return endpoints;
 }

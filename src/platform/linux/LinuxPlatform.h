@@ -129,9 +129,8 @@ private:
     std::mutex usersLock_;
     std::unordered_map<std::uint32_t, std::string> users_;
     std::shared_ptr<ChildPrograms> children_ = std::make_shared<ChildPrograms>();
-    // The socket tables are read into one buffer kept from call to call and grown to the largest
-    // table seen, so that with thousands of sockets a monitor tick does not copy each table into
-    // a growing string again.
+    // The socket tables are read a piece at a time through one buffer kept from call to call, so
+    // that a table with hundreds of thousands of sockets costs no more memory than a small one.
     std::mutex endpointsLock_;
     std::vector<char> tableBuffer_ = std::vector<char>(64 * 1024);
     DesktopIcons icons_ = DesktopIcons::FromEnvironment();
