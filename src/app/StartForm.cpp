@@ -1,6 +1,7 @@
 #include "app/StartForm.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QPixmap>
 #include <QShowEvent>
 #include <QThread>
@@ -25,11 +26,12 @@ TStartForm::TStartForm(const std::filesystem::path& programFolder, QWidget* pare
 
     // Without the picture the label keeps its design text, the program's name.
     const std::filesystem::path logoPath = programFolder / "pic" / "splash_logo.bmp";
-    QPixmap logo;
     // Through UTF-8, which names the file on every system; a folder name with no UTF-16 form does not
-    // throw there, it only leaves the picture unread.
-    if (logo.load(QString::fromStdString(Utf8FromPath(logoPath)))) {
-        ui->ImageLogo->setPixmap(logo);
+    // throw there, it only leaves the picture unread. Read as an image, since a pixmap read from a
+    // file stays in Qt's pixmap cache for the whole run, long after the splash is gone.
+    const QImage logo(QString::fromStdString(Utf8FromPath(logoPath)));
+    if (!logo.isNull()) {
+        ui->ImageLogo->setPixmap(QPixmap::fromImage(logo));
     }
 
     CentreOn(*this, nullptr);
