@@ -69,9 +69,9 @@ public:
     }
     std::optional<std::string> ProcessSnapshotDone() override {
         auto saveFailure = detection_.SnapshotDone();
-        fingerprints_.Refresh();
+        auto fingerprintsFailure = fingerprints_.Refresh();
         antivirus_.PinCheckedFingerprints();
-        return saveFailure;
+        return saveFailure ? saveFailure : fingerprintsFailure;
     }
     // An executable found with another content counts as a new one until a report has told it.
     int NewProcessCount() const override {

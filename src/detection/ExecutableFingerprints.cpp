@@ -43,7 +43,7 @@ Status ExecutableFingerprints::Save() {
     return saved;
 }
 
-void ExecutableFingerprints::Refresh() {
+std::optional<std::string> ExecutableFingerprints::Refresh() {
     const DateTime now = clock_.Now();
     for (int slot = 0; slot < cache_.DetectedCount(); ++slot) {
         const TDetectedProcData& record = cache_.Record(slot);
@@ -55,11 +55,16 @@ void ExecutableFingerprints::Refresh() {
     }
     seenSince_ = now;
     TakeReady();
-    if (store_.Revision() != savedRevision_ && (!lastSave_ || now >= *lastSave_ + SaveInterval)) {
-        lastSave_ = now;
-        // A failed write leaves the old file whole; the fingerprints are taken again when missing.
-        static_cast<void>(Save());
-    }
+    if (store_.Revision() == savedRevision_ || (lastSave_ && now < *lastSave_ + SaveInterval))
+        return std::nullopt;
+    lastSave_ = now;
+    // A failed write leaves the old file whole, and the next minute tries again; while the disk
+    // stays full every minute fails the same way, so the user hears of it once.
+    const Status saved = Save();
+    const bool toldAlready = saveFailing_;
+    saveFailing_ = !saved;
+    if (saved || toldAlready) return std::nullopt;
+    return "Could not save the executables' fingerprints: " + saved.Error;
 }
 
 void ExecutableFingerprints::TakeReady() {

@@ -33,8 +33,9 @@ public:
     Status Save();
     // After a snapshot's passes: asks for the fingerprint of every record seen since the last call
     // (of every record at the first), takes the fingerprints ready, logs each change and, once a
-    // minute when the store changed, saves it. Never waits for a fingerprint.
-    void Refresh();
+    // minute when the store changed, saves it. Never waits for a fingerprint. Gives the failure of
+    // a save for the status line, once while saves keep failing.
+    std::optional<std::string> Refresh();
     // Takes the fingerprints ready; logs each change.
     void TakeReady();
 
@@ -54,6 +55,7 @@ private:
     std::optional<DateTime> seenSince_;
     std::optional<DateTime> lastSave_;
     std::uint64_t savedRevision_ = 0;
+    bool saveFailing_ = false;
 };
 
 }  // namespace korvane

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -288,6 +289,40 @@ TEST_F(ExecutableFingerprintsFixture, OnlyRecordsSeenSinceTheLastRefreshAreAsked
     Settle();
     EXPECT_EQ(store.Find(tool.string())->Sha256, AbcDigest);
     EXPECT_TRUE(ChangedLines().empty());
+}
+
+// The minute's save of the fingerprints that cannot write its file (a folder stands in its place)
+// is told once while it keeps failing, and again when it fails after one has worked.
+TEST_F(ExecutableFingerprintsFixture, AFailingSaveIsToldOncePerRunOfFailures) {
+    const fs::path file = FingerprintStore::FilePath(folder);
+    int made = 0;
+    // A new executable fingerprinted a minute after the last, so the store changed and is due.
+    const auto refreshWithANewExecutable = [&] {
+        clock.now += 61.0 / 86400.0;
+        const fs::path path = folder / ("tool" + std::to_string(++made));
+        WriteFile(path, "content " + std::to_string(made));
+        Archive(path);
+        std::optional<std::string> told = fingerprints.Refresh();
+        WaitUntilIdle(worker);
+        clock.now += 61.0 / 86400.0;
+        if (!told) told = fingerprints.Refresh();
+        return told;
+    };
+
+    fs::create_directory(file);
+    const std::optional<std::string> first = refreshWithANewExecutable();
+    ASSERT_TRUE(first);
+    EXPECT_THAT(*first, ::testing::StartsWith("Could not save the executables' fingerprints: "));
+    EXPECT_THAT(*first, ::testing::HasSubstr(file.string()));
+    EXPECT_EQ(refreshWithANewExecutable(), std::nullopt) << "told once while it keeps failing";
+
+    fs::remove(file);
+    EXPECT_EQ(refreshWithANewExecutable(), std::nullopt);
+    EXPECT_TRUE(fs::is_regular_file(file)) << "the next save works";
+
+    fs::remove(file);
+    fs::create_directory(file);
+    EXPECT_TRUE(refreshWithANewExecutable()) << "a new failure is told again";
 }
 
 }  // namespace
