@@ -205,11 +205,14 @@ void TavrelRun::SendReport() {
 void TavrelRun::CleanUp(bool graphAttach) {
     const auto body = TmpFile(programFolder_, "email.txt");
     std::error_code error;
-    if (auto bytes = ReadFileBytes(body)) {
-        if (WriteFileAtomic(TmpFile(programFolder_, "email_sav.txt"), *bytes))
-            host_.SetSourcePanel("Backup: email_sav.txt");
+    // The sent report becomes the copy in one step, which needs no room on the disk: a copy
+    // written beside it would fail on a full disk and the report would then be deleted unkept.
+    if (const Status kept = RenameFile(body, TmpFile(programFolder_, "email_sav.txt"))) {
+        host_.SetSourcePanel("Backup: email_sav.txt");
+    } else {
+        Log("Cannot keep the sent report as email_sav.txt: " + kept.Error);
+        if (!std::filesystem::remove(body, error) && error) Log("Cannot delete temp file email.txt");
     }
-    if (!std::filesystem::remove(body, error) && error) Log("Cannot delete temp file email.txt");
     // A graph that is not there (the window was minimised) needs no deleting.
     if (graphAttach && !std::filesystem::remove(TmpFile(programFolder_, "korvane_graph.jpg"), error) && error)
         Log("Cannot delete temp file korvane_graph.jpg");

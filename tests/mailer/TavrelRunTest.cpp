@@ -1,9 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "common/TextFile.h"
 #include "mailer/RecordingTavrelHost.h"
 #include "mailer/TavrelRun.h"
+#include "support/FileBytes.h"
+#include "support/FullFileSystem.h"
 #include "support/TempFolder.h"
 #include "support/TestDoubles.h"
 
@@ -221,6 +226,38 @@ TEST_F(TavrelFixture, AnAttachmentRemovedAfterItWasAttachedIsStillSentWhole) {
     run.SendReport();
     EXPECT_EQ(removing.read, "top processes");
     EXPECT_THAT(test::LogTexts(host.log), IsSupersetOf({"Sending finished succesfully!"}));
+}
+
+// On a full disk the report is still sent and kept as the copy of the last sent report; the log
+// that cannot be rewritten stays as it was, and the window says why.
+TEST(TavrelOnAFullDisk, SendsKeepsTheSentReportAndLeavesTheLogWhole) {
+    test::FullFileSystem disk;
+    if (!disk.Unavailable().empty()) GTEST_SKIP() << disk.Unavailable();
+    fs::create_directory(disk / "tmp");
+    ASSERT_TRUE(WriteLinesCrlf(disk / "tmp/email.txt", {"line one", "line two"}));
+    const fs::path logFile = disk / "tmp/EmailLog.txt";
+    ASSERT_TRUE(WriteLinesCrlf(logFile, {"2024.03.14 10:00:00 Application started", " "}));
+    const std::string earlierLog = test::ReadBytes(logFile);
+    disk.Fill();
+    ASSERT_FALSE(disk.HasRoom());
+
+    test::RecordingTavrelHost host;
+    test::FixedMailSources sources{"boss@example.com", "smtp.example.com"};
+    ScriptedTransport transport;
+    FixedClock clock;
+    TavrelRun run(disk.Path(), host, sources, transport, clock);
+    run.Start();
+    run.SendReport();
+
+    EXPECT_TRUE(run.Succeeded());
+    EXPECT_FALSE(fs::exists(disk / "tmp/email.txt"));
+    EXPECT_EQ(test::ReadBytes(disk / "tmp/email_sav.txt"), "line one\r\nline two\r\n");
+    EXPECT_EQ(host.sourcePanel, "Backup: email_sav.txt");
+    EXPECT_EQ(test::ReadBytes(logFile), earlierLog);
+    EXPECT_THAT(test::LogTexts(host.log), IsSupersetOf({"Cannot write the log file: " + logFile.string() +
+                                                        ": " + std::strerror(ENOSPC)}));
+    for (const auto& entry : fs::directory_iterator(disk / "tmp"))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
 }
 
 }  // namespace
