@@ -202,8 +202,8 @@ std::optional<std::string> DetectedCache::LoadDetectedCache(const std::filesyste
     if (plausible < whole) return LoadDamaged(programFolder, records, plausible, whole);
     TakeRecords(records);
     // Only a file that loaded cleanly replaces the backup, so a damaged one never spoils it.
-    if (!WriteFileAtomic(BackupPath(programFolder), records))
-        return "Could not make automatic backup of the Detected.dat file!";
+    if (const Status backedUp = WriteFileAtomic(BackupPath(programFolder), records); !backedUp)
+        return "Could not make automatic backup of the Detected.dat file! " + backedUp.Error;
     return std::nullopt;
 }
 

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -331,7 +332,11 @@ TEST_F(CacheFileFixture, AFailedBackupIsToldAndTheLoadGoesOn) {
     WriteRecords(Numbered(2));
     fs::create_directories(folder / "tmp/Detected.dat.bak/in-the-way");
     DetectedCache cache;
-    EXPECT_EQ(cache.LoadDetectedCache(folder), "Could not make automatic backup of the Detected.dat file!");
+    const std::optional<std::string> told = cache.LoadDetectedCache(folder);
+    ASSERT_TRUE(told);
+    EXPECT_THAT(*told, ::testing::StartsWith("Could not make automatic backup of the Detected.dat file! "));
+    EXPECT_THAT(*told, ::testing::HasSubstr(Utf8FromPath(DetectedCache::BackupPath(folder)) + ": "))
+        << "with the system's reason";
     EXPECT_EQ(cache.DetectedCount(), 2);
     EXPECT_FALSE(fs::exists(folder / "tmp/Detected.dat.bak.partial"));
 }

@@ -122,6 +122,31 @@ TEST_F(FullDisk, AFileCreatedOnceAppearsWholeOrNotAtAll) {
     EXPECT_EQ(test::ReadBytes(file), "HEADER;LINE\r\n");
 }
 
+// The start's backup of the detected-process cache cannot be made: the load tells why and goes
+// on, and the older backup stays.
+TEST_F(FullDisk, TheCacheLoadsWithoutItsBackupAndTellsWhy) {
+    fs::create_directory(disk / "tmp");
+    DetectedCache earlier;
+    TDetectedProcData record;
+    record.Name = "earlier";
+    record.Path = "/usr/bin/earlier";
+    earlier.AddDetected(record);
+    ASSERT_TRUE(earlier.SaveDetectedCache(disk));
+    ASSERT_EQ(DetectedCache().LoadDetectedCache(disk), std::nullopt);
+    record.Name = record.Path = "/usr/bin/later";
+    earlier.AddDetected(record);
+    ASSERT_TRUE(earlier.SaveDetectedCache(disk));
+    const std::string backup = test::ReadBytes(DetectedCache::BackupPath(disk));
+
+    Fill();
+    DetectedCache cache;
+    EXPECT_EQ(cache.LoadDetectedCache(disk), "Could not make automatic backup of the Detected.dat file! " +
+                                                 DetectedCache::BackupPath(disk).string() + ": " + NoSpace);
+    EXPECT_EQ(cache.DetectedCount(), 2);
+    EXPECT_EQ(test::ReadBytes(DetectedCache::BackupPath(disk)), backup);
+    EXPECT_THAT(Temporaries(disk), ::testing::IsEmpty());
+}
+
 // One of the program's stored files with its own writer, as a run uses it: made once (loading
 // what is there), then asked to save the content of a generation, giving what the user is told
 // when that fails and nothing when it worked.
