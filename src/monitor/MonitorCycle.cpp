@@ -90,7 +90,8 @@ void MonitorCycle::Tick() {
         memory_.ResetWindow(load);
     }
 
-    if (c.ProcessTick > c.ProcessIntervalTicks) ProcessStep();
+    // A process list just shown is filled at once rather than up to an interval later.
+    if (c.ProcessTick > c.ProcessIntervalTicks || snapshot_.ListFillWanted()) ProcessStep();
 
     ++c.GraphTick;
     ++c.ProcessTick;

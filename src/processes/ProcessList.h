@@ -27,14 +27,17 @@ struct ProcessListRow {
     std::string CommandLine;
 };
 
-// The rows of the process list window and its sort, filled by the process snapshot whether or
-// not the window is shown.
+// The rows of the process list window and its sort, filled by the process snapshot while the
+// window shows them; its counts are kept current for the panel whether or not it is shown.
 class ProcessList {
 public:
     bool AutoRefresh = true;  // the window's "Auto refresh" box
-    // The window is shown: only then does a refill read each process's CPU time, user and
-    // command line, which the panel does not need.
+    // The window is shown: only then does a refill build the rows and read each process's CPU
+    // time, user and command line, which the panel does not need.
     bool WindowVisible = false;
+    // The window was shown with rows from an earlier time: the cycle fills them at its next tick
+    // rather than at its next snapshot.
+    bool FillWanted = false;
     std::vector<ProcessListRow> Rows;
     std::string TimeStamp;  // TimeStampText of the latest refill
     int Known = 0;

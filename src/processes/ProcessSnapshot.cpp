@@ -67,7 +67,9 @@ SnapshotOutcome ProcessSnapshot::RefreshProcessSnapshot(bool autoExport, const S
     f.SelectedProcStats.WorkingSetSum = 0;
     f.SelectedProcStats.InstanceCount = 0;
     const DateTime now = clock_.Now();
+    // The counts follow Auto refresh; the rows are built only while the window shows them.
     const bool listing = list_.AutoRefresh;
+    const bool filling = listing && list_.WindowVisible;
     const bool countSelected = options_.CheckBoxUserSelected && options_.CheckBoxTPIndicator;
 
     std::string exportText;
@@ -76,7 +78,7 @@ SnapshotOutcome ProcessSnapshot::RefreshProcessSnapshot(bool autoExport, const S
             "ROW;PID;PROCESS IMAGE NAME;MEMORY WORKING SET SIZE[KB];FULL IMAGE PATH (if available)\r\n";
 
     // The process list's extra figures are read only while its window shows them.
-    const bool details = listing && list_.WindowVisible;
+    const bool details = filling;
     DetailedProcesses table;
     if (details)
         table = platform_.EnumerateProcessesWithDetails();
@@ -90,7 +92,6 @@ SnapshotOutcome ProcessSnapshot::RefreshProcessSnapshot(bool autoExport, const S
         cpuShares_.Forget();
     // Rows are overwritten in place, so their strings keep their storage from pass to pass.
     std::size_t rowCount = 0;
-    const std::string timeStamp = TimeStampText(now);
     int knownCount = 0;
 
     if (!processes.empty()) {
@@ -133,20 +134,7 @@ SnapshotOutcome ProcessSnapshot::RefreshProcessSnapshot(bool autoExport, const S
         if (listing) {
             const AVCheckLookup check = seams_.LookUpAVCheck(pathText);
             if (!check.CheckTime.empty()) ++knownCount;
-            if (rowCount == list_.Rows.size()) list_.Rows.emplace_back();
-            auto& cells = list_.Rows[rowCount++].Cells;
-            cells[0] = std::to_string(row);
-            cells[1] = std::to_string(process.PID);
-            cells[2] = process.ImageName;
-            cells[3] = KBText(process.WorkingSetBytes, separators_);
-            cells[4] = pathText;
-            cells[5] = check.CheckTime;
-            cells[6] = check.VirlogFile;
-            if (details && index < table.Details.size())
-                FillDetailCells(list_.Rows[rowCount - 1], table.Details[index], shares[index]);
-            else
-                ClearDetailCells(list_.Rows[rowCount - 1]);
-            list_.TimeStamp = timeStamp;
+            if (filling) FillRow(rowCount++, row, process, pathText, check, table, shares, index);
         }
 
         if (!seams_.AntivirusDetected()) seams_.DetectAntivirus(pathText);
@@ -164,9 +152,11 @@ SnapshotOutcome ProcessSnapshot::RefreshProcessSnapshot(bool autoExport, const S
         TrackBar(process, lowerName, pathText, now);
         if (autoExport) ExportLine(exportText, row, process, pathText);
     }
-    if (listing) {
+    if (filling) {
         list_.Rows.resize(rowCount);
         list_.ApplyFilter();
+        if (rowCount > 0) list_.TimeStamp = TimeStampText(now);
+        list_.FillWanted = false;
     }
 
     const int processCount = static_cast<int>(processes.size());
@@ -186,6 +176,26 @@ SnapshotOutcome ProcessSnapshot::RefreshProcessSnapshot(bool autoExport, const S
         list_.Unknown = processCount - knownCount;
     }
     return outcome;
+}
+
+void ProcessSnapshot::FillRow(std::size_t rowIndex, int row, const ProcessSample& process,
+                              const std::string& pathText, const AVCheckLookup& check,
+                              const DetailedProcesses& table,
+                              const std::vector<std::optional<double>>& shares, std::size_t index) {
+    if (rowIndex == list_.Rows.size()) list_.Rows.emplace_back();
+    ProcessListRow& listRow = list_.Rows[rowIndex];
+    auto& cells = listRow.Cells;
+    cells[0] = std::to_string(row);
+    cells[1] = std::to_string(process.PID);
+    cells[2] = process.ImageName;
+    cells[3] = KBText(process.WorkingSetBytes, separators_);
+    cells[4] = pathText;
+    cells[5] = check.CheckTime;
+    cells[6] = check.VirlogFile;
+    if (index < table.Details.size())
+        FillDetailCells(listRow, table.Details[index], shares[index]);
+    else
+        ClearDetailCells(listRow);
 }
 
 void ProcessSnapshot::FillDetailCells(ProcessListRow& row, const ProcessDetails& details,

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/Clock.h"
 #include "common/Colour.h"
@@ -58,11 +59,17 @@ public:
 
     // A failed export switches the export option off.
     SnapshotOutcome RefreshProcessSnapshot(bool autoExport, const SnapshotMemory& memory);
+    // The process list was shown and waits for its rows, which only a snapshot fills.
+    bool ListFillWanted() const { return list_.FillWanted && list_.AutoRefresh && list_.WindowVisible; }
 
 private:
     struct Pass;
     // The path the lists show: the system processes' descriptions, else the trimmed image path.
     void PathTextOf(const ProcessSample& process, std::string_view lowerName, std::string& out) const;
+    // Writes the process list's row rowIndex: the process at index of the pass, numbered row.
+    void FillRow(std::size_t rowIndex, int row, const ProcessSample& process, const std::string& pathText,
+                 const AVCheckLookup& check, const DetailedProcesses& table,
+                 const std::vector<std::optional<double>>& shares, std::size_t index);
     void FillDetailCells(ProcessListRow& row, const ProcessDetails& details,
                          const std::optional<double>& share) const;
     static void ClearDetailCells(ProcessListRow& row);

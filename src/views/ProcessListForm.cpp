@@ -112,7 +112,8 @@ void TProcessListForm::RestoreListState() {
 }
 
 void TProcessListForm::RowsRefilled() {
-    if (!list.AutoRefresh) return;
+    // A hidden window's rows stand still; it reloads them when shown.
+    if (!list.AutoRefresh || !isVisible()) return;
     ReloadKeeping(SelectedPID());
     ui->LabelTimeStamp->setText(Q(list.TimeStamp));
     ui->LabelKnown->setText(QString::number(list.Known));
@@ -130,6 +131,8 @@ void TProcessListForm::ShowScanButtons() {
 void TProcessListForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     list.WindowVisible = true;
+    // The rows were not built while the window was hidden.
+    list.FillWanted = true;
     // A window restored from the task bar keeps its sort and selection.
     if (!event->spontaneous()) FormShow();
 }

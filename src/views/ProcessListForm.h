@@ -41,8 +41,8 @@ public:
     // repainting; Restore re-sorts, selects the same process again and scrolls back.
     void SaveListState();
     void RestoreListState();
-    // After every snapshot, shown or not: the rows, the time stamp and the counts reach the
-    // window while Auto refresh is on. Call it before RestoreListState.
+    // After every snapshot: the rows, the time stamp and the counts reach the shown window while
+    // Auto refresh is on. Call it before RestoreListState.
     void RowsRefilled();
     // A supported antivirus product was detected.
     void ShowScanButtons();

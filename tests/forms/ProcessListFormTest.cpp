@@ -401,8 +401,10 @@ TEST_F(ProcessListFormFixture, DetailsAreWantedOnlyWhileTheWindowIsShown) {
     EXPECT_TRUE(list.WindowVisible);
     form->hide();
     EXPECT_FALSE(list.WindowVisible);
+    list.FillWanted = false;
     form->show();
     EXPECT_TRUE(list.WindowVisible);
+    EXPECT_TRUE(list.FillWanted) << "rows not built while hidden are asked for";
 }
 
 // The CPU time of pid in clock ticks, 0 when it cannot be read.

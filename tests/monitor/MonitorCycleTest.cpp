@@ -74,6 +74,21 @@ TEST_F(CycleFixture, ProcessStepsFollowTheIntervalSetting) {
     }
 }
 
+TEST_F(CycleFixture, AProcessListJustShownIsFilledAtTheNextTick) {
+    platform.Processes = {{100, "app", 4096, {ImagePathKind::Found, "/usr/bin/app"}}};
+    RunTicks(20);
+    ASSERT_EQ(host.processTicks, (std::vector<int>{18}));
+    EXPECT_TRUE(list.Rows.empty()) << "hidden: no rows";
+    list.WindowVisible = true;
+    list.FillWanted = true;
+    RunTicks(1);
+    EXPECT_EQ(host.processTicks, (std::vector<int>{18, 21}));
+    EXPECT_FALSE(list.FillWanted);
+    EXPECT_EQ(list.Rows.size(), 1u);
+    RunTicks(17);
+    EXPECT_EQ(host.processTicks, (std::vector<int>{18, 21, 38})) << "the interval counts from the fill";
+}
+
 TEST_F(CycleFixture, CpuStepOnEveryThirdTick) {
     RunTicks(12);
     EXPECT_EQ(host.cpuTicks, (std::vector<int>{3, 6, 9, 12}));

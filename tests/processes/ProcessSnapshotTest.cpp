@@ -52,6 +52,9 @@ struct SnapshotFixture : ::testing::Test {
                              list,     figures};
     SnapshotMemory memory{8 * 1024 * 1024, 42};
 
+    // Most tests look at the rows, which are built only while the window shows them.
+    SnapshotFixture() { list.WindowVisible = true; }
+
     // One process step as the cycle runs it: the next pass looks for its top process afresh.
     SnapshotOutcome Pass(std::vector<ProcessSample> processes, bool autoExport = false) {
         platform.Processes = std::move(processes);
@@ -150,9 +153,10 @@ TEST_F(SnapshotFixture, DetailColumnsOnlyWhileTheListIsShown) {
     };
 
     platform.MachineCpuTime = 1000;
+    list.WindowVisible = false;
     Pass(processes);
     EXPECT_EQ(platform.DetailedEnumerateCalls, 0) << "hidden: the panel's reads only";
-    EXPECT_EQ(cells(0), (std::vector<std::string>{"", "", ""}));
+    EXPECT_TRUE(list.Rows.empty()) << "hidden: no rows built";
 
     list.WindowVisible = true;
     Pass(processes);
@@ -182,10 +186,35 @@ TEST_F(SnapshotFixture, DetailColumnsOnlyWhileTheListIsShown) {
     platform.Details[301].CpuTime = 700;
     Pass(processes);
     EXPECT_EQ(cells(0)[0], "");
+}
+
+TEST_F(SnapshotFixture, AHiddenListKeepsItsCountsAndIsFilledOnceShown) {
+    const auto checked = Process(20, "checked", 4096, "/usr/bin/checked");
+    const auto other = Process(21, "other", 4096, "/usr/bin/other");
+    Pass({checked});
+    ASSERT_EQ(list.Rows.size(), 1u);
+    const std::string shownAt = list.TimeStamp;
+
     list.WindowVisible = false;
-    Pass(processes);
-    EXPECT_EQ(cells(0), (std::vector<std::string>{"", "", ""}));
-    EXPECT_TRUE(list.Rows[0].CommandLine.empty());
+    clock.now += 1.0 / 24;
+    const auto outcome = Pass({checked, other, other});
+    EXPECT_EQ(list.Rows.size(), 1u) << "the rows stand as last shown";
+    EXPECT_EQ(list.TimeStamp, shownAt);
+    EXPECT_EQ(list.Known, 1) << "the counts stay current for the panel";
+    EXPECT_EQ(list.Unknown, 2);
+    EXPECT_EQ(outcome.Indicators.ShapeSafeHint, "Known processes: 1 Unknown processes: 2");
+    EXPECT_FALSE(snapshot.ListFillWanted());
+
+    list.WindowVisible = true;
+    list.FillWanted = true;  // as the window does when it is shown
+    EXPECT_TRUE(snapshot.ListFillWanted());
+    list.AutoRefresh = false;
+    EXPECT_FALSE(snapshot.ListFillWanted()) << "without Auto refresh the rows stand still";
+    list.AutoRefresh = true;
+    Pass({checked, other, other});
+    EXPECT_FALSE(snapshot.ListFillWanted());
+    EXPECT_EQ(list.Rows.size(), 3u);
+    EXPECT_NE(list.TimeStamp, shownAt);
 }
 
 TEST_F(SnapshotFixture, TopProcessAndItsDailyHistory) {
