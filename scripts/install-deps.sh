@@ -4,7 +4,7 @@
 #   scripts/install-deps.sh [--bench | --docs]
 #
 # --bench adds what only the benchmarks use: the process viewers that the idle measurement runs
-# beside Korvane as peers. --docs adds the notification daemon that the README's picture of a
+# beside Korvane as peers, and heaptrack, which tells where Korvane's memory goes. --docs adds the notification daemon that the README's picture of a
 # desktop notification is taken with (scripts/notification-picture.sh).
 set -euo pipefail
 
@@ -29,7 +29,7 @@ packages=(
   dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db
 )
 if [[ ${1:-} == --bench ]]; then
-  packages+=(htop btop procps)
+  packages+=(htop btop procps heaptrack)
 fi
 if [[ ${1:-} == --docs ]]; then
   packages+=(dunst)
