@@ -9,6 +9,7 @@
 #include "app/KorvaneProgram.h"
 #include "app/StartForm.h"
 #include "common/Clock.h"
+#include "common/DigestLibrary.h"
 #include "common/ProgramFolders.h"
 #include "common/RandomSource.h"
 #include "platform/OwnProgram.h"
@@ -41,6 +42,8 @@ int RunKorvane(int argc, char** argv) {
                   << FoldersHelp(OwnProgramFolders(OwnExecutablePath().parent_path()));
         return 0;
     }
+    // Korvane makes no encrypted connection of its own (the mailer is its own program).
+    StartDigestLibrary();
     std::vector<std::string> toolkitArguments{argv[0]};
     toolkitArguments.insert(toolkitArguments.end(), commandLine->PassedOn.begin(),
                             commandLine->PassedOn.end());

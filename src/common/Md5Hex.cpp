@@ -4,12 +4,10 @@
 
 #include <array>
 
-#include "common/DigestLibrary.h"
 #include "common/HexText.h"
 namespace korvane {
 
 std::string Md5Hex(std::string_view bytes) {
-    StartDigestLibrary();
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
     unsigned int length = 0;
     // MD5 is built into every OpenSSL provider set, so the one-shot digest cannot fail for lack of it.

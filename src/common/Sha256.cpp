@@ -5,7 +5,6 @@
 #include <array>
 #include <stdexcept>
 
-#include "common/DigestLibrary.h"
 #include "common/HexText.h"
 namespace korvane {
 
@@ -17,7 +16,6 @@ struct Sha256::Context {
 };
 
 Sha256::Sha256() : context_(std::make_unique<Context>()) {
-    StartDigestLibrary();
     // SHA-256 is in every OpenSSL provider set; only an allocation can fail here.
     if (!context_->Digest || EVP_DigestInit_ex(context_->Digest.get(), EVP_sha256(), nullptr) != 1)
         throw std::runtime_error("SHA-256 digest could not be created");

@@ -8,6 +8,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "common/DigestLibrary.h"
 #include "common/HexText.h"
 #include "common/Sha256.h"
 
@@ -53,5 +54,8 @@ std::string Sha256::FinishHex() {
     context_->Start();
     return HexText(digest, HexCase::Lower);
 }
+
+// The system's digests need no start of their own.
+void StartDigestLibrary() {}
 
 }  // namespace korvane
