@@ -166,7 +166,10 @@ SnapshotOutcome ProcessSnapshot::RefreshProcessSnapshot(bool autoExport, const S
         f.ProcessCount = processCount;
         f.MaxProcessCount = std::max(f.MaxProcessCount, processCount);
     }
-    if (autoExport) FinishExport(exportText, now);
+    if (autoExport) {
+        auto exportFailure = FinishExport(exportText, now);
+        if (!outcome.SaveFailure) outcome.SaveFailure = std::move(exportFailure);
+    }
     if (!unreadPaths.empty())
         outcome.PathWarning = ImagePathWarning(unreadPaths, platform_.ImagePathWarningText());
 
@@ -258,17 +261,20 @@ void ProcessSnapshot::ExportLine(std::string& out, int row, const ProcessSample&
     out += "\r\n";
 }
 
-void ProcessSnapshot::FinishExport(const std::string& text, DateTime now) {
+std::optional<std::string> ProcessSnapshot::FinishExport(const std::string& text, DateTime now) {
     const auto tmpFile = programFolder_ / "tmp" / "ProcList.tmp";
-    if (!WriteFileAtomic(tmpFile, text)) {
+    if (const Status written = WriteFileAtomic(tmpFile, text); !written) {
+        // The option goes off, so that a full disk is not tried at every pass; the user hears why,
+        // since it would otherwise be saved off without a word.
         options_.CheckBoxAutoExport = false;
-        return;
+        return "The process list export is switched off, since it could not be written: " + written.Error;
     }
     const std::string copyName = options_.CheckBoxAutoGen
                                      ? "ProcList_" + FormatDateTime("yyyymmdd_hhnnss", now) + ".csv"
                                      : std::string("ProcList.csv");
     // A copy that fails is left for the next pass.
     (void)WriteFileAtomic(programFolder_ / "csv" / copyName, text);
+    return std::nullopt;
 }
 
 bool ProcessSnapshot::RecordTopProcessChange(const SnapshotMemory& memory, DateTime now,

@@ -37,8 +37,8 @@ struct SnapshotOutcome {
     // The platform's warning when the image path of some process could not be read, else empty.
     std::string PathWarning;
     bool TopProcessChanged = false;  // a TopList line was due: play the top-process sound
-    // The day's TopList file could not be written: the text for the panel's status, given at the
-    // first failure of a streak only.
+    // The day's TopList file could not be written (given at the first failure of a streak only),
+    // or the export could not and is switched off: the text for the panel's status.
     std::optional<std::string> SaveFailure;
     ProcessIndicatorsView Indicators;
 };
@@ -77,7 +77,8 @@ private:
                   DateTime now);
     void ExportLine(std::string& out, int row, const ProcessSample& process,
                     const std::string& pathText) const;
-    void FinishExport(const std::string& text, DateTime now);
+    // Writes the export and its copy; what the user is told when the export itself failed.
+    std::optional<std::string> FinishExport(const std::string& text, DateTime now);
     bool RecordTopProcessChange(const SnapshotMemory& memory, DateTime now,
                                 std::optional<std::string>& saveFailure);
     ProcessIndicatorsView Indicators(const SnapshotMemory& memory, int processCount, int knownCount) const;

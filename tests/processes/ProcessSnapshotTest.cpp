@@ -432,8 +432,11 @@ TEST_F(SnapshotFixture, ExportWritesEveryProcessAndItsCopy) {
     EXPECT_TRUE(fs::exists(folder / "csv" / "ProcList_20261215_103000.csv"));
 
     fs::remove_all(folder / "tmp");
-    Pass({Process(1, "one", 4096, "/one")}, true);
+    const SnapshotOutcome failed = Pass({Process(1, "one", 4096, "/one")}, true);
     EXPECT_FALSE(options.CheckBoxAutoExport) << "a failed export switches the option off";
+    ASSERT_TRUE(failed.SaveFailure) << "and says why";
+    EXPECT_THAT(*failed.SaveFailure, ::testing::StartsWith("The process list export is switched off"));
+    EXPECT_THAT(*failed.SaveFailure, ::testing::HasSubstr(Utf8FromPath(folder / "tmp" / "ProcList.tmp")));
 }
 
 }  // namespace
