@@ -82,7 +82,8 @@ void Antivirus::StartProcessScan(const std::string& imagePath) {
     start.LogFile = logName;
     start.IsProcessScan = true;
     start.Verdict = product_.Verdict;
-    if (!Launch(std::move(start), {command})) window_.ShowMessageDialog(AntivirusCallErrorText);
+    if (const Status launched = Launch(std::move(start), {command}); !launched)
+        window_.ShowMessageDialog(WithReason(AntivirusCallErrorText, launched.Error));
 }
 
 bool Antivirus::StartMemoryScan() {
@@ -111,18 +112,19 @@ bool Antivirus::StartMemoryScan() {
     start.Items = support_.MemoryScanItems;
     start.LogFile = logName;
     start.IsProcessScan = false;
-    return Launch(std::move(start), commands, std::move(notes));
+    return Launch(std::move(start), commands, std::move(notes)).Ok();
 }
 
-bool Antivirus::Launch(ScanStart start, const std::vector<ScanCommand>& commands,
-                       std::vector<std::string> notes) {
+Status Antivirus::Launch(ScanStart start, const std::vector<ScanCommand>& commands,
+                         std::vector<std::string> notes) {
     // The record is for the user to read and repeat; the scan itself never passes through a shell.
     std::string record;
     for (const ScanCommand& command : commands) record += command.Record;
     const std::filesystem::path logFile = folders_.Data / "log" / start.LogFile;
-    if (!WriteFileAtomic(folders_.Data / "log" / "antivir.sh", record)) return false;
+    if (Status written = WriteFileAtomic(folders_.Data / "log" / "antivir.sh", record); !written)
+        return written;
     auto scanner = platform_.StartProgram(commands.front().Arguments, logFile);
-    if (!scanner) return false;
+    if (!scanner) return Status::Failure(scanner.Error());
     start.Scanner = std::move(scanner.Value());
     if (commands.size() > 1 || !notes.empty()) {
         std::vector<std::vector<std::string>> laterRuns;
@@ -131,7 +133,7 @@ bool Antivirus::Launch(ScanStart start, const std::vector<ScanCommand>& commands
                                                        std::move(laterRuns), logFile, std::move(notes));
     }
     window_.ShowScan(std::move(start));
-    return true;
+    return Status::Success();
 }
 
 std::string Antivirus::WriteMemoryScanList(const std::vector<std::string>& paths) {

@@ -85,10 +85,10 @@ private:
     // The product's parameters with antivir.ini's overrides, read at detection and again before
     // every scan, so that a new or changed file counts without a restart.
     void ReadScanParameters();
-    // Starts the commands one after another into the log of start; false when the first cannot
-    // be started. The notes close the log.
-    bool Launch(ScanStart start, const std::vector<ScanCommand>& commands,
-                std::vector<std::string> notes = {});
+    // Starts the commands one after another into the log of start; a failure, with its reason,
+    // when the first cannot be started. The notes close the log.
+    Status Launch(ScanStart start, const std::vector<ScanCommand>& commands,
+                  std::vector<std::string> notes = {});
     // The running executables, one a line, in log/memscan.lst; its path, or empty when it could
     // not be written.
     std::string WriteMemoryScanList(const std::vector<std::string>& paths);

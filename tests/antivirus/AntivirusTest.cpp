@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -298,7 +299,10 @@ TEST_F(ScanFixture, ALogFolderThatCannotBeWrittenStartsNoScanAndSaysSo) {
     DetectDaemon();
     fs::remove_all(folder / "log");
     antivirus->StartProcessScan("/usr/bin/top");
-    EXPECT_EQ(window.messages, std::vector<std::string>{"Could not call Antivirus!"});
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_THAT(window.messages[0], ::testing::StartsWith("Could not call Antivirus!\n"));
+    EXPECT_THAT(window.messages[0], ::testing::HasSubstr(Utf8FromPath(folder / "log" / "antivir.sh")))
+        << "with the reason";
     EXPECT_FALSE(antivirus->StartMemoryScan());
     EXPECT_TRUE(window.shown.empty());
     EXPECT_TRUE(platform.Started.empty());
