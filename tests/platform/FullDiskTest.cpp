@@ -26,6 +26,7 @@
 #include "support/FileBytes.h"
 #include "support/FullFileSystem.h"
 #include "views/ProcessListColumns.h"
+#include "views/ProcessSelection.h"
 
 // Every file the program keeps in its data folder, written on a file system that is really full:
 // the write fails with the system's reason and the file's path, the old file stays byte for byte,
@@ -264,6 +265,19 @@ std::vector<StoredWriter> StoredWriters() {
                  ProcessListColumns columns;
                  columns.SetHidden(generation % ProcessListColumnCount, true);
                  return Told(SaveProcessListColumns(data, columns));
+             };
+         }},
+        {"SelectedProcesses",
+         {"selected.ini"},
+         false,
+         [](const fs::path& data) -> SaveGeneration {
+             auto selection = std::make_shared<ProcessSelection>();
+             selection->LoadFrom(SelectionFilePath(data));
+             return [=](int generation) {
+                 selection->Add("program" + std::to_string(generation));
+                 if (const Status saved = selection->SaveTo(SelectionFilePath(data)); !saved)
+                     return std::optional(SelectionSaveErrorText(saved.Error));
+                 return std::optional<std::string>();
              };
          }},
         {"CpuLog",

@@ -148,9 +148,9 @@ TEST_F(KorvaneProgram, RunsUnattendedAndTheTerminationSignalSavesItsFiles) {
 }
 
 // Korvane's folder on a disk that is full: it starts, runs and ends on the termination signal as
-// always, tells why its files could not be saved, and leaves each of them as it was. The day's
-// top-process file goes to a folder on a disk with room, which shows that the run got as far as
-// its first snapshot.
+// always, tells why its files could not be saved, and leaves each of them as it was; once there is
+// room, the next run saves again. The day's top-process file goes to a folder on a disk with room,
+// which shows that the run got as far as its first snapshot.
 TEST_F(KorvaneProgram, OnAFullDiskItRunsEndsAndLeavesItsFilesWhole) {
     test::FullFileSystem disk(1024 * 1024);
     if (!disk.Unavailable().empty()) GTEST_SKIP() << disk.Unavailable();
@@ -192,6 +192,18 @@ TEST_F(KorvaneProgram, OnAFullDiskItRunsEndsAndLeavesItsFilesWhole) {
         EXPECT_EQ(test::ReadBytes(disk / kept[i]), before[i]) << kept[i] << " is as it was";
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(disk.Path()))
         EXPECT_THAT(entry.path().filename().string(), Not(HasSubstr(".tmp-"))) << "a temporary file is left";
+
+    // With room again, the next run makes its backup at the start and saves at its end.
+    disk.Free();
+    Launch();
+    ASSERT_TRUE(WhileRunning([&] { return fs::exists(DetectedCache::BackupPath(disk)); }, StartBound))
+        << "no start with room; the program said:\n"
+        << Output();
+    ASSERT_TRUE(Terminate()) << Output();
+    EXPECT_THAT(Output(), Not(HasSubstr("Could not save")));
+    const std::optional<Settings> saved = ReadSettingsFile(disk / SettingsFileName);
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->Left && saved->Top) << "the close saved the window's place";
 }
 
 // The terms not yet accepted: their window waits in a loop of its own while the panel already
