@@ -2,6 +2,7 @@
 #include <linux/cn_proc.h>
 #include <linux/connector.h>
 #include <linux/netlink.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -61,6 +62,29 @@ std::string Ack(std::uint32_t error) {
 }
 
 using Kind = ProcConnectorKind;
+
+// The datagrams the kernel lets through the listener's filter, in the order they were sent.
+std::vector<std::string> PassedThroughFilter(const std::vector<std::string>& datagrams) {
+    int sockets[2];
+    if (::socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, sockets) != 0) return {"no socket pair"};
+    const std::vector<sock_filter> filter = ProcConnectorEventFilter();
+    const sock_fprog program{static_cast<unsigned short>(filter.size()),
+                             const_cast<sock_filter*>(filter.data())};
+    std::vector<std::string> passed;
+    if (::setsockopt(sockets[1], SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof program) != 0)
+        passed.push_back("filter refused");
+    for (const std::string& datagram : datagrams)
+        if (::send(sockets[0], datagram.data(), datagram.size(), 0) < 0) passed.push_back("not sent");
+    std::string buffer(4096, '\0');
+    for (;;) {
+        const ssize_t got = ::recv(sockets[1], buffer.data(), buffer.size(), MSG_DONTWAIT);
+        if (got < 0) break;
+        passed.push_back(buffer.substr(0, static_cast<std::size_t>(got)));
+    }
+    ::close(sockets[0]);
+    ::close(sockets[1]);
+    return passed;
+}
 
 TEST(ProcConnector, ReadsEveryMessageOfAStreamAndStopsAtDamage) {
     // A thread's exec names its process (the thread group), as the kernel reports it.
@@ -169,6 +193,20 @@ TEST(StartedProcessQueue, KeepsEachNewExecutableOnceAndCountsWhatDoesNotFit) {
     EXPECT_EQ(announced.Processes[0].ImageName, "ended tool");
     EXPECT_EQ(announced.Processes[0].WorkingSetBytes, std::nullopt);
     EXPECT_EQ(announced.Processes[1].Path.Text, "/opt/other");
+}
+
+TEST(ProcConnectorFilter, OnlyStartsAndTheEndsOfWholeProcessesWakeTheListener) {
+    decltype(proc_event::event_data.exit) threadEnd{};
+    threadEnd.process_pid = 1235;
+    threadEnd.process_tgid = 1234;
+    const std::string threadExit =
+        Message(CN_IDX_PROC, proc_event::PROC_EVENT_EXIT, &threadEnd, sizeof threadEnd);
+    const std::string comm = Message(CN_IDX_PROC, proc_event::PROC_EVENT_COMM, &threadEnd, sizeof threadEnd);
+    const std::vector<std::string> passed = PassedThroughFilter(
+        {Fork(1, 1234), Exec(1234, 1234), threadExit, comm, Exec(1236, 1234), Exit(1234)});
+    EXPECT_EQ(passed, (std::vector<std::string>{Exec(1234, 1234), Exec(1236, 1234), Exit(1234)}));
+    for (const std::string& datagram : passed)
+        EXPECT_FALSE(ParseProcConnectorDatagram(datagram).Events.empty());
 }
 
 }  // namespace

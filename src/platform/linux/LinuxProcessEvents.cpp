@@ -32,6 +32,11 @@ LinuxProcessEvents::LinuxProcessEvents(Platform& platform, std::size_t queueLimi
     : queue_(platform, queueLimit) {
     reason_ = Listen();
     if (!reason_.empty()) return;
+    // Without the filter every message still comes; it only spares the thread's wake-ups.
+    const std::vector<sock_filter> filter = ProcConnectorEventFilter();
+    const sock_fprog program{static_cast<unsigned short>(filter.size()),
+                             const_cast<sock_filter*>(filter.data())};
+    static_cast<void>(::setsockopt(socket_, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof program));
     // Without the rights to watch files the connector alone still tells of most starts.
     static_cast<void>(
         files_.Watch(ExecutableMountPoints(ReadFileBytes("/proc/self/mountinfo").value_or(""))));

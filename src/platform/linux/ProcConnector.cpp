@@ -1,5 +1,6 @@
 #include "platform/linux/ProcConnector.h"
 
+#include <arpa/inet.h>
 #include <linux/cn_proc.h>
 #include <linux/connector.h>
 #include <linux/netlink.h>
@@ -93,6 +94,28 @@ std::string ProcConnectorListenRequest(bool listen, std::uint32_t ownPort) {
     std::memcpy(bytes.data() + NLMSG_HDRLEN, &message, sizeof message);
     std::memcpy(bytes.data() + NLMSG_HDRLEN + sizeof message, &operation, sizeof operation);
     return bytes;
+}
+
+std::vector<sock_filter> ProcConnectorEventFilter() {
+    // The filter reads the datagram's words in network order.
+    constexpr std::uint32_t Event = NLMSG_HDRLEN + sizeof(cn_msg);
+    constexpr std::uint32_t What = Event + offsetof(proc_event, what);
+    constexpr std::uint32_t Data = Event + offsetof(proc_event, event_data);
+    constexpr std::uint32_t ExitPid = Data + offsetof(ExitData, process_pid);
+    constexpr std::uint32_t ExitTgid = Data + offsetof(ExitData, process_tgid);
+    const std::uint32_t exec = htonl(proc_event::PROC_EVENT_EXEC);
+    const std::uint32_t exit = htonl(proc_event::PROC_EVENT_EXIT);
+    return {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, What),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, exec, 5, 0),  // a start: kept
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, exit, 0, 5),  // neither a start nor an end: dropped
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, ExitTgid),
+        BPF_STMT(BPF_MISC | BPF_TAX, 0),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, ExitPid),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_X, 0, 0, 1),  // the end of the thread that is the process
+        BPF_STMT(BPF_RET | BPF_K, 0xffffffff),
+        BPF_STMT(BPF_RET | BPF_K, 0),
+    };
 }
 
 }  // namespace korvane

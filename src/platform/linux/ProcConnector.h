@@ -1,5 +1,7 @@
 #pragma once
 
+#include <linux/filter.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,5 +39,11 @@ ProcConnectorMessages ParseProcConnectorDatagram(std::string_view bytes);
 
 // The datagram that asks the kernel to send (listen true) or stop sending the process events.
 std::string ProcConnectorListenRequest(bool listen, std::uint32_t ownPort);
+
+// The socket filter that lets through only what the listener uses: program starts, and the ends of
+// whole processes. Forks, the ends of single threads and the rest would each wake the listener for
+// nothing, and on a busy machine they are most of the connector's messages. It looks at the first
+// message of a datagram, the only one the connector ever sends in it.
+std::vector<sock_filter> ProcConnectorEventFilter();
 
 }  // namespace korvane
