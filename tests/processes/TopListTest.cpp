@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
-#include <latch>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,12 +26,24 @@ TEST(TopListFile, TwoWritersStartingTheSameDaysWriteOneHeader) {
     // file is started by both at nearly the same moment.
     constexpr int Days = 60;
     // The writers share nothing but the folder, as two instances do: the file system decides.
-    std::latch gate(3);
+    // The gate is a mutex and a condition variable, not std::latch, whose wait in MinGW's
+    // libstdc++ 12 can miss its wake-up and hang the test.
+    std::mutex gateMutex;
+    std::condition_variable gateOpened;
+    int arrived = 0;
+    const auto arriveAndWait = [&] {
+        std::unique_lock lock(gateMutex);
+        if (++arrived == 3) {
+            gateOpened.notify_all();
+        } else {
+            gateOpened.wait(lock, [&] { return arrived == 3; });
+        }
+    };
     std::atomic<int> failures{0};
     std::vector<std::jthread> writers;
     for (const char* name : {"writerA", "writerB"}) {
         writers.emplace_back([&, name] {
-            gate.arrive_and_wait();
+            arriveAndWait();
             for (int day = 1; day <= Days; ++day) {
                 const DateTime when = EncodeDateTime({2026, 1, 1}) + day;
                 if (!AppendTopList(folder, {"1", name, 4096, "/bin/x", 8192, 1}, when, NumberSeparators{}))
@@ -38,7 +51,7 @@ TEST(TopListFile, TwoWritersStartingTheSameDaysWriteOneHeader) {
             }
         });
     }
-    gate.arrive_and_wait();  // opens the gate for both
+    arriveAndWait();  // opens the gate for both
     writers.clear();
     EXPECT_EQ(failures, 0);
 
