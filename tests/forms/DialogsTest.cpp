@@ -73,6 +73,29 @@ TEST_F(DialogsFixture, ADifferentMessageWhileOneIsOpenGetsAWindowOfItsOwn) {
     EXPECT_EQ(nestedText, "Folder Open Error!");
 }
 
+// After a termination signal nothing waits for a user who may not be there: a message opens no
+// window, and a question answers no without being asked.
+TEST_F(DialogsFixture, OnceTheEndBeganNoWindowOpens) {
+    dialogs.EndWithoutWaiting();
+    // A window that opened anyway is answered "yes", so that the test ends and the answer shows it.
+    bool windowOpened = false;
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            windowOpened = true;
+            dialog->findChild<QPushButton*>("BitBtn1")->click();
+        }
+    });
+    guard.start(20);
+    dialogs.ShowMessageDialog("Could not save the settings: settings.ini: No space left on device");
+    dialogs.ShowMessageWithoutWaiting("The CPU log could not be written");
+    EXPECT_FALSE(dialogs.AskQuestion("Quit?"));
+    EXPECT_FALSE(windowOpened);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible() && qobject_cast<TUzenetForm1*>(window))
+            << "a message window is open";
+}
+
 TEST_F(DialogsFixture, QuestionAnswersYesOnlyWithItsYesButton) {
     const struct {
         const char* button;
