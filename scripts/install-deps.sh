@@ -4,8 +4,10 @@
 #   scripts/install-deps.sh [--bench | --docs]
 #
 # --bench adds what only the benchmarks use: the process viewers that the idle measurement runs
-# beside Korvane as peers, and heaptrack, which tells where Korvane's memory goes. --docs adds the notification daemon that the README's picture of a
-# desktop notification is taken with (scripts/notification-picture.sh).
+# beside Korvane as peers, heaptrack, which tells where Korvane's memory goes, and perf, which tells
+# where its CPU goes (perf record -t on one of its named threads). --docs adds the notification
+# daemon that the README's picture of a desktop notification is taken with
+# (scripts/notification-picture.sh).
 set -euo pipefail
 
 packages=(
@@ -29,7 +31,7 @@ packages=(
   dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db
 )
 if [[ ${1:-} == --bench ]]; then
-  packages+=(htop btop procps heaptrack)
+  packages+=(htop btop procps heaptrack linux-perf)
 fi
 if [[ ${1:-} == --docs ]]; then
   packages+=(dunst)
