@@ -26,7 +26,7 @@ SessionStartView MonitorSession::Start(const std::vector<MonitorInfo>& monitors)
     if (ctx_.Monitors.MonitorCount > 1)
         view.MultipleMonitorsHint = MultipleMonitorsHint(ctx_.Monitors.MonitorCount);
 
-    CreateWorkingFolders(ctx_.DataFolder);
+    if (auto message = CreateWorkingFolders(ctx_.DataFolder)) view.Messages.push_back(std::move(*message));
     RemoveStaleTemporaryFiles(ctx_.DataFolder);
     if (auto message = seams_.LoadAVCheckList(ctx_.DataFolder)) view.Messages.push_back(std::move(*message));
     // The log's start state follows whether the cache's file was there, so it is chosen before the

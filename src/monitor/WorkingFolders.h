@@ -2,14 +2,18 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace korvane {
 
 // The folders the program creates under its data folder, in creation order.
 inline constexpr const char* CreatedFolders[] = {"tmp", "csv", "log", "ext"};
 
-// Creates the missing working folders; a failure is left for the later writes to report.
-void CreateWorkingFolders(const std::filesystem::path& dataFolder);
+// Creates the data folder and its missing working folders. A folder that cannot be created is
+// told, one line each with the system's reason, since every later write into it fails for that
+// reason; nothing when all are there.
+std::optional<std::string> CreateWorkingFolders(const std::filesystem::path& dataFolder);
 
 // Removes what writes cut short by a kill left in the data folder and its working folders.
 // Only files older than ten minutes go, so a write of another instance under way is left alone.

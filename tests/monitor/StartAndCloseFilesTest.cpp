@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 // A fresh program folder under the system's temporary folder.
 struct ProgramFolderFixture : ::testing::Test {
     test::TempFolder folder;
-    void SetUp() override { CreateWorkingFolders(folder); }
+    void SetUp() override { EXPECT_EQ(CreateWorkingFolders(folder), std::nullopt); }
     void WriteFile(const fs::path& relative, std::string_view bytes) {
         std::ofstream(folder / relative, std::ios::binary) << bytes;
     }
@@ -30,13 +30,16 @@ TEST_F(ProgramFolderFixture, WorkingFoldersAreCreatedAndAnExistingOneIsKept) {
     for (const char* name : {"tmp", "csv", "log", "ext"})
         EXPECT_TRUE(fs::is_directory(folder / name)) << name;
     WriteFile("csv/keep.csv", "x");
-    CreateWorkingFolders(folder);
+    EXPECT_EQ(CreateWorkingFolders(folder), std::nullopt);
     EXPECT_TRUE(fs::exists(folder / "csv/keep.csv"));
-    // A file where a folder belongs is left alone; nothing throws.
+    // A file where a folder belongs is left alone and told; nothing throws.
     fs::remove_all(folder / "ext");
     WriteFile("ext", "not a folder");
-    CreateWorkingFolders(folder);
+    const std::optional<std::string> told = CreateWorkingFolders(folder);
     EXPECT_TRUE(fs::is_regular_file(folder / "ext"));
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->rfind("Could not create the folder " + Utf8FromPath(folder / "ext") + ": ", 0), 0u)
+        << *told;
 }
 
 // What a write killed between writing and renaming leaves is removed at start once it is stale;

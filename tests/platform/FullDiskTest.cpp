@@ -17,6 +17,7 @@
 #include "detection/DetectedCache.h"
 #include "detection/DetectedEventLog.h"
 #include "detection/FingerprintStore.h"
+#include "monitor/WorkingFolders.h"
 #include "platform/FileIo.h"
 #include "platform/fake/FakePlatform.h"
 #include "processes/TopList.h"
@@ -146,6 +147,22 @@ TEST_F(FullDisk, TheCacheLoadsWithoutItsBackupAndTellsWhy) {
     EXPECT_EQ(cache.DetectedCount(), 2);
     EXPECT_EQ(test::ReadBytes(DetectedCache::BackupPath(disk)), backup);
     EXPECT_THAT(Temporaries(disk), ::testing::IsEmpty());
+}
+
+// A disk so full that not even a folder can be made: the start tells which working folders are
+// missing and why, since every later write into them fails for that reason.
+TEST_F(FullDisk, WorkingFoldersThatCannotBeMadeAreTold) {
+    Fill();
+    disk.FillInodes();
+    const std::optional<std::string> told = CreateWorkingFolders(disk.Path());
+    ASSERT_TRUE(told);
+    for (const char* folder : CreatedFolders)
+        EXPECT_THAT(*told,
+                    HasSubstr("Could not create the folder " + (disk / folder).string() + ": " + NoSpace));
+
+    disk.Free();
+    EXPECT_EQ(CreateWorkingFolders(disk.Path()), std::nullopt);
+    for (const char* folder : CreatedFolders) EXPECT_TRUE(fs::is_directory(disk / folder)) << folder;
 }
 
 // One of the program's stored files with its own writer, as a run uses it: made once (loading

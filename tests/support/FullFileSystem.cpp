@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,7 +34,8 @@ FullFileSystem::FullFileSystem(std::size_t sizeBytes) : data_(folder_ / "data") 
         unavailable_ = Reason("the mounts cannot be made private");
         return;
     }
-    const std::string options = "size=" + std::to_string(sizeBytes) + ",mode=0755";
+    // Few inodes, so that FillInodes is quick.
+    const std::string options = "size=" + std::to_string(sizeBytes) + ",nr_inodes=1024,mode=0755";
     if (::mount("tmpfs", folder_.Path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
         unavailable_ = Reason("no tmpfs can be mounted");
         return;
@@ -68,7 +70,22 @@ bool FullFileSystem::Lend(const fs::path& outside, const fs::path& relative) {
     return !error && ::mount(outside.c_str(), inside.c_str(), nullptr, MS_BIND, nullptr) == 0;
 }
 
-void FullFileSystem::Free() { ::unlink((folder_ / ".filler").c_str()); }
+void FullFileSystem::FillInodes() {
+    const fs::path inodes = folder_ / ".inodes";
+    if (::mkdir(inodes.c_str(), 0700) != 0) return;
+    for (int i = 0;; ++i) {
+        const int fd =
+            ::open((inodes / std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) return;
+        ::close(fd);
+    }
+}
+
+void FullFileSystem::Free() {
+    ::unlink((folder_ / ".filler").c_str());
+    std::error_code ignored;
+    fs::remove_all(folder_ / ".inodes", ignored);
+}
 
 bool FullFileSystem::HasRoom() const {
     const fs::path probe = folder_ / ".probe";

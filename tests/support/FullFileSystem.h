@@ -29,7 +29,10 @@ public:
 
     // Writes a filler file beside Path() until nothing more fits.
     void Fill();
-    // Removes the filler, so that writes succeed again.
+    // Takes every inode too, as a full disk that cannot give a new folder its first block: then
+    // no file or folder can be created at all.
+    void FillInodes();
+    // Removes the filler and the files that took the inodes, so that writes succeed again.
     void Free();
     // Whether a file of one byte more can still be created: false after Fill.
     bool HasRoom() const;
