@@ -34,11 +34,13 @@ std::string S(const QString& text) { return text.toStdString(); }
 }  // namespace
 
 TSettingsForm::TSettingsForm(const SettingsWindowData& data, WindowServices& services, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
+    : BuiltOnShow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       data(data),
       services(services),
-      ui(std::make_unique<Ui::TSettingsForm>()) {
+      ui(std::make_unique<Ui::TSettingsForm>()) {}
+
+void TSettingsForm::BuildContents() {
     ui->setupUi(this);
     ApplyPlainStyleSheets(*this);
     setFixedSize(size());
@@ -53,6 +55,8 @@ TSettingsForm::TSettingsForm(const SettingsWindowData& data, WindowServices& ser
     Wire();
     WireExport();
     ShowOptions();
+    ui->ModEditPW->setText(Q(startPassword));
+    ui->LabelResult->setText(Q(autorunResult));
 }
 
 TSettingsForm::~TSettingsForm() = default;
@@ -170,6 +174,7 @@ bool TSettingsForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TSettingsForm::ShowOptions() {
+    if (!Built()) return;
     const Settings& o = data.Options;
     const std::pair<QCheckBox*, bool> boxes[] = {
         {ui->CheckBoxOnTop, o.CheckBoxOnTop},
@@ -263,16 +268,22 @@ void TSettingsForm::ExportOptionChanged() {
     emit ExportChanged();
 }
 
-void TSettingsForm::SetPassword(const std::string& password) { ui->ModEditPW->setText(Q(password)); }
+void TSettingsForm::SetPassword(const std::string& password) {
+    startPassword = password;
+    if (Built()) ui->ModEditPW->setText(Q(password));
+}
 
 void TSettingsForm::ShowAutorun(const AutorunView& view) {
+    data.Options.CheckBoxRunAtStartup = view.Checked;
+    autorunResult = view.LabelResult;
+    if (!Built()) return;
     // Disarmed around the correction, so putting the box back is no click.
     ui->CheckBoxRunAtStartup->setChecked(view.Checked);
-    data.Options.CheckBoxRunAtStartup = view.Checked;
     ui->LabelResult->setText(Q(view.LabelResult));
 }
 
 void TSettingsForm::ApplyEnabling() {
+    if (!Built()) return;
     const Settings& o = data.Options;
     ui->CheckBoxDelta->setEnabled(o.CheckBoxMinMax);
     ui->CheckBoxUserSelected->setEnabled(o.CheckBoxTPIndicator);
@@ -392,6 +403,7 @@ void TSettingsForm::MailFieldEnter(QObject* field) {
 }
 
 void TSettingsForm::StoreTexts() {
+    if (!Built()) return;
     Settings& o = data.Options;
     o.ModEdit1 = S(ui->ModEdit1->text());
     o.SuperEditValue = S(ui->SuperEditValue->text());
@@ -450,6 +462,7 @@ void TSettingsForm::SaveSettings() {
 }
 
 void TSettingsForm::ShowMaxima(const HistoryMaxima& maxima) {
+    if (!Built()) return;
     ui->LabelMaxSysLoad->setText(QString::number(maxima.SystemLoad));
     ui->LabelMaxPrCount->setText(QString::number(maxima.ProcessCount));
     ui->LabelMaxCPUUsage->setText(Q(FormatFloat("00", maxima.CpuUsage, data.Separators)));
@@ -472,6 +485,8 @@ void TSettingsForm::FormShow() {
 }
 
 void TSettingsForm::closeEvent(QCloseEvent* event) {
+    // Never opened, nothing was typed: the record already holds every option.
+    if (!Built()) return QWidget::closeEvent(event);
     StoreTexts();
     SetUserSelectedName(UserSelectedNameOnLeave(S(ui->ModEdit1->text())).Name);
     SaveSettings();

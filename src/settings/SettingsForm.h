@@ -12,6 +12,7 @@
 #include "settings/ExportSettings.h"
 #include "settings/Settings.h"
 #include "settings/SettingsActions.h"
+#include "ui/BuiltOnShow.h"
 
 class QCheckBox;
 
@@ -51,7 +52,8 @@ struct HistoryMaxima {
 // in the run's settings record: a control's action writes the record and tells the main window
 // through a signal, and ShowOptions copies the record into the controls. What an option does
 // outside the record (files, the autorun entry, the launcher) goes through the settings actions.
-class TSettingsForm : public QWidget {
+// The controls are built when the window first opens; until then the record is the whole truth.
+class TSettingsForm : public BuiltOnShow<QWidget> {
     Q_OBJECT
 
 public:
@@ -91,6 +93,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void BuildContents() override;
 
 private:
     void FormShow();
@@ -130,6 +133,9 @@ private:
     std::unique_ptr<Ui::TSettingsForm> ui;
     QDialog* soundsWindow = nullptr;
     bool runAtStartupArmed = false;
+    // What the start gave the password field and the autorun result, shown when the window is built.
+    std::string startPassword;
+    std::string autorunResult;
 };
 
 }  // namespace korvane

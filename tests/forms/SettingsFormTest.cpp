@@ -38,6 +38,7 @@ struct SettingsFormFixture : ::testing::Test {
     void SetUp() override {
         services.SoundsOn = true;
         form = std::make_unique<TSettingsForm>(SettingsSlice(context), services);
+        form->EnsureBuilt();
     }
     template <class T>
     T* Control(const char* name) const {
@@ -63,6 +64,43 @@ TEST_F(SettingsFormFixture, TheWindowHasItsSizeTitleAndStatusText) {
     EXPECT_EQ(Control<QLabel>("StatusBar1")->text().trimmed(),
               "All the settings takes effect immediately and will be auto saved");
     EXPECT_EQ(Box("CheckBoxRunAtStartup")->toolTip(), "Option hint") << "the platform words the hint";
+}
+
+// The start fills the window before it is ever opened; the controls are built at the first showing
+// and must show all of it then, and a window never opened writes nothing when closed.
+TEST_F(SettingsFormFixture, WhatTheStartGivesAHiddenWindowShowsWhenItFirstOpens) {
+    TSettingsForm fresh(SettingsSlice(context), services);
+    EXPECT_EQ(fresh.findChild<QCheckBox*>(), nullptr) << "nothing is built before the first showing";
+    context.Options.CheckBoxAutoWarning = true;
+    context.Options.CheckBoxMinMax = true;
+    context.Options.ModEditSMTP = "smtp.example.org";
+    fresh.ShowOptions();
+    fresh.SetPassword("open sesame");
+    AutorunView autorun;
+    autorun.Checked = true;
+    autorun.LabelResult = ">Ok";
+    fresh.ShowAutorun(autorun);
+    fresh.ArmRunAtStartup();
+    fresh.RunAutoWarningClick();
+    fresh.ShowMaxima({.SystemLoad = 3, .ProcessCount = 4, .CpuUsage = 5});
+    EXPECT_TRUE(context.Options.CheckBoxRunAtStartup);
+    EXPECT_EQ(context.State.Counters.WarningCountdown, 20);
+    fresh.close();
+    EXPECT_FALSE(fs::exists(folder / "settings.ini"));
+    EXPECT_FALSE(fresh.Built());
+
+    fresh.show();
+    ASSERT_TRUE(fresh.Built());
+    const auto control = [&fresh](const char* name) { return fresh.findChild<QWidget*>(name); };
+    EXPECT_TRUE(qobject_cast<QCheckBox*>(control("CheckBoxAutoWarning"))->isChecked());
+    EXPECT_TRUE(qobject_cast<QCheckBox*>(control("CheckBoxRunAtStartup"))->isChecked());
+    EXPECT_TRUE(control("CheckBoxDelta")->isEnabled()) << "the enabling rules ran";
+    EXPECT_TRUE(control("ModEditRecipient")->isEnabled());
+    EXPECT_EQ(qobject_cast<QLineEdit*>(control("ModEditSMTP"))->text(), "smtp.example.org");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(control("ModEditPW"))->text(), "open sesame");
+    EXPECT_EQ(qobject_cast<QLabel*>(control("LabelResult"))->text(), ">Ok");
+    EXPECT_EQ(fresh.size(), QSize(629, 714));
+    fresh.hide();
 }
 
 TEST_F(SettingsFormFixture, ABoxClickStoresItsOptionSoundsAndAppliesItsEnablingRules) {
