@@ -41,15 +41,19 @@ QString BarColour(int r, int g, int b) {
 
 TDetectedProcForm::TDetectedProcForm(const DetectedWindowData& windowData, WindowServices& windowServices,
                                      const TcpAvailability& tcp, QWidget* parent)
-    : QWidget(parent, Qt::Window),
+    : BuiltOnShow(parent, Qt::Window),
       data(windowData),
       services(windowServices),
+      tcp(tcp),
       ui(std::make_unique<Ui::TDetectedProcForm>()),
       pictures(windowData.Folders.Program / "pic") {
-    ui->setupUi(this);
-    ApplyPlainStyleSheets(*this);
     // The panel and its side windows are seldom the active window; their hints show all the same.
     setAttribute(Qt::WA_AlwaysShowToolTips);
+}
+
+void TDetectedProcForm::BuildContents() {
+    ui->setupUi(this);
+    ApplyPlainStyleSheets(*this);
     model = new DetectedListModel(this);
     ui->vList->setModel(model);
     model->ApplyInitialWidths(*ui->vList);
@@ -96,11 +100,18 @@ TDetectedProcForm::TDetectedProcForm(const DetectedWindowData& windowData, Windo
     connect(ui->BitBtnFindNext, &QPushButton::clicked, this, [this] { BitBtnFindNextClick(); });
     connect(ui->BitBtnTCPRefresh, &QPushButton::clicked, this, [this] { BitBtnTCPRefreshClick(); });
     FormCreate();
+    if (statusText) ShowStatus(*statusText);
+    logModel->Reload();
+    if (logSelectsLast) {
+        SelectLastLogLine();
+    } else {
+        SelectLoadedLogLine();
+    }
 }
 
 TDetectedProcForm::~TDetectedProcForm() = default;
 
-bool TDetectedProcForm::MonitorRunning() const { return monitorTab->MonitorRunning(); }
+bool TDetectedProcForm::MonitorRunning() const { return monitorTab && monitorTab->MonitorRunning(); }
 
 void TDetectedProcForm::FormCreate() {
     MaxActivityIndex = 0;
@@ -311,6 +322,10 @@ void TDetectedProcForm::ShowFileDescription(const DetectedDetails& details) {
 }
 
 void TDetectedProcForm::ShowStatus(const std::string& text) {
+    if (!Built()) {
+        statusText = text;
+        return;
+    }
     SetElidedText(*ui->StatusBar1Panel1, Q(text));
     if (isVisible()) ui->StatusBar1->repaint();
 }
@@ -326,12 +341,22 @@ void TDetectedProcForm::SelectLastLogLine() {
 }
 
 void TDetectedProcForm::EventLogGrew(bool selectLast) {
+    if (!Built()) {
+        logSelectsLast = logSelectsLast || selectLast;
+        return;
+    }
     logModel->Grew();
     if (selectLast) SelectLastLogLine();
 }
 
 void TDetectedProcForm::EventLogLoaded() {
+    logSelectsLast = false;
+    if (!Built()) return;
     logModel->Reload();
+    SelectLoadedLogLine();
+}
+
+void TDetectedProcForm::SelectLoadedLogLine() {
     if (const int selected = data.Log.SelectedIndex(); selected >= 0 && selected < logModel->rowCount()) {
         ui->LB1->setCurrentIndex(logModel->index(selected));
         ui->LB1->scrollTo(logModel->index(selected));

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/Clock.h"
@@ -16,6 +17,7 @@
 #include "detection/FingerprintStore.h"
 #include "platform/Platform.h"
 #include "processes/ProcessBars.h"
+#include "ui/BuiltOnShow.h"
 #include "ui/ListPlace.h"
 #include "ui/Pictures.h"
 
@@ -47,8 +49,9 @@ struct DetectedWindowData {
 };
 
 // Every executable ever detected, with its details, the event log and the network monitor.
-// Resizable, because its first showing fills the monitor of the main window.
-class TDetectedProcForm : public QWidget {
+// Resizable, because its first showing fills the monitor of the main window. Its controls are built
+// at the first showing; until then the status text and the log's selection are kept for it.
+class TDetectedProcForm : public BuiltOnShow<QWidget> {
     Q_OBJECT
 
 public:
@@ -101,6 +104,7 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void BuildContents() override;
 
 private:
     void FormCreate();
@@ -113,6 +117,7 @@ private:
     const DetectedRow* SelectedRow() const;
     void SelectRow(int index);
     void SelectLastLogLine();
+    void SelectLoadedLogLine();
     bool SearchLog(int from);
     void SetSearchLabel(const char* text, bool paintNow = false);
     bool TakesPartInRefresh() const;
@@ -120,12 +125,16 @@ private:
 
     DetectedWindowData data;
     WindowServices& services;
+    const TcpAvailability& tcp;
     std::unique_ptr<Ui::TDetectedProcForm> ui;
     TPictureCache pictures;
     DetectedListModel* model = nullptr;
     EventLogModel* logModel = nullptr;
     TNetworkMonitorTab* monitorTab = nullptr;
     bool placed = false;
+    // What the detection pass told the window before it was built.
+    std::optional<std::string> statusText;
+    bool logSelectsLast = false;
 
     // The window's state as the list and its details need it.
     int SortColumn = 0;

@@ -209,6 +209,30 @@ TEST_F(DetectedProcFormFixture, TheLogShowsItsNewestLineWhenItComesIntoView) {
     EXPECT_TRUE(lines->viewport()->rect().intersects(lines->visualRect(newest)));
 }
 
+// The detection pass tells a window that was never opened its status and new lines; the window is
+// built at its first showing and shows them then.
+TEST_F(DetectedProcFormFixture, AWindowNeverOpenedShowsWhatItWasToldWhenItFirstOpens) {
+    TDetectedProcForm hidden(Data(), services, tcp);
+    hidden.EventLogLoaded();
+    hidden.ShowStatus("Detection pass done");
+    log.Append("2024.03.15_14:32:00 | NEW PROCESS FOUND: late");
+    hidden.EventLogGrew(true);
+    hidden.DetailsOutdated();
+    hidden.SaveListState();
+    hidden.RestoreListState();
+    EXPECT_EQ(hidden.findChild<QListView*>(), nullptr) << "nothing is built before the first showing";
+    EXPECT_FALSE(hidden.MonitorRunning());
+
+    hidden.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(test::WholeText(*hidden.findChild<QLabel*>("StatusBar1Panel1")), "Detection pass done");
+    auto* lines = hidden.findChild<QListView*>("LB1");
+    ASSERT_EQ(lines->model()->rowCount(), 5);
+    EXPECT_EQ(lines->currentIndex().row(), 4) << "the newest line is selected";
+    EXPECT_EQ(hidden.findChild<QTableView*>("vList")->model()->rowCount(), 3);
+    hidden.hide();
+}
+
 TEST_F(DetectedProcFormFixture, ExportWritesTheDayFileAndOpensTheFolder) {
     Click("BitBtnExport");
     EXPECT_TRUE(fs::exists(folder / "csv/DetectedList_20240315.csv"));

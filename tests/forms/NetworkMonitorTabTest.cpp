@@ -43,11 +43,12 @@ struct NetworkMonitorTabFixture : ::testing::Test, test::DetectedWindowParts {
 
     void Show(std::unique_ptr<QWidget> shown) {
         window = std::move(shown);
+        // The detected-process window builds the tab when it first shows.
+        window->show();
+        QCoreApplication::processEvents();
         tab = window->findChild<TNetworkMonitorTab*>("TabSheetMonitor");
         if (!tab) tab = qobject_cast<TNetworkMonitorTab*>(window.get());
         ASSERT_NE(tab, nullptr);
-        window->show();
-        QCoreApplication::processEvents();
     }
 
     template <class T = QLabel>
