@@ -12,10 +12,13 @@
 namespace korvane {
 
 TAntivirInfoForm::TAntivirInfoForm(WindowServices& services, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
+    : BuiltOnShow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                              Qt::WindowStaysOnTopHint),
       services(services),
-      ui(std::make_unique<Ui::TAntivirInfoForm>()) {
+      ui(std::make_unique<Ui::TAntivirInfoForm>()) {}
+
+void TAntivirInfoForm::BuildContents() {
     ui->setupUi(this);
     ApplyPlainStyleSheets(*this);
     setFixedSize(size());
@@ -25,6 +28,7 @@ TAntivirInfoForm::TAntivirInfoForm(WindowServices& services, QWidget* parent)
 TAntivirInfoForm::~TAntivirInfoForm() = default;
 
 void TAntivirInfoForm::ShowInfo(const TAntivirInfo& info, const std::filesystem::path& settingsFile) {
+    EnsureBuilt();
     const std::pair<QLabel*, std::string> values[] = {
         {ui->LabelName, info.FullName},       {ui->LabelFolder, info.Folder},
         {ui->LabelProg, info.Program},        {ui->LabelMem, info.MemScanParams},

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "antivirus/AntivirInfo.h"
+#include "ui/BuiltOnShow.h"
 
 namespace Ui {
 class TAntivirInfoForm;
@@ -15,7 +16,7 @@ namespace korvane {
 class WindowServices;
 
 // What the program knows of the detected antivirus product and its scanner command lines.
-class TAntivirInfoForm : public QWidget {
+class TAntivirInfoForm : public BuiltOnShow<QWidget> {
     Q_OBJECT
 
 public:
@@ -26,6 +27,9 @@ public:
     // window centred on the main window.
     void ShowInfo(const TAntivirInfo& info, const std::filesystem::path& settingsFile);
     void BitBtnOkClick();
+
+protected:
+    void BuildContents() override;
 
 private:
     WindowServices& services;

@@ -16,12 +16,14 @@ namespace korvane {
 
 TSoundsForm::TSoundsForm(SoundEffects& sounds, WindowServices& services,
                          const std::filesystem::path& programFolder, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
+    : BuiltOnShow(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::TSoundsForm>()),
       sounds(sounds),
       services(services),
-      waveFolder(programFolder / WaveFolderName) {
+      waveFolder(programFolder / WaveFolderName) {}
+
+void TSoundsForm::BuildContents() {
     ui->setupUi(this);
     ApplyPlainStyleSheets(*this);
     setFixedSize(size());

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "ui/BuiltOnShow.h"
+
 class QAbstractButton;
 
 namespace Ui {
@@ -18,7 +20,7 @@ class WindowServices;
 
 // The list of sound effects by purpose: the user picks one wave file, plays it, or opens the
 // folder to replace a file.
-class TSoundsForm : public QDialog {
+class TSoundsForm : public BuiltOnShow<QDialog> {
     Q_OBJECT
 
 public:
@@ -28,6 +30,7 @@ public:
     ~TSoundsForm() override;
 
 protected:
+    void BuildContents() override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -11,11 +11,13 @@
 namespace korvane {
 
 TTermsForm::TTermsForm(Settings& options, const std::filesystem::path& programFolder, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
+    : BuiltOnShow(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::TTermsForm>()),
       options(options),
-      programFolder(programFolder) {
+      programFolder(programFolder) {}
+
+void TTermsForm::BuildContents() {
     ui->setupUi(this);
     ApplyPlainStyleSheets(*this);
     setFixedSize(size());

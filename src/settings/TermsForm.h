@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "ui/BuiltOnShow.h"
+
 namespace Ui {
 class TTermsForm;
 }
@@ -13,7 +15,7 @@ namespace korvane {
 struct Settings;
 
 // The end-user terms, read from Licence.txt in the program folder, with accept and decline.
-class TTermsForm : public QDialog {
+class TTermsForm : public BuiltOnShow<QDialog> {
     Q_OBJECT
 
 public:
@@ -21,6 +23,7 @@ public:
     ~TTermsForm() override;
 
 protected:
+    void BuildContents() override;
     void showEvent(QShowEvent* event) override;
 
 private:

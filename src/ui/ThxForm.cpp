@@ -18,11 +18,14 @@
 namespace korvane {
 
 TThxForm::TThxForm(WindowServices& services, const ProgramFolders& folders, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+    : BuiltOnShow(parent,
+                  Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       ui(std::make_unique<Ui::TThxForm>()),
       services(services),
-      programFolder(folders.Program),
-      pictures(folders.Program / "pic") {
+      folders(folders),
+      pictures(folders.Program / "pic") {}
+
+void TThxForm::BuildContents() {
     ui->setupUi(this);
     ApplyPlainStyleSheets(*this);
     setFixedSize(size());
@@ -69,7 +72,7 @@ void TThxForm::OpenPage(const char* page, bool withClick) {
 
 void TThxForm::BitBtnReadmeClick() {
     services.PlaySound(wave::Click);
-    if (!services.ShellOpen(Utf8FromPath(programFolder / "Readme.txt")))
+    if (!services.ShellOpen(Utf8FromPath(folders.Program / "Readme.txt")))
         services.ShowStandardMessage(FileOpenErrorText);
 }
 

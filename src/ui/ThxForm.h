@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "common/ProgramFolders.h"
+#include "ui/BuiltOnShow.h"
 #include "ui/Pictures.h"
 
 namespace Ui {
@@ -17,7 +18,7 @@ class WindowServices;
 
 // The about window: version, the product's pages, the read-me, the terms and the antivirus
 // products the program works with, and where this run keeps its data.
-class TThxForm : public QDialog {
+class TThxForm : public BuiltOnShow<QDialog> {
     Q_OBJECT
 
 public:
@@ -28,6 +29,7 @@ public:
     void SetTermsWindow(QDialog* terms) { termsWindow = terms; }
 
 protected:
+    void BuildContents() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -39,7 +41,7 @@ private:
 
     std::unique_ptr<Ui::TThxForm> ui;
     WindowServices& services;
-    std::filesystem::path programFolder;
+    ProgramFolders folders;
     TPictureCache pictures;
     QDialog* termsWindow = nullptr;
 };

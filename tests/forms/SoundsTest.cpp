@@ -32,6 +32,9 @@ protected:
     std::vector<std::string>& messages = services.Messages;
     TSoundsForm form{sounds, services, programFolder};
 
+    // The controls are built at the first showing, or here.
+    void SetUp() override { form.EnsureBuilt(); }
+
     QRadioButton& Radio(const char* name) { return *form.findChild<QRadioButton*>(name); }
     QPushButton& Button(const char* name) { return *form.findChild<QPushButton*>(name); }
     QString Selected() { return form.findChild<QLabel*>("LabelSel")->text(); }
