@@ -29,22 +29,18 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 TMatrixForm::TMatrixForm(ProcessBarTable& bars, const ProcessFigures& figures, const ProgramFolders& folders,
                          Clock& clock, NumberSeparators separators, WindowServices& services, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
+    : BuiltOnShow(parent, Qt::Window | Qt::WindowStaysOnTopHint),
       bars(bars),
       figures(figures),
       dataFolder(folders.Data),
+      pictureFolder(folders.Program / "pic"),
       clock(clock),
       separators(std::move(separators)),
       ui(std::make_unique<Ui::TMatrixForm>()),
       services(services),
       barBaseline(InitialBarBaseline) {
-    ui->setupUi(this);
-    ApplyPlainStyleSheets(*this);
     // The panel and its side windows are seldom the active window; their hints show all the same.
     setAttribute(Qt::WA_AlwaysShowToolTips);
-    PaintCream(*this);
-    TPictureCache pictures(folders.Program / "pic");
-    ShowPicture(*ui->ImageUpdate, pictures.Get("update.bmp"));
     selectForm = new TSelectForm(selection, bars, dataFolder, services, this);
 
     TimerGraphDraw = new QTimer(this);
@@ -53,7 +49,14 @@ TMatrixForm::TMatrixForm(ProcessBarTable& bars, const ProcessFigures& figures, c
     TimerGraphDraw->setInterval(250);
     connect(TimerGraphDraw, &QTimer::timeout, this, [this] { TimerGraphDrawTimer(); });
     connect(selectForm, &TSelectForm::SelectionChanged, this, [this] { TimerGraphDraw->start(); });
+}
 
+void TMatrixForm::BuildContents() {
+    ui->setupUi(this);
+    ApplyPlainStyleSheets(*this);
+    PaintCream(*this);
+    TPictureCache pictures(pictureFolder);
+    ShowPicture(*ui->ImageUpdate, pictures.Get("update.bmp"));
     ui->ScrollBoxBars->installEventFilter(this);
     connect(ui->RB1, &QRadioButton::clicked, this, [this] { RB1Click(); });
     connect(ui->RB2, &QRadioButton::clicked, this, [this] { RB1Click(); });
@@ -67,6 +70,8 @@ TMatrixForm::TMatrixForm(ProcessBarTable& bars, const ProcessFigures& figures, c
 TMatrixForm::~TMatrixForm() = default;
 
 void TMatrixForm::DrawProcessBars() {
+    // A selection edited before the graph was ever shown has nothing to lay out yet.
+    if (!Built()) return;
     const DateTime started = clock.Now();
     ProcessGraphLayout layout = LayOutProcessBars(bars, ui->RB1->isChecked(), selection, barBaseline);
     if (layout.PanelGraphWidth) {

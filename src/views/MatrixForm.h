@@ -11,6 +11,7 @@
 #include "common/ProgramFolders.h"
 #include "processes/ProcessBars.h"
 #include "processes/ProcessFigures.h"
+#include "ui/BuiltOnShow.h"
 #include "views/ProcessSelection.h"
 
 class QTimer;
@@ -26,7 +27,7 @@ class WindowServices;
 
 // The current and highest working set of every process as a row of bars.
 // Resizable, because the graph's baseline follows the window's height.
-class TMatrixForm : public QWidget {
+class TMatrixForm : public BuiltOnShow<QWidget> {
     Q_OBJECT
 
 public:
@@ -43,6 +44,7 @@ public:
     int BarBaseline() const { return barBaseline; }
 
 protected:
+    void BuildContents() override;
     void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,6 +67,7 @@ private:
     ProcessBarTable& bars;
     const ProcessFigures& figures;
     std::filesystem::path dataFolder;
+    std::filesystem::path pictureFolder;
     Clock& clock;
     NumberSeparators separators;
     ProcessSelection selection;

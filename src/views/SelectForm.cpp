@@ -15,14 +15,16 @@ namespace korvane {
 TSelectForm::TSelectForm(ProcessSelection& selection, const ProcessBarTable& bars,
                          const std::filesystem::path& programFolder, WindowServices& services,
                          QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowStaysOnTopHint),
+    : BuiltOnShow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowStaysOnTopHint),
       selection(selection),
       bars(bars),
       programFolder(programFolder),
       ui(std::make_unique<Ui::TSelectForm>()),
-      services(services) {
+      services(services) {}
+
+void TSelectForm::BuildContents() {
     ui->setupUi(this);
     ApplyPlainStyleSheets(*this);
     setFixedSize(size());

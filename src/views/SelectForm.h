@@ -6,6 +6,7 @@
 #include <string>
 
 #include "processes/ProcessBars.h"
+#include "ui/BuiltOnShow.h"
 
 namespace Ui {
 class TSelectForm;
@@ -18,7 +19,7 @@ class WindowServices;
 
 // The image names the per-process graph shows when it is limited to selected processes.
 // The list itself belongs to the graph window; this window edits it and saves it.
-class TSelectForm : public QWidget {
+class TSelectForm : public BuiltOnShow<QWidget> {
     Q_OBJECT
 
 public:
@@ -32,6 +33,7 @@ signals:
     void SelectionChanged();
 
 protected:
+    void BuildContents() override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

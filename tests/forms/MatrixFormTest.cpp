@@ -45,6 +45,7 @@ struct MatrixFormFixture : ::testing::Test {
         services.ShellOpenWorks = false;
         form = std::make_unique<TMatrixForm>(bars, figures, PortableFolders(folder), clock,
                                              NumberSeparators{}, services);
+        form->EnsureBuilt();
     }
     void TearDown() override { form.reset(); }
     void AddSlot(std::uint32_t pid, const char* name, std::int64_t currentKB, std::int64_t maxKB,
@@ -108,6 +109,8 @@ TEST_F(MatrixFormFixture, ShowingLoadsTheSelectionAndTheLayoutReachesTheControls
 TEST_F(MatrixFormFixture, UpdatePictureShowsFromThePictureFolder) {
     TMatrixForm withPictures(bars, figures, PortableFolders(KORVANE_PROGRAM_FOLDER), clock,
                              NumberSeparators{}, services);
+    EXPECT_EQ(withPictures.findChild<QLabel*>("ImageUpdate"), nullptr) << "built at the first showing";
+    withPictures.EnsureBuilt();
     EXPECT_FALSE(withPictures.findChild<QLabel*>("ImageUpdate")->pixmap().isNull());
 }
 
