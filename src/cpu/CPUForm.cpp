@@ -23,17 +23,21 @@ constexpr Rgb CurrentBandColour{155, 215, 239};
 
 TCPUForm::TCPUForm(CpuStatistics& cpu, CpuLog& log, Settings& options, WindowServices& services,
                    QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint),
+    : BuiltOnShow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                              Qt::WindowMinimizeButtonHint),
       cpu(cpu),
       log(log),
       options(options),
       services(services),
       ui(std::make_unique<Ui::TCPUForm>()) {
-    ui->setupUi(this);
-    ApplyPlainStyleSheets(*this);
     // The panel and its side windows are seldom the active window; their hints show all the same.
     setAttribute(Qt::WA_AlwaysShowToolTips);
+}
+
+void TCPUForm::BuildContents() {
+    ui->setupUi(this);
+    ApplyPlainStyleSheets(*this);
     setFixedSize(size());
     PaintCream(*this);
     bandShapes = {ui->ShapeT0, ui->ShapeT1, ui->ShapeT2, ui->ShapeT3, ui->ShapeT4};
@@ -50,28 +54,42 @@ TCPUForm::TCPUForm(CpuStatistics& cpu, CpuLog& log, Settings& options, WindowSer
     connect(ui->BitBtnResetMax, &QPushButton::clicked, this, [this] { BitBtnResetMaxClick(); });
     connect(ui->BitBtnOpenLog, &QPushButton::clicked, this, [this] { BitBtnOpenLogClick(); });
     connect(ui->BitBtnClose, &QPushButton::clicked, this, [this] { BitBtnCloseClick(); });
+    SetProcessorTexts(processorTexts);
+    ShowSelector();
 }
 
 TCPUForm::~TCPUForm() = default;
 
 void TCPUForm::SetProcessorTexts(const CpuNameTexts& texts) {
+    processorTexts = texts;
+    if (!Built()) return;
     ui->LabelCPUName->setText(Q(texts.LabelCPUName));
     ui->LabelCPUName2->setText(Q(texts.LabelCPUName2));
 }
 
 void TCPUForm::FillSelector(const std::vector<std::string>& items, int selected) {
+    selectorItems = items;
+    selectedCore = selected;
+    ShowSelector();
+}
+
+void TCPUForm::ShowSelector() {
+    if (!Built()) return;
     ui->MCCPUSelect->clear();
-    for (const std::string& item : items) ui->MCCPUSelect->addItem(Q(item));
-    SelectCore(selected);
+    for (const std::string& item : selectorItems) ui->MCCPUSelect->addItem(Q(item));
+    SelectCore(selectedCore);
 }
 
 void TCPUForm::SelectCore(int index) {
+    selectedCore = index;
+    if (!Built()) return;
     // Setting the index programmatically does not emit activated, so the main window is not called back.
     ui->MCCPUSelect->setCurrentIndex(index);
     ShowSelectedCoreText();
 }
 
 void TCPUForm::ShowStatistics(const CpuWindowView& view) {
+    if (!Built()) return;
     for (int band = 0; band < CpuBandCount; ++band) {
         bandShapes[band]->setBrushColor(band == view.CurrentBand ? ToQColor(CurrentBandColour)
                                                                  : QColor(Qt::white));
@@ -83,10 +101,12 @@ void TCPUForm::ShowStatistics(const CpuWindowView& view) {
 }
 
 void TCPUForm::ShowRecordCount(std::size_t records) {
+    if (!Built()) return;
     ui->StatusBar1Panel1->setText(Q(CpuLogRecordsText(records)));
 }
 
 void TCPUForm::ShowOptions() {
+    if (!Built()) return;
     ui->CheckBoxCPULog->setChecked(options.CheckBoxCPULog);
     ui->ModComboCPULog->setCurrentIndex(
         std::clamp(options.ModComboCPULog, 0, ui->ModComboCPULog->count() - 1));

@@ -11,6 +11,7 @@
 #include "cpu/CpuName.h"
 #include "cpu/CpuStatistics.h"
 #include "settings/Settings.h"
+#include "ui/BuiltOnShow.h"
 
 class QLabel;
 
@@ -24,8 +25,9 @@ class TShape;
 class WindowServices;
 
 // How the samples of the selected core spread over the usage bands, with its current and highest usage
-// and the threshold log switch.
-class TCPUForm : public QWidget {
+// and the threshold log switch. The controls are built at the first showing; until then the
+// processor's names and the core selector's items are kept for them.
+class TCPUForm : public BuiltOnShow<QWidget> {
     Q_OBJECT
 
 public:
@@ -48,6 +50,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void BuildContents() override;
 
 private:
     void FormShow();
@@ -60,6 +63,7 @@ private:
     void BitBtnCloseClick();
 
     void ShowSelectedCoreText();
+    void ShowSelector();
 
     CpuStatistics& cpu;
     CpuLog& log;
@@ -69,6 +73,9 @@ private:
     std::array<TShape*, CpuBandCount> bandShapes{};
     std::array<QLabel*, CpuBandCount> bandLabels{};
     bool placed = false;
+    CpuNameTexts processorTexts;
+    std::vector<std::string> selectorItems;
+    int selectedCore = -1;
 };
 
 }  // namespace korvane

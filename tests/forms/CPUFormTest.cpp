@@ -65,6 +65,31 @@ struct CPUFormFixture : ::testing::Test {
     void Click(const char* button) const { Control<QPushButton>(button)->click(); }
 };
 
+// The start and the main window's selector fill a window that was never opened; it is built at its
+// first showing and shows what they gave it.
+TEST_F(CPUFormFixture, AWindowNeverOpenedShowsTheProcessorAndSelectorWhenItFirstOpens) {
+    options.CheckBoxCPULog = true;
+    TCPUForm hidden(*cpu, *log, options, services);
+    hidden.SetProcessorTexts({"TEST CPU @ 3.00 GHz", "family 6 | Vendor"});
+    hidden.FillSelector(cpu->SelectorItems(), 0);
+    hidden.SelectCore(1);
+    hidden.ShowOptions();
+    hidden.ShowRecordCount(3);
+    EXPECT_EQ(hidden.findChild<QComboBox*>(), nullptr) << "nothing is built before the first showing";
+
+    hidden.show();
+    const auto text = [&hidden](const char* name) { return hidden.findChild<QLabel*>(name)->text(); };
+    auto* selector = hidden.findChild<QComboBox*>("MCCPUSelect");
+    ASSERT_EQ(selector->count(), 3);
+    EXPECT_EQ(selector->currentText(), "CPU 2");
+    EXPECT_EQ(text("LabelSelectedCore"), "CPU 2");
+    EXPECT_EQ(text("LabelCPUName"), "TEST CPU @ 3.00 GHz");
+    EXPECT_EQ(text("LabelCPUName2"), "family 6 | Vendor");
+    EXPECT_TRUE(hidden.findChild<QCheckBox*>("CheckBoxCPULog")->isChecked());
+    EXPECT_TRUE(coresSelected.empty());
+    hidden.hide();
+}
+
 TEST_F(CPUFormFixture, ResetStatClearsOnlyTheSelectedItem) {
     cpu->Select(0);
     cpu->RunCpuStep();

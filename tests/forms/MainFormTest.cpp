@@ -290,6 +290,7 @@ TEST_F(MainFormFixture, BothCoreSelectorsFollowAChangedProcessorCount) {
         platform.ProcessorSamples.push_back(times);
     }
     TCPUForm cpuWindow(context->Cpu, context->CPULog, context->Options, services);
+    cpuWindow.EnsureBuilt();
     MakeForm();
     form->SetSideWindows({.CPU = &cpuWindow});
     form->show();
