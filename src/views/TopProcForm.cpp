@@ -29,20 +29,24 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 TTopProcForm::TTopProcForm(const ProgramFolders& folders, Clock& clock, WindowServices& services,
                            QWidget* parent)
-    : QWidget(parent, Qt::Window),
+    : BuiltOnShow(parent, Qt::Window),
       dataFolder(folders.Data),
+      pictureFolder(folders.Program / "pic"),
       clock(clock),
       ui(std::make_unique<Ui::TTopProcForm>()),
       services(services) {
-    ui->setupUi(this);
-    ApplyPlainStyleSheets(*this);
     // The panel and its side windows are seldom the active window; their hints show all the same.
     setAttribute(Qt::WA_AlwaysShowToolTips);
+}
+
+void TTopProcForm::BuildContents() {
+    ui->setupUi(this);
+    ApplyPlainStyleSheets(*this);
     model = new TopListModel(reader, this);
     ui->vList->setModel(model);
     model->ApplyInitialWidths(*ui->vList);
     TopListModel::FitRowsToFont(*ui->vList);
-    TPictureCache pictures(folders.Program / "pic");
+    TPictureCache pictures(pictureFolder);
     ShowPicture(*ui->ImageRefresh, pictures.Get("refresh.bmp"));
     ShowPicture(*ui->ImageUpdate, pictures.Get("update.bmp"));
     ui->vList->installEventFilter(this);
@@ -59,6 +63,7 @@ TTopProcForm::TTopProcForm(const ProgramFolders& folders, Clock& clock, WindowSe
 TTopProcForm::~TTopProcForm() = default;
 
 bool TTopProcForm::LoadTopList() {
+    EnsureBuilt();
     ui->vList->setUpdatesEnabled(false);
     const auto file = TopListPath(dataFolder, clock.Now());
     const bool opened = reader.Load(file);

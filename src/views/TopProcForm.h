@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/ProgramFolders.h"
+#include "ui/BuiltOnShow.h"
 #include "ui/ListPlace.h"
 #include "views/TopListReader.h"
 
@@ -20,8 +21,8 @@ class TopListModel;
 class WindowServices;
 
 // The day's history of top processes, read from the day's TopList file.
-// Resizable, because its first showing fills the monitor of the main window.
-class TTopProcForm : public QWidget {
+// Resizable, because its first showing fills the monitor of the main window; built at that showing.
+class TTopProcForm : public BuiltOnShow<QWidget> {
     Q_OBJECT
 
 public:
@@ -39,6 +40,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void BuildContents() override;
 
 private:
     void FormShow();
@@ -55,6 +57,7 @@ private:
     const TopListRow* SelectedRow() const;
 
     std::filesystem::path dataFolder;
+    std::filesystem::path pictureFolder;
     Clock& clock;
     std::unique_ptr<Ui::TTopProcForm> ui;
     TopListReader reader;

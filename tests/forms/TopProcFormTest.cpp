@@ -33,6 +33,7 @@ struct TopProcFormFixture : ::testing::Test {
     void SetUp() override {
         services.PropertiesWork = false;
         form = std::make_unique<TTopProcForm>(PortableFolders(folder), clock, services);
+        form->EnsureBuilt();
     }
     void TearDown() override { form.reset(); }
 
@@ -117,6 +118,8 @@ TEST_F(TopProcFormFixture, RestoredFromMinimisedItKeepsItsRowsAndSelection) {
 
 TEST_F(TopProcFormFixture, RefreshAndUpdatePicturesShowFromThePictureFolder) {
     TTopProcForm withPictures(PortableFolders(KORVANE_PROGRAM_FOLDER), clock, services);
+    EXPECT_EQ(withPictures.findChild<QLabel*>("ImageRefresh"), nullptr) << "built at the first showing";
+    withPictures.show();
     EXPECT_FALSE(withPictures.findChild<QLabel*>("ImageRefresh")->pixmap().isNull());
     EXPECT_FALSE(withPictures.findChild<QLabel*>("ImageUpdate")->pixmap().isNull());
 }
