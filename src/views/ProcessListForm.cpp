@@ -31,16 +31,19 @@ constexpr Rgb Green{0, 128, 0};
 
 TProcessListForm::TProcessListForm(ProcessList& list, WindowServices& services, const ProgramFolders& folders,
                                    QWidget* parent)
-    : QWidget(parent, Qt::Window),
+    : BuiltOnShow(parent, Qt::Window),
       list(list),
       ui(std::make_unique<Ui::TProcessListForm>()),
       services(services),
       dataFolder(folders.Data),
       pictures(folders.Program / "pic") {
-    ui->setupUi(this);
-    ApplyPlainStyleSheets(*this);
     // The panel and its side windows are seldom the active window; their hints show all the same.
     setAttribute(Qt::WA_AlwaysShowToolTips);
+}
+
+void TProcessListForm::BuildContents() {
+    ui->setupUi(this);
+    ApplyPlainStyleSheets(*this);
     model = new ProcessListModel(list, this);
     ui->vList->setModel(model);
     QHeaderView* header = ui->vList->horizontalHeader();
@@ -78,6 +81,7 @@ TProcessListForm::TProcessListForm(ProcessList& list, WindowServices& services, 
     connect(ui->BitBtnInfo, &QPushButton::clicked, this, [this] { BitBtnInfoClick(); });
     connect(ui->BitBtnClose, &QPushButton::clicked, this, [this] { BitBtnCloseClick(); });
     connect(ui->ModEditFilter, &QLineEdit::textChanged, this, [this] { ModEditFilterChange(); });
+    if (scanButtonsShown) ShowScanButtons();
 }
 
 TProcessListForm::~TProcessListForm() = default;
@@ -124,6 +128,8 @@ void TProcessListForm::RowsRefilled() {
 }
 
 void TProcessListForm::ShowScanButtons() {
+    scanButtonsShown = true;
+    if (!Built()) return;
     ui->BitBtnScan->setVisible(true);
     ui->BitBtnScanMem->setVisible(true);
 }

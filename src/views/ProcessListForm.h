@@ -7,6 +7,7 @@
 
 #include "common/ProgramFolders.h"
 #include "processes/ProcessList.h"
+#include "ui/BuiltOnShow.h"
 #include "ui/Pictures.h"
 #include "views/ProcessListColumns.h"
 
@@ -23,8 +24,8 @@ class TKillForm;
 class WindowServices;
 
 // The latest process snapshot as a sortable list, from which a process is scanned or terminated.
-// Resizable, because its first showing fills the monitor of the main window.
-class TProcessListForm : public QWidget {
+// Resizable, because its first showing fills the monitor of the main window; built at that showing.
+class TProcessListForm : public BuiltOnShow<QWidget> {
     Q_OBJECT
 
 public:
@@ -51,6 +52,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void BuildContents() override;
 
 private:
     void FormShow();
@@ -90,6 +92,7 @@ private:
     std::filesystem::path dataFolder;
     TPictureCache pictures;
     TKillForm* killWindow = nullptr;
+    bool scanButtonsShown = false;
     std::unique_ptr<TKillForm> ownKillWindow;
     bool placed = false;
     std::string savedPID;

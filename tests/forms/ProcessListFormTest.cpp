@@ -151,6 +151,7 @@ TEST_F(ProcessListFormFixture, SortingKeepsTheColumnsInView) {
 TEST_F(ProcessListFormFixture, TheHeaderMenuHidesColumnsForTheNextRunToo) {
     test::TempFolder folder;
     auto first = std::make_unique<TProcessListForm>(list, services, PortableFolders(folder));
+    first->EnsureBuilt();
     auto actions = [](TProcessListForm& window) { return window.findChild<QMenu*>("ColumnMenu")->actions(); };
     ASSERT_EQ(actions(*first).size(), ProcessListColumnCount);
     EXPECT_EQ(actions(*first)[ProcessListUserColumn]->text(), "USER");
@@ -163,6 +164,7 @@ TEST_F(ProcessListFormFixture, TheHeaderMenuHidesColumnsForTheNextRunToo) {
     first.reset();
 
     TProcessListForm second(list, services, PortableFolders(folder));
+    second.EnsureBuilt();
     auto* view = second.findChild<QTableView*>("vList");
     EXPECT_TRUE(view->isColumnHidden(ProcessListUserColumn));
     EXPECT_FALSE(actions(second)[ProcessListUserColumn]->isChecked());
@@ -405,6 +407,23 @@ TEST_F(ProcessListFormFixture, DetailsAreWantedOnlyWhileTheWindowIsShown) {
     form->show();
     EXPECT_TRUE(list.WindowVisible);
     EXPECT_TRUE(list.FillWanted) << "rows not built while hidden are asked for";
+}
+
+// A window never opened is built at its first showing, with the scan buttons an antivirus product
+// detected at start asked for, and the rows of the latest snapshot.
+TEST_F(ProcessListFormFixture, AWindowNeverOpenedShowsTheScanButtonsAndRowsWhenItFirstOpens) {
+    TProcessListForm hidden(list, services, PortableFolders(KORVANE_PROGRAM_FOLDER));
+    hidden.ShowScanButtons();
+    hidden.SaveListState();
+    hidden.RowsRefilled();
+    hidden.RestoreListState();
+    EXPECT_EQ(hidden.findChild<QTableView*>(), nullptr) << "nothing is built before the first showing";
+
+    hidden.show();
+    EXPECT_TRUE(hidden.findChild<QPushButton*>("BitBtnScan")->isVisible());
+    EXPECT_TRUE(hidden.findChild<QPushButton*>("BitBtnScanMem")->isVisible());
+    EXPECT_EQ(hidden.findChild<QTableView*>("vList")->model()->rowCount(), 4);
+    hidden.hide();
 }
 
 // The CPU time of pid in clock ticks, 0 when it cannot be read.
