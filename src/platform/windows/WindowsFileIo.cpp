@@ -190,9 +190,18 @@ Result<FileSighting> ReadFileSighting(const std::filesystem::path& path) {
     BY_HANDLE_FILE_INFORMATION info{};
     if (!file.Valid() || !::GetFileInformationByHandle(file.Get(), &info))
         return Result<FileSighting>::Failure(Describe(path, ::GetLastError()));
-    // A copy takes a new creation time and keeps the original's last write.
-    return FileSighting{
-        StampOf(info), std::max(UnixNanoseconds(info.ftCreationTime), UnixNanoseconds(info.ftLastWriteTime))};
+    // A copy takes a new creation time and keeps the original's last write. Setting a file's times
+    // moves its change time too, the one of the three a file system without creation times (Wine's
+    // on Linux gives the last write for it) still keeps.
+    std::int64_t changedNs =
+        std::max(UnixNanoseconds(info.ftCreationTime), UnixNanoseconds(info.ftLastWriteTime));
+    FILE_BASIC_INFO basic{};
+    if (::GetFileInformationByHandleEx(file.Get(), FileBasicInfo, &basic, sizeof basic)) {
+        const FILETIME changed{static_cast<DWORD>(basic.ChangeTime.LowPart),
+                               static_cast<DWORD>(basic.ChangeTime.HighPart)};
+        changedNs = std::max(changedNs, UnixNanoseconds(changed));
+    }
+    return FileSighting{StampOf(info), changedNs};
 }
 
 Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, FileAccess access) {
