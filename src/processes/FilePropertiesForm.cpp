@@ -13,7 +13,9 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
 TFilePropertiesForm::TFilePropertiesForm(const FilePropertiesReader& reader, QWidget* parent)
-    : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::TFilePropertiesForm>()), reader(reader) {
+    : BuiltOnShow(parent, Qt::Window), ui(std::make_unique<Ui::TFilePropertiesForm>()), reader(reader) {}
+
+void TFilePropertiesForm::BuildContents() {
     ui->setupUi(this);
     ApplyPlainStyleSheets(*this);
     PaintCream(*this);
@@ -25,6 +27,7 @@ TFilePropertiesForm::~TFilePropertiesForm() = default;
 bool TFilePropertiesForm::ShowFileProperties(const std::string& path) {
     const auto properties = reader.ReadNative(path);
     if (!properties) return false;
+    EnsureBuilt();
     ui->EditName->setText(Q(properties->Name));
     ui->EditFolder->setText(Q(properties->Folder));
     ui->EditType->setText(Q(properties->Type));

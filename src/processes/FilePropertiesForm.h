@@ -7,6 +7,7 @@
 
 #include "common/PictureFormat.h"
 #include "processes/FileProperties.h"
+#include "ui/BuiltOnShow.h"
 
 namespace Ui {
 class TFilePropertiesForm;
@@ -16,7 +17,7 @@ namespace korvane {
 
 // Korvane's own properties window of a file: what the system's properties sheet shows elsewhere.
 // Not modal: it stays open beside the list it was opened from.
-class TFilePropertiesForm : public QWidget {
+class TFilePropertiesForm : public BuiltOnShow<QWidget> {
     Q_OBJECT
 
 public:
@@ -26,6 +27,9 @@ public:
     // Shows the properties of the file the path text names; false, with nothing shown, when the
     // file cannot be examined.
     bool ShowFileProperties(const std::string& path);
+
+protected:
+    void BuildContents() override;
 
 private:
     std::unique_ptr<Ui::TFilePropertiesForm> ui;

@@ -14,10 +14,13 @@
 namespace korvane {
 
 TKillForm::TKillForm(WindowServices& services, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
+    : BuiltOnShow(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                              Qt::WindowStaysOnTopHint),
       ui(std::make_unique<Ui::TKillForm>()),
-      services(services) {
+      services(services) {}
+
+void TKillForm::BuildContents() {
     ui->setupUi(this);
     ApplyPlainStyleSheets(*this);
     setFixedSize(size());
@@ -33,6 +36,7 @@ void TKillForm::Confirm(const std::string& pid, const std::string& name,
     chosenProcess = chosen;
     chosenPID = pid;
     chosenName = name;
+    EnsureBuilt();
     ui->LabelPID->setText(QString::fromStdString(pid));
     SetElidedText(*ui->LabelName, QString::fromStdString(name));
     exec();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "ui/BuiltOnShow.h"
 
 namespace Ui {
 class TKillForm;
@@ -16,7 +17,7 @@ namespace korvane {
 class WindowServices;
 
 // Confirmation before a process of the list is terminated.
-class TKillForm : public QDialog {
+class TKillForm : public BuiltOnShow<QDialog> {
     Q_OBJECT
 
 public:
@@ -28,6 +29,7 @@ public:
     void Confirm(const std::string& pid, const std::string& name, std::optional<ProcessIdentity> chosen);
 
 protected:
+    void BuildContents() override;
     void showEvent(QShowEvent* event) override;
 
 private:
