@@ -13,8 +13,9 @@
 # fresh program folder: it holds Korvane's first-start work, chiefly the fingerprints of every
 # executable running. "steady" starts once that work is done, as seen from outside: tmp/
 # Fingerprints.dat is written and Korvane's "fingerprints" thread has used no CPU for QUIET_SECONDS
-# (default 10), waited for at most SETTLE_LIMIT_SECONDS (default 300; a run that never settles says
-# so). MEASURE_SECONDS (default 60) is the length of each measured window. EXTRA_PROCESSES
+# (default 65: a file that changed within the minute before Korvane saw it is read only once it
+# stood still a minute, so a shorter quiet time could end while such files wait), waited for at
+# most SETTLE_LIMIT_SECONDS (default 300; a run that never settles says so). MEASURE_SECONDS (default 60) is the length of each measured window. EXTRA_PROCESSES
 # (default "0 3000") lists the counts of extra sleeping processes to measure with, one side-by-side
 # run each; RUNS (default 1) repeats every run, to show the noise. IDLE_ONLY=1 leaves out the in-process benchmarks. SETTINGS_FILE, when
 # set, is copied into the measured program folder as its settings.ini (for example one with the
@@ -26,7 +27,7 @@ set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 measure_seconds=${MEASURE_SECONDS:-60}
 settle_seconds=${SETTLE_SECONDS:-5}
-quiet_seconds=${QUIET_SECONDS:-10}
+quiet_seconds=${QUIET_SECONDS:-65}
 settle_limit_seconds=${SETTLE_LIMIT_SECONDS:-300}
 extra_counts=${EXTRA_PROCESSES:-0 3000}
 runs=${RUNS:-1}
