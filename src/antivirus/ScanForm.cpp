@@ -50,29 +50,33 @@ public:
 
 TScanForm::TScanForm(AVCheckList& checkList, Clock& clock, std::filesystem::path dataFolder,
                      DialogServices& services, PanelServices& panel, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowStaysOnTopHint),
+    : BuiltOnShow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowStaysOnTopHint),
       checkList(checkList),
       clock(clock),
       dataFolder(std::move(dataFolder)),
       services(services),
       panel(panel),
       ui(std::make_unique<Ui::TScanForm>()) {
+    TimerUpdate.setInterval(1000);
+    connect(&TimerUpdate, &QTimer::timeout, this, &TScanForm::TimerUpdateTimer);
+    log.ScanIsProcessScan = false;
+}
+
+void TScanForm::BuildContents() {
     ui->setupUi(this);
     ApplyPlainStyleSheets(*this);
     setFixedSize(size());
     ui->ListBoxLog->setItemDelegate(new LogLineDelegate(ui->ListBoxLog));
-    TimerUpdate.setInterval(1000);
-    connect(&TimerUpdate, &QTimer::timeout, this, &TScanForm::TimerUpdateTimer);
     connect(ui->BitBtnOk, &QPushButton::clicked, this, [this] { BitBtnOkClick(); });
     connect(ui->BitBtnMark, &QPushButton::clicked, this, [this] { BitBtnMarkClick(); });
-    log.ScanIsProcessScan = false;
 }
 
 TScanForm::~TScanForm() = default;
 
 void TScanForm::ShowScan(ScanStart start) {
+    EnsureBuilt();
     scanner = std::move(start.Scanner);
     productName = start.ProductName;
     itemsPath = start.ItemsHint;

@@ -6,6 +6,7 @@
 
 #include "antivirus/Antivirus.h"
 #include "antivirus/ScanLog.h"
+#include "ui/BuiltOnShow.h"
 
 namespace Ui {
 class TScanForm;
@@ -17,7 +18,7 @@ class DialogServices;
 class PanelServices;
 
 // Waits for the log of a running antivirus scan, shows it and offers to mark the executable as checked.
-class TScanForm : public QWidget, public ScanWindowHost {
+class TScanForm : public BuiltOnShow<QWidget>, public ScanWindowHost {
     Q_OBJECT
 
 public:
@@ -43,6 +44,7 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void BuildContents() override;
 
 private:
     void FormShow();
