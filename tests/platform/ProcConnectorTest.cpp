@@ -52,6 +52,13 @@ std::string Exit(pid_t tgid) {
     return Message(CN_IDX_PROC, proc_event::PROC_EVENT_EXIT, &exit, sizeof exit);
 }
 
+std::string ThreadExit(pid_t thread, pid_t process) {
+    decltype(proc_event::event_data.exit) exit{};
+    exit.process_pid = thread;
+    exit.process_tgid = process;
+    return Message(CN_IDX_PROC, proc_event::PROC_EVENT_EXIT, &exit, sizeof exit);
+}
+
 std::string Fork(pid_t parent, pid_t child) {
     decltype(proc_event::event_data.fork) fork{parent, parent, child, child};
     return Message(CN_IDX_PROC, proc_event::PROC_EVENT_FORK, &fork, sizeof fork);
@@ -88,7 +95,9 @@ std::vector<std::string> PassedThroughFilter(const std::vector<std::string>& dat
 
 TEST(ProcConnector, ReadsEveryMessageOfAStreamAndStopsAtDamage) {
     // A thread's exec names its process (the thread group), as the kernel reports it.
-    const std::string stream = Ack(0) + Exec(1200, 1200) + Fork(1200, 1201) + Exec(1202, 1201) + Exit(1200) +
+    // The end of a thread other than the first is no end of its process.
+    const std::string stream = Ack(0) + Exec(1200, 1200) + Fork(1200, 1201) + Exec(1202, 1201) +
+                               ThreadExit(1203, 1200) + Exit(1200) +
                                Message(CN_IDX_CIFS, proc_event::PROC_EVENT_EXEC, "\x01\0\0\0\x01\0\0\0", 8);
     const ProcConnectorMessages whole = ParseProcConnectorDatagram(stream);
     EXPECT_FALSE(whole.Damaged);
@@ -96,6 +105,7 @@ TEST(ProcConnector, ReadsEveryMessageOfAStreamAndStopsAtDamage) {
                                                              {Kind::Exec, 1200, 0},
                                                              {Kind::Other, 0, 0},
                                                              {Kind::Exec, 1201, 0},
+                                                             {Kind::Other, 0, 0},
                                                              {Kind::Exit, 1200, 0}}))
         << "another connector's message is left out";
 
@@ -196,14 +206,11 @@ TEST(StartedProcessQueue, KeepsEachNewExecutableOnceAndCountsWhatDoesNotFit) {
 }
 
 TEST(ProcConnectorFilter, OnlyStartsAndTheEndsOfWholeProcessesWakeTheListener) {
-    decltype(proc_event::event_data.exit) threadEnd{};
-    threadEnd.process_pid = 1235;
-    threadEnd.process_tgid = 1234;
-    const std::string threadExit =
-        Message(CN_IDX_PROC, proc_event::PROC_EVENT_EXIT, &threadEnd, sizeof threadEnd);
-    const std::string comm = Message(CN_IDX_PROC, proc_event::PROC_EVENT_COMM, &threadEnd, sizeof threadEnd);
+    decltype(proc_event::event_data.comm) name{};
+    name.process_pid = name.process_tgid = 1234;
+    const std::string comm = Message(CN_IDX_PROC, proc_event::PROC_EVENT_COMM, &name, sizeof name);
     const std::vector<std::string> passed = PassedThroughFilter(
-        {Fork(1, 1234), Exec(1234, 1234), threadExit, comm, Exec(1236, 1234), Exit(1234)});
+        {Fork(1, 1234), Exec(1234, 1234), ThreadExit(1235, 1234), comm, Exec(1236, 1234), Exit(1234)});
     EXPECT_EQ(passed, (std::vector<std::string>{Exec(1234, 1234), Exec(1236, 1234), Exit(1234)}));
     for (const std::string& datagram : passed)
         EXPECT_FALSE(ParseProcConnectorDatagram(datagram).Events.empty());

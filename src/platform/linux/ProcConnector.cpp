@@ -37,11 +37,14 @@ ProcConnectorEvent EventOf(std::string_view payload) {
             return {ProcConnectorKind::Exec,
                     static_cast<ProcessId>(ReadAt<__kernel_pid_t>(data, offsetof(ExecData, process_tgid))),
                     0};
-        case proc_event::PROC_EVENT_EXIT:
+        case proc_event::PROC_EVENT_EXIT: {
             if (data.size() < offsetof(ExitData, exit_code)) return {};
-            return {ProcConnectorKind::Exit,
-                    static_cast<ProcessId>(ReadAt<__kernel_pid_t>(data, offsetof(ExitData, process_tgid))),
-                    0};
+            const auto thread = ReadAt<__kernel_pid_t>(data, offsetof(ExitData, process_pid));
+            const auto process = ReadAt<__kernel_pid_t>(data, offsetof(ExitData, process_tgid));
+            // The end of one of its threads is not the end of the process.
+            if (thread != process) return {};
+            return {ProcConnectorKind::Exit, static_cast<ProcessId>(process), 0};
+        }
         default:
             return {};
     }
