@@ -23,6 +23,8 @@ const MetricFamily& Find(const MetricsPage& page, const std::string& name) {
         if (family.Name == name) return family;
     throw std::runtime_error("no family " + name);
 }
+// A family of a page that is about to end would be read after it: keep the page first.
+const MetricFamily& Find(MetricsPage&& page, const std::string& name) = delete;
 
 std::string LabelOf(const MetricSample& sample, const std::string& name) {
     for (const auto& [label, value] : sample.Labels)
@@ -176,8 +178,8 @@ TEST_F(FixedTimeZone, FirstSeenStampsKeepTheOffsetOfTheirOwnDate) {
     };
     const auto stamps = [&](FleetMetrics& metrics) {
         std::vector<double> seconds;
-        for (const MetricSample& s :
-             Find(metrics.ArchivePage(cache), "korvane_executable_first_seen_timestamp_seconds").Samples)
+        const auto page = metrics.ArchivePage(cache);
+        for (const MetricSample& s : Find(page, "korvane_executable_first_seen_timestamp_seconds").Samples)
             seconds.push_back(s.Value);
         return seconds;
     };
