@@ -67,7 +67,8 @@ SnapshotOutcome ProcessSnapshot::RefreshProcessSnapshot(bool autoExport, const S
     f.SelectedProcStats.WorkingSetSum = 0;
     f.SelectedProcStats.InstanceCount = 0;
     const DateTime now = clock_.Now();
-    // The counts follow Auto refresh; the rows are built only while the window shows them.
+    // The counts follow Auto refresh; the rows, and the extra figures of the list, are built only
+    // while the window shows them.
     const bool listing = list_.AutoRefresh;
     const bool filling = listing && list_.WindowVisible;
     const bool countSelected = options_.CheckBoxUserSelected && options_.CheckBoxTPIndicator;
@@ -77,16 +78,14 @@ SnapshotOutcome ProcessSnapshot::RefreshProcessSnapshot(bool autoExport, const S
         exportText =
             "ROW;PID;PROCESS IMAGE NAME;MEMORY WORKING SET SIZE[KB];FULL IMAGE PATH (if available)\r\n";
 
-    // The process list's extra figures are read only while its window shows them.
-    const bool details = filling;
     DetailedProcesses table;
-    if (details)
+    if (filling)
         table = platform_.EnumerateProcessesWithDetails();
     else
         table.Processes = platform_.EnumerateProcesses();
     const std::vector<ProcessSample>& processes = table.Processes;
     std::vector<std::optional<double>> shares;
-    if (details)
+    if (filling)
         shares = cpuShares_.Update(table);
     else
         cpuShares_.Forget();

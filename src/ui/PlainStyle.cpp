@@ -7,16 +7,9 @@
 namespace korvane {
 namespace {
 
-std::string_view Trimmed(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
 // A whole decimal number from 0 to max, nothing else.
 std::optional<int> Number(std::string_view text, int max) {
-    text = Trimmed(text);
+    text = TrimBlanks(text);
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value < 0 || value > max)
@@ -72,13 +65,13 @@ std::optional<PlainStyle> ParsePlainStyle(std::string_view sheet) {
     std::optional<bool> bold;
     while (!sheet.empty()) {
         const std::size_t semicolon = sheet.find(';');
-        const std::string_view declaration = Trimmed(sheet.substr(0, semicolon));
+        const std::string_view declaration = TrimBlanks(sheet.substr(0, semicolon));
         sheet = semicolon == std::string_view::npos ? std::string_view{} : sheet.substr(semicolon + 1);
         if (declaration.empty()) continue;
         const std::size_t colon = declaration.find(':');
         if (colon == std::string_view::npos) return std::nullopt;
-        const std::string name = AsciiLower(Trimmed(declaration.substr(0, colon)));
-        const std::string_view value = Trimmed(declaration.substr(colon + 1));
+        const std::string name = AsciiLower(TrimBlanks(declaration.substr(0, colon)));
+        const std::string_view value = TrimBlanks(declaration.substr(colon + 1));
         bool taken = false;
         if (name == "font-size") {
             taken = value.ends_with("px") &&
