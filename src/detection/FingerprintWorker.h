@@ -18,10 +18,12 @@
 
 namespace korvane {
 
-// How fast a file is read for its fingerprint: in large blocks, and no faster than the limit, so
-// a huge executable never takes the disk or a processor from the panel. 0: no limit.
+// How fast a file is read for its fingerprint: in blocks, and no faster than the limit, so a huge
+// executable never takes the disk or a processor from the panel. 0: no limit. A quarter MiB a
+// block keeps the pauses of the pace few, and the buffer, which every read of a file touches
+// whole, small beside the program's own memory.
 struct FingerprintPace {
-    std::size_t BlockBytes = 1024 * 1024;
+    std::size_t BlockBytes = 256 * 1024;
     std::uint64_t MaxBytesPerSecond = 64ull * 1024 * 1024;
 };
 

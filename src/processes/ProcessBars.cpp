@@ -5,6 +5,7 @@
 #include "common/AsciiCase.h"
 #include "common/PictureFormat.h"
 #include "common/ShortString.h"
+#include "common/TimeStampText.h"
 
 namespace korvane {
 
@@ -17,13 +18,19 @@ int ProcessBarTable::Find(ProcessId pid, std::string_view name) const {
     return found;
 }
 
-int ProcessBarTable::CreateBarObjects(ProcessId pid, std::string name, DateTime now) {
+// Every slot is reserved at once: the table never moves to a larger copy, which would hold both
+// for a moment, and the pages of slots never taken are never touched.
+ProcessBarTable::ProcessBarTable() { slots_.reserve(ProcessBarSlots); }
+
+int ProcessBarTable::CreateBarObjects(ProcessId pid, std::string name, DateTime now,
+                                      std::string_view imageName) {
     if (static_cast<int>(slots_.size()) >= ProcessBarSlots) ClearProcessBars();
     TProcessBar& bar = slots_.emplace_back();
     bar.Used = true;
     bar.Active = true;
     bar.PID = pid;
     bar.Name = std::move(name);
+    if (imageName != bar.Name) bar.ImageName = imageName;
     bar.DetectedAt = now;
     const int number = static_cast<int>(slots_.size());
     byPid_.emplace(pid, number);
@@ -37,6 +44,15 @@ void ProcessBarTable::ClearProcessBars() {
 
 void ProcessBarTable::MarkAllInactive() {
     for (TProcessBar& bar : slots_) bar.Active = false;
+}
+
+std::string BarKBLabel(std::int64_t kb) { return std::to_string(kb) + " KB"; }
+
+std::string BarPIDLabel(ProcessId pid) { return "[" + std::to_string(pid) + "]"; }
+
+std::string BarNameHint(const TProcessBar& bar) {
+    return (bar.ImageName.empty() ? bar.Name : bar.ImageName) +
+           " - Detected: " + TimeStampText(bar.DetectedAt);
 }
 
 int BarHeight(std::uint64_t workingSetBytes) {

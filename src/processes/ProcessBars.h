@@ -15,24 +15,28 @@ namespace korvane {
 inline constexpr int ProcessBarSlots = 5000;
 
 // One process seen in this run, identified by its PID and name, with the current and highest
-// working set and everything the per-process graph draws for it.
+// working set. The graph's labels and hints are made from these figures when it is drawn: a table
+// of thousands of processes keeps numbers, not their texts.
 struct TProcessBar {
     bool Used = false;
     bool Active = false;  // seen by the latest snapshot
     std::string Name;     // image name, trimmed and lower-cased
+    // The trimmed image name as the system gives it, kept only when it is not Name already.
+    std::string ImageName;
     ProcessId PID = 0;
     int CurrentHeight = 0;  // bar heights in pixels
     int MaxHeight = 0;
-    std::string CurrentLabel;  // "<KB> KB"
-    std::string MaxLabel;
-    std::string NameLabel;  // the display name
-    std::string PIDLabel;   // "[<PID>]"
-    std::string PathHint;   // hint of both bars: the path text of the latest snapshot
-    std::string NameHint;   // image name + " - Detected: " + time
+    std::string PathHint;  // hint of both bars: the path text of the latest snapshot
     std::int64_t CurrentKB = 0;
     std::int64_t MaxKB = 0;  // highest CurrentKB of the slot
     DateTime DetectedAt = 0;
 };
+
+// The texts the graph shows for a slot.
+std::string BarKBLabel(std::int64_t kb);  // "<KB> KB", the current and the highest working set
+std::string BarPIDLabel(ProcessId pid);   // "[<PID>]"
+// The image name as the system gave it + " - Detected: " + the time the slot was taken.
+std::string BarNameHint(const TProcessBar& bar);
 
 // Every process seen in this run, up to 5000 slots numbered from 1. Slots in use always form
 // the run 1..ProcessBarCount; they are freed only all together.
@@ -47,9 +51,12 @@ public:
 
     // The slot number of (pid, name), 0 when none holds the pair.
     int Find(ProcessId pid, std::string_view name) const;
+    ProcessBarTable();
+
     // Takes the next free slot for a new process, emptying the whole table first when all 5000
-    // are in use: Used and Active, no KB yet, detected now. Returns its number.
-    int CreateBarObjects(ProcessId pid, std::string name, DateTime now);
+    // are in use: Used and Active, no KB yet, detected now. imageName is the trimmed name as the
+    // system gives it, when it differs from name in case. Returns its number.
+    int CreateBarObjects(ProcessId pid, std::string name, DateTime now, std::string_view imageName = {});
     void ClearProcessBars();
     // Before a snapshot: no slot has been seen yet.
     void MarkAllInactive();

@@ -30,8 +30,6 @@ std::string KBText(std::uint64_t bytes, const NumberSeparators& separators) {
     return FormatFloat("0", static_cast<double>(bytes) / 1024.0, separators);
 }
 
-std::string KBLabel(std::int64_t kb) { return std::to_string(kb) + " KB"; }
-
 }  // namespace
 
 ProcessSnapshot::ProcessSnapshot(Platform& platform, Clock& clock, NumberSeparators separators,
@@ -225,23 +223,17 @@ void ProcessSnapshot::TrackBar(const ProcessSample& process, const std::string& 
         bar.Active = true;
         bar.CurrentHeight = height;
         bar.CurrentKB = kb;
-        bar.CurrentLabel = KBLabel(kb);
         if (bar.CurrentKB > bar.MaxKB) {
             bar.MaxHeight = height;
             bar.MaxKB = bar.CurrentKB;
-            bar.MaxLabel = bar.CurrentLabel;
         }
         bar.PathHint = pathText;
     } else {
-        slot = bars_.CreateBarObjects(process.PID, lowerName, now);
+        slot = bars_.CreateBarObjects(process.PID, lowerName, now, TrimBlanks(process.ImageName));
         TProcessBar& bar = bars_.Slot(slot);
-        bar.NameLabel = DisplayName(process.ImageName);
-        bar.PIDLabel = "[" + std::to_string(process.PID) + "]";
         bar.CurrentHeight = bar.MaxHeight = height;
         bar.CurrentKB = bar.MaxKB = kb;
-        bar.CurrentLabel = bar.MaxLabel = KBLabel(kb);
         bar.PathHint = pathText;
-        bar.NameHint = std::string(TrimBlanks(process.ImageName)) + " - Detected: " + TimeStampText(now);
     }
     figures_.MaxSumKB += bars_.Slot(slot).MaxKB;
 }

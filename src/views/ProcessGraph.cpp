@@ -1,6 +1,7 @@
 #include "views/ProcessGraph.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "views/ProcessSelection.h"
 
@@ -17,17 +18,18 @@ ProcessGraphLayout LayOutProcessBars(const ProcessBarTable& bars, bool showAll,
         const int x = n * GraphSlotPitch + 10;
         const int maxTop = barBaseline - bar.MaxHeight;
         const int currentTop = barBaseline - bar.CurrentHeight;
-        auto add = [&](GraphItemKind kind, int left, int top, int width, int height, const std::string& text,
-                       const std::string& hint) {
-            layout.Items.push_back({kind, slot, left, top, width, height, text, hint});
+        auto add = [&](GraphItemKind kind, int left, int top, int width, int height, std::string text,
+                       std::string hint) {
+            layout.Items.push_back({kind, slot, left, top, width, height, std::move(text), std::move(hint)});
         };
         add(GraphItemKind::MaxBar, x, maxTop, GraphBarWidth, bar.MaxHeight, {}, bar.PathHint);
         add(GraphItemKind::CurrentBar, x, currentTop, GraphBarWidth, bar.CurrentHeight, {}, bar.PathHint);
-        add(GraphItemKind::NameLabel, x, maxTop - 30, 0, 0, bar.NameLabel, bar.NameHint);
-        add(GraphItemKind::MaxLabel, x, maxTop - 18, 0, 0, bar.MaxLabel, "Maximum Memory Working set");
-        add(GraphItemKind::CurrentLabel, x + 13, currentTop - 2, 0, 0, bar.CurrentLabel,
+        add(GraphItemKind::NameLabel, x, maxTop - 30, 0, 0, DisplayName(bar.Name), BarNameHint(bar));
+        add(GraphItemKind::MaxLabel, x, maxTop - 18, 0, 0, BarKBLabel(bar.MaxKB),
+            "Maximum Memory Working set");
+        add(GraphItemKind::CurrentLabel, x + 13, currentTop - 2, 0, 0, BarKBLabel(bar.CurrentKB),
             "Actual Memory Working set");
-        add(GraphItemKind::PIDLabel, x - 3, barBaseline, 0, 0, bar.PIDLabel, "Process Identifier");
+        add(GraphItemKind::PIDLabel, x - 3, barBaseline, 0, 0, BarPIDLabel(bar.PID), "Process Identifier");
         layout.PanelGraphWidth = (n + 1) * GraphSlotPitch;
         layout.PanelAlignWidth = n * GraphSlotPitch + 98;
         layout.VisibleCurrentKB += bar.CurrentKB;

@@ -56,10 +56,6 @@ struct MatrixFormFixture : ::testing::Test {
         bar.MaxKB = maxKB;
         bar.CurrentHeight = BarHeight(static_cast<std::uint64_t>(currentKB) * 1024);
         bar.MaxHeight = BarHeight(static_cast<std::uint64_t>(maxKB) * 1024);
-        bar.CurrentLabel = std::to_string(currentKB) + " KB";
-        bar.MaxLabel = std::to_string(maxKB) + " KB";
-        bar.NameLabel = name;
-        bar.PIDLabel = "[" + std::to_string(pid) + "]";
         bar.PathHint = std::string("/usr/sbin/") + name;
     }
     void Show() {

@@ -391,14 +391,15 @@ TEST_F(SnapshotFixture, ProcessBarsFollowEverySnapshot) {
     ASSERT_EQ(bars.ProcessBarCount(), 2);
     const TProcessBar& grow = bars.Slot(1);
     EXPECT_EQ(grow.Name, "grow.exe");
-    EXPECT_EQ(grow.NameLabel, "grow");
-    EXPECT_EQ(grow.PIDLabel, "[30]");
+    EXPECT_EQ(grow.PID, 30u);
     EXPECT_EQ(grow.CurrentHeight, 16);
     EXPECT_EQ(grow.MaxHeight, 80) << "the highest bar keeps its peak";
-    EXPECT_EQ(grow.CurrentLabel, "4096 KB");
-    EXPECT_EQ(grow.MaxLabel, "102400 KB");
+    EXPECT_EQ(grow.CurrentKB, 4096);
+    EXPECT_EQ(grow.MaxKB, 102400);
     EXPECT_EQ(grow.PathHint, "/g2");
-    EXPECT_EQ(grow.NameHint, "Grow.EXE - Detected: 2026.12.15 10:30:00");
+    EXPECT_EQ(BarNameHint(grow), "Grow.EXE - Detected: 2026.12.15 10:30:00")
+        << "the name as the system gave it";
+    EXPECT_EQ(BarNameHint(bars.Slot(2)), "small - Detected: 2026.12.15 10:30:00");
     EXPECT_FALSE(bars.Slot(2).Active);
     EXPECT_EQ(figures.MaxSumKB, 102400);
     EXPECT_EQ(figures.TheoreticalMaxKB, 102400);

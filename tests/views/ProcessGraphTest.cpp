@@ -23,7 +23,7 @@ struct SlotSetup {
     bool active;
 };
 
-// A table as the snapshot leaves it: heights, labels and hints filled from the KB values.
+// A table as the snapshot leaves it: heights from the KB values, the path as the bars' hint.
 ProcessBarTable MakeTable(std::initializer_list<SlotSetup> setups) {
     ProcessBarTable table;
     for (const SlotSetup& setup : setups) {
@@ -33,12 +33,7 @@ ProcessBarTable MakeTable(std::initializer_list<SlotSetup> setups) {
         bar.MaxKB = setup.maxKB;
         bar.CurrentHeight = BarHeight(static_cast<std::uint64_t>(setup.currentKB) * 1024);
         bar.MaxHeight = BarHeight(static_cast<std::uint64_t>(setup.maxKB) * 1024);
-        bar.CurrentLabel = std::to_string(setup.currentKB) + " KB";
-        bar.MaxLabel = std::to_string(setup.maxKB) + " KB";
-        bar.NameLabel = DisplayName(setup.name);
-        bar.PIDLabel = "[" + std::to_string(setup.pid) + "]";
         bar.PathHint = std::string("/usr/bin/") + setup.name;
-        bar.NameHint = std::string(setup.name) + " - Detected: 2023.03.15 12:00:00";
     }
     return table;
 }
@@ -75,6 +70,8 @@ TEST(ProcessGraphLayout, PlacesTheShownSlotsAndSkipsInactiveOnes) {
     EXPECT_EQ(layout.Items[1].Height, 16);
     EXPECT_EQ(layout.Items[1].Width, 10);
     EXPECT_EQ(layout.Items[2].Text, "firefox");
+    EXPECT_EQ(layout.Items[3].Text, "102400 KB");
+    EXPECT_EQ(layout.Items[4].Text, "4096 KB");
     EXPECT_EQ(layout.Items[11].Text, "[12]");
     EXPECT_EQ(layout.PanelGraphWidth, 180);
     EXPECT_EQ(layout.PanelAlignWidth, 188);
