@@ -44,7 +44,9 @@ struct PackageVersionFixture : ::testing::Test {
                          "Package: gone\n"
                          "Status: deinstall ok config-files\n"
                          "Version: 9\n");
-        test::WriteBytes(dpkg / "info/tool:amd64.list", "/.\n/usr/bin/tool\n");
+        test::WriteBytes(dpkg / "info/tool:amd64.list",
+                         "/.\n/usr/bin/tool\n/usr/bin/tool-3.11\n/usr/lib/tool/ld-tool.so.2\n"
+                         "/usr/share/doc/tool/changelog.gz\n/usr/share/tool/tool.py\n");
         test::WriteBytes(dpkg / "info/plain.list", "/usr/bin/plain\n");
         test::WriteBytes(dpkg / "info/gone.list", "/usr/bin/gone\n");
         test::WriteBytes(root / "usr/share/doc/tool/copyright",
@@ -87,6 +89,19 @@ TEST_F(PackageVersionFixture, TheOwningPackageGivesTheTwelveTexts) {
         ASSERT_FALSE(none) << path;
         EXPECT_EQ(none.Error(), "No version information: the file belongs to no installed package");
     }
+}
+
+// Only files that can be a process's image are indexed: a name with dots in it is still one, while
+// compressed documents and scripts (which run under their interpreter's image) are not.
+TEST_F(PackageVersionFixture, FilesThatCanRunAsProgramsKeepTheirPackage) {
+    LinuxPlatform backend = Backend();
+    const std::vector<std::string> tool{"tool"};
+    const std::pair<const char*, bool> cases[] = {{"/usr/bin/tool-3.11", true},
+                                                  {"/usr/lib/tool/ld-tool.so.2", true},
+                                                  {"/usr/share/doc/tool/changelog.gz", false},
+                                                  {"/usr/share/tool/tool.py", false}};
+    for (const auto& [path, indexed] : cases)
+        EXPECT_EQ(backend.OwningPackages(path), indexed ? tool : std::vector<std::string>{}) << path;
 }
 
 // A package installed while the program runs changes the status file: the index is built again.

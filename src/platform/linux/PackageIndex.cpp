@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <string_view>
 #include <system_error>
 
@@ -33,9 +32,18 @@ std::string PackageName(const std::filesystem::path& listFile) {
     return stem.substr(0, stem.find(':'));
 }
 
-std::string ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+// Whether a listed path names a file that no process can run as its image: a process's image is
+// always an ELF file, and these endings mark documentation, headers, sources, scripts read by an
+// interpreter and pictures. Leaving them out keeps the table to a fraction of the listed paths.
+bool NeverAProgramImage(std::string_view path) {
+    static constexpr std::string_view DataEndings[] = {
+        ".gz",   ".xz",  ".bz2",  ".h",   ".hpp", ".py",    ".pyc",  ".pm",  ".pl",  ".rb",  ".js",
+        ".json", ".xml", ".yaml", ".txt", ".md",  ".rst",   ".html", ".css", ".png", ".svg", ".jpg",
+        ".xpm",  ".ico", ".mo",   ".po",  ".qm",  ".cmake", ".pc",   ".vim", ".inc", ".tag", ".page"};
+    const std::string_view name = path.substr(path.rfind('/') + 1);
+    for (const std::string_view ending : DataEndings)
+        if (name.size() > ending.size() && name.ends_with(ending)) return true;
+    return false;
 }
 
 // The head of a file, enough for the header of a copyright file however long its licence texts are.
@@ -71,7 +79,8 @@ void PackageIndex::Refresh() {
     rootLinks_.clear();
     copyrights_.clear();
     Build();
-    fields_ = stamp ? ParsePackageStatus(ReadWholeFile(statusFile_)) : decltype(fields_){};
+    std::ifstream status(statusFile_, std::ios::binary);
+    fields_ = stamp ? ParsePackageStatus(status) : decltype(fields_){};
     builtFrom_ = stamp;
     built_ = true;
 }
@@ -119,7 +128,7 @@ void PackageIndex::Build() {
         // A list file that grew since its size was taken is read only as far as the table holds.
         while (entries_.size() < entries_.capacity() && std::getline(in, line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (!line.empty()) entries_.push_back(PathHash(line) | number);
+            if (!line.empty() && !NeverAProgramImage(line)) entries_.push_back(PathHash(line) | number);
         }
     }
     std::sort(entries_.begin(), entries_.end());

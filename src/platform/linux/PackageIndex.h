@@ -17,7 +17,9 @@ namespace korvane {
 // Which installed packages list a path, from the *.list files of the package database, and what
 // the status file says of each package. The database is read at the first question and again only
 // when the status file has changed (a package was installed or removed), and kept as a sorted
-// table of path hashes, 8 bytes a path, rather than a copy of every listed path.
+// table of path hashes, 8 bytes a path, rather than a copy of every listed path. Only paths that
+// can be a process's image are kept: the questions are about programs, and documents, headers and
+// scripts are most of what packages list.
 //
 // On a system whose /bin, /lib, ... are links into /usr the lists may use either spelling, so a
 // path is looked up under each spelling the links of the root folder give it.

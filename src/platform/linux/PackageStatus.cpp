@@ -30,43 +30,63 @@ bool StartsField(std::string_view line, std::string_view name) {
 
 std::string_view FieldValue(std::string_view line) { return Trim(line.substr(line.find(':') + 1)); }
 
-struct Stanza {
-    std::string Package;
-    std::string Status;
-    PackageFields Fields;
-
-    // A package installed for two architectures keeps the fields of its first stanza.
-    void AddTo(std::unordered_map<std::string, PackageFields>& packages) {
-        if (!Package.empty() && Status.ends_with(" installed")) packages.emplace(Package, Fields);
-        *this = Stanza{};
+// Collects the fields of one stanza at a time from the lines given to it.
+class StanzaReader {
+public:
+    void Line(std::string_view line) {
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (Trim(line).empty()) {
+            AddStanza();
+        } else if (StartsField(line, "Package")) {
+            package_ = FieldValue(line);
+        } else if (StartsField(line, "Status")) {
+            status_ = FieldValue(line);
+        } else if (StartsField(line, "Maintainer")) {
+            fields_.Maintainer = FieldValue(line);
+        } else if (StartsField(line, "Description")) {
+            fields_.Summary = FieldValue(line);
+        } else if (StartsField(line, "Version")) {
+            fields_.Version = FieldValue(line);
+        } else if (StartsField(line, "Homepage")) {
+            fields_.Homepage = FieldValue(line);
+        }
     }
+
+    std::unordered_map<std::string, PackageFields> Finish() {
+        AddStanza();
+        return std::move(packages_);
+    }
+
+private:
+    // A package installed for two architectures keeps the fields of its first stanza.
+    void AddStanza() {
+        if (!package_.empty() && status_.ends_with(" installed")) packages_.emplace(package_, fields_);
+        package_.clear();
+        status_.clear();
+        fields_ = PackageFields{};
+    }
+
+    std::string package_;
+    std::string status_;
+    PackageFields fields_;
+    std::unordered_map<std::string, PackageFields> packages_;
 };
 
 }  // namespace
 
 std::unordered_map<std::string, PackageFields> ParsePackageStatus(std::string_view text) {
-    std::unordered_map<std::string, PackageFields> packages;
-    Stanza stanza;
+    StanzaReader reader;
     ForEachLine(text, [&](std::string_view line) {
-        if (Trim(line).empty()) {
-            stanza.AddTo(packages);
-        } else if (StartsField(line, "Package")) {
-            stanza.Package = FieldValue(line);
-        } else if (StartsField(line, "Status")) {
-            stanza.Status = FieldValue(line);
-        } else if (StartsField(line, "Maintainer")) {
-            stanza.Fields.Maintainer = FieldValue(line);
-        } else if (StartsField(line, "Description")) {
-            stanza.Fields.Summary = FieldValue(line);
-        } else if (StartsField(line, "Version")) {
-            stanza.Fields.Version = FieldValue(line);
-        } else if (StartsField(line, "Homepage")) {
-            stanza.Fields.Homepage = FieldValue(line);
-        }
+        reader.Line(line);
         return true;
     });
-    stanza.AddTo(packages);
-    return packages;
+    return reader.Finish();
+}
+
+std::unordered_map<std::string, PackageFields> ParsePackageStatus(std::istream& in) {
+    StanzaReader reader;
+    for (std::string line; std::getline(in, line);) reader.Line(line);
+    return reader.Finish();
 }
 
 std::string ParseCopyrightLine(std::string_view text) {
