@@ -1,8 +1,9 @@
 # make run: install what is missing, build, start Korvane (under Xvfb when there is no display).
-# make test: install what is missing, build with warnings as errors and without the benchmarks,
-#            check that no system call is made outside the platform backends (and that the logic
-#            and the fake backend build for Windows), run every test, then the logic tests again
-#            under AddressSanitizer and UndefinedBehaviorSanitizer.
+# make test: install what is missing, build with warnings as errors (the benchmarks too, so that
+#            one that no longer builds is found here; make bench runs them), check that no system
+#            call is made outside the platform backends (and that the logic and the fake backend
+#            build for Windows), run every test, then the logic tests again under AddressSanitizer
+#            and UndefinedBehaviorSanitizer.
 # make test-windows: cross-build the Qt-free logic, the fake and the Windows backend with their tests
 #            for Windows (MinGW-w64) and run them under Wine; make test runs it last.
 # make fuzz: run every fuzzer of the readers for FUZZ_SECONDS each (make test runs them briefly).
@@ -39,7 +40,7 @@ build: deps
 run: build
 	@scripts/run-korvane.sh $(BUILD)/korvane/KorvaneFree
 
-test: CMAKE_OPTIONS += -DKORVANE_WERROR=ON -DKORVANE_BENCH=OFF
+test: CMAKE_OPTIONS += -DKORVANE_WERROR=ON -DKORVANE_BENCH=ON
 test: build
 	@scripts/check-platform-boundary.py $(BUILD)
 	@$(PACK_DEB)
@@ -68,7 +69,7 @@ test-asan: deps
 # The Windows build has neither Qt nor libcurl (Debian ships no MinGW build of either): the logic,
 # the fake and the Windows backend with their tests, each test program run whole under Wine.
 test-windows: deps
-	@$(WINDOWS_CMAKE) -DKORVANE_BENCH=OFF >/dev/null
+	@$(WINDOWS_CMAKE) -DKORVANE_BENCH=ON >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	@scripts/run-under-wine.sh ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
 
