@@ -179,6 +179,9 @@ require_running() {
 }
 
 # A copy of the program folder without anything a run wrote, so every run starts as a first one.
+# Its programs are stripped as the Debian package strips them: a build's debug information is
+# never loaded, but Korvane reads every running executable whole for its fingerprint, and would
+# read its own debug build's tens of megabytes in its first minute.
 fresh_program_folder() {
   local target=$1 entry skip name
   mkdir -p "$target"
@@ -186,7 +189,11 @@ fresh_program_folder() {
     name=$(basename "$entry")
     skip=0
     for user_file in "${user_files[@]}"; do [[ $name == "$user_file" ]] && skip=1; done
-    ((skip)) || cp -a "$entry" "$target/"
+    ((skip)) && continue
+    cp -a "$entry" "$target/"
+    if [[ -f $entry && $(head -c 4 "$entry" | od -An -c | tr -d ' ') == '177ELF' ]]; then
+      strip "$target/$name"
+    fi
   done
   if [[ -n ${SETTINGS_FILE:-} ]]; then cp "$SETTINGS_FILE" "$target/settings.ini"; fi
 }
