@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <malloc.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +41,12 @@ int CountProcesses() {
         count += !name.empty() && name.find_first_not_of("0123456789") == std::string::npos;
     }
     return count;
+}
+
+// The bytes of the heap in use, mapped blocks included, from every arena.
+double HeapInUseBytes() {
+    const struct mallinfo2 info = ::mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
 }
 
 void ReportPerProcess(benchmark::State& state, int processes) {
@@ -179,8 +186,11 @@ private:
 // Runs the monitor's pass over platform until the benchmark has its figure: the process list
 // refilled, the bar table kept, the top process found; no export, so nothing is written. With a
 // detection, every process also goes through the detection pass.
+// heap_kept is what the tables of the pass and the platform hold between passes: compared across
+// the counts of extra processes, it tells the memory each process costs.
 void RunPasses(benchmark::State& state, Platform& platform, int processes, bool listShown = false,
                ProcessDetection* detection = nullptr) {
+    const double heapBefore = HeapInUseBytes();
     SystemClock clock;
     Settings options;
     AVCheckList checkList;
@@ -199,6 +209,8 @@ void RunPasses(benchmark::State& state, Platform& platform, int processes, bool 
         benchmark::DoNotOptimize(snapshot.RefreshProcessSnapshot(false, {8 * 1024 * 1024, 40}));
         figures.TopProcWorkingSet = 0;
     }
+    state.counters["heap_kept"] = benchmark::Counter(
+        HeapInUseBytes() - heapBefore, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
     ReportPerProcess(state, processes);
 }
 

@@ -37,6 +37,11 @@ int ProcessBarTable::CreateBarObjects(ProcessId pid, std::string name, DateTime 
     return number;
 }
 
+void ProcessBarTable::SetPathHint(int number, std::string_view pathText) {
+    TProcessBar& bar = Slot(number);
+    if (!bar.PathHint || *bar.PathHint != pathText) bar.PathHint = paths_.Share(pathText);
+}
+
 void ProcessBarTable::ClearProcessBars() {
     slots_.clear();
     byPid_.clear();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/DateTime.h"
+#include "common/SharedTexts.h"
 #include "platform/Platform.h"
 
 namespace korvane {
@@ -26,7 +27,7 @@ struct TProcessBar {
     ProcessId PID = 0;
     int CurrentHeight = 0;  // bar heights in pixels
     int MaxHeight = 0;
-    std::string PathHint;  // hint of both bars: the path text of the latest snapshot
+    SharedText PathHint;  // hint of both bars: the path text of the latest snapshot, shared
     std::int64_t CurrentKB = 0;
     std::int64_t MaxKB = 0;  // highest CurrentKB of the slot
     DateTime DetectedAt = 0;
@@ -57,12 +58,15 @@ public:
     // are in use: Used and Active, no KB yet, detected now. imageName is the trimmed name as the
     // system gives it, when it differs from name in case. Returns its number.
     int CreateBarObjects(ProcessId pid, std::string name, DateTime now, std::string_view imageName = {});
+    // The path text of the slot's bars, one copy for every slot with the same text.
+    void SetPathHint(int number, std::string_view pathText);
     void ClearProcessBars();
     // Before a snapshot: no slot has been seen yet.
     void MarkAllInactive();
 
 private:
     std::vector<TProcessBar> slots_;
+    SharedTexts paths_;
     // PID to slot numbers, so finding a process does not walk thousands of slots.
     std::unordered_multimap<ProcessId, int> byPid_;
 };

@@ -227,14 +227,13 @@ void ProcessSnapshot::TrackBar(const ProcessSample& process, const std::string& 
             bar.MaxHeight = height;
             bar.MaxKB = bar.CurrentKB;
         }
-        bar.PathHint = pathText;
     } else {
         slot = bars_.CreateBarObjects(process.PID, lowerName, now, TrimBlanks(process.ImageName));
         TProcessBar& bar = bars_.Slot(slot);
         bar.CurrentHeight = bar.MaxHeight = height;
         bar.CurrentKB = bar.MaxKB = kb;
-        bar.PathHint = pathText;
     }
+    bars_.SetPathHint(slot, pathText);
     figures_.MaxSumKB += bars_.Slot(slot).MaxKB;
 }
 

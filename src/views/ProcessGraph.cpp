@@ -22,8 +22,9 @@ ProcessGraphLayout LayOutProcessBars(const ProcessBarTable& bars, bool showAll,
                        std::string hint) {
             layout.Items.push_back({kind, slot, left, top, width, height, std::move(text), std::move(hint)});
         };
-        add(GraphItemKind::MaxBar, x, maxTop, GraphBarWidth, bar.MaxHeight, {}, bar.PathHint);
-        add(GraphItemKind::CurrentBar, x, currentTop, GraphBarWidth, bar.CurrentHeight, {}, bar.PathHint);
+        const std::string pathHint(TextOf(bar.PathHint));
+        add(GraphItemKind::MaxBar, x, maxTop, GraphBarWidth, bar.MaxHeight, {}, pathHint);
+        add(GraphItemKind::CurrentBar, x, currentTop, GraphBarWidth, bar.CurrentHeight, {}, pathHint);
         add(GraphItemKind::NameLabel, x, maxTop - 30, 0, 0, DisplayName(bar.Name), BarNameHint(bar));
         add(GraphItemKind::MaxLabel, x, maxTop - 18, 0, 0, BarKBLabel(bar.MaxKB),
             "Maximum Memory Working set");

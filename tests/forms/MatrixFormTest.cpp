@@ -50,13 +50,14 @@ struct MatrixFormFixture : ::testing::Test {
     void TearDown() override { form.reset(); }
     void AddSlot(std::uint32_t pid, const char* name, std::int64_t currentKB, std::int64_t maxKB,
                  bool active) {
-        TProcessBar& bar = bars.Slot(bars.CreateBarObjects(pid, name, 45000.0));
+        const int slot = bars.CreateBarObjects(pid, name, 45000.0);
+        TProcessBar& bar = bars.Slot(slot);
         bar.Active = active;
         bar.CurrentKB = currentKB;
         bar.MaxKB = maxKB;
         bar.CurrentHeight = BarHeight(static_cast<std::uint64_t>(currentKB) * 1024);
         bar.MaxHeight = BarHeight(static_cast<std::uint64_t>(maxKB) * 1024);
-        bar.PathHint = std::string("/usr/sbin/") + name;
+        bars.SetPathHint(slot, std::string("/usr/sbin/") + name);
     }
     void Show() {
         form->show();

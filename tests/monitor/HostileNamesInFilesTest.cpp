@@ -162,7 +162,7 @@ const Writer Writers[] = {
      [](const fs::path& folder, const std::string& name) {
          ProcessBarTable bars;
          const int slot = bars.CreateBarObjects(42, name, Now);
-         bars.Slot(slot).PathHint = "/tmp/" + name;
+         bars.SetPathHint(slot, "/tmp/" + name);
          const Result<fs::path> file = ExportProcCache(folder, bars, Now);
          EXPECT_TRUE(file);
          return file ? file.Value() : fs::path();

@@ -9,8 +9,8 @@
 namespace korvane {
 namespace {
 
-KnownProcess Image(const std::string& path) {
-    KnownProcess process;
+ProcessImage Image(const std::string& path) {
+    ProcessImage process;
     process.ImageName = path.substr(path.rfind('/') + 1);
     process.Path.Text = path;
     return process;
@@ -47,21 +47,34 @@ TEST(ProcessReadCache, KeepsWhatWasLearntOfAProcess) {
     ProcessReadCache cache;
     cache.BeginPass();
     KnownProcess& first = cache.Remember(7, 5, "app", Image("/opt/app"));
-    first.User = "alice";
+    first.User = cache.Share("alice");
     first.CommandLine = std::string("app\0-v\0", 7);
     cache.EndPass();
 
     cache.BeginPass();
     const KnownProcess* again = cache.Find(7, 5, "app");
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->Path.Text, "/opt/app");
-    EXPECT_EQ(again->User, "alice");
+    EXPECT_EQ(TextOf(again->ImageName), "app");
+    EXPECT_EQ(TextOf(again->PathText), "/opt/app");
+    EXPECT_EQ(TextOf(again->User), "alice");
     EXPECT_EQ(again->CommandLine, std::string("app\0-v\0", 7));
     // A reused PID never gives the old process's command line, even when asked again by the old identity.
     EXPECT_EQ(cache.Find(7, 6, "app"), nullptr);
     EXPECT_EQ(cache.Find(7, 5, "app"), nullptr);
     cache.EndPass();
     EXPECT_EQ(cache.Size(), 0u);
+}
+
+TEST(ProcessReadCache, ProcessesOfOneProgramShareItsTexts) {
+    ProcessReadCache cache;
+    cache.BeginPass();
+    const KnownProcess& first = cache.Remember(7, 5, "app", Image("/opt/app"));
+    const KnownProcess& second = cache.Remember(8, 5, "app", Image("/opt/app"));
+    const KnownProcess& other = cache.Remember(9, 5, "tool", Image("/opt/tool"));
+    EXPECT_EQ(first.PathText, second.PathText) << "one copy of the path";
+    EXPECT_EQ(first.ImageName, second.ImageName);
+    EXPECT_EQ(TextOf(other.PathText), "/opt/tool");
+    EXPECT_EQ(TextOf(first.PathText), "/opt/app");
 }
 
 }  // namespace

@@ -396,7 +396,7 @@ TEST_F(SnapshotFixture, ProcessBarsFollowEverySnapshot) {
     EXPECT_EQ(grow.MaxHeight, 80) << "the highest bar keeps its peak";
     EXPECT_EQ(grow.CurrentKB, 4096);
     EXPECT_EQ(grow.MaxKB, 102400);
-    EXPECT_EQ(grow.PathHint, "/g2");
+    EXPECT_EQ(TextOf(grow.PathHint), "/g2");
     EXPECT_EQ(BarNameHint(grow), "Grow.EXE - Detected: 2026.12.15 10:30:00")
         << "the name as the system gave it";
     EXPECT_EQ(BarNameHint(bars.Slot(2)), "small - Detected: 2026.12.15 10:30:00");

@@ -27,13 +27,14 @@ struct SlotSetup {
 ProcessBarTable MakeTable(std::initializer_list<SlotSetup> setups) {
     ProcessBarTable table;
     for (const SlotSetup& setup : setups) {
-        TProcessBar& bar = table.Slot(table.CreateBarObjects(setup.pid, setup.name, 45000.5));
+        const int slot = table.CreateBarObjects(setup.pid, setup.name, 45000.5);
+        TProcessBar& bar = table.Slot(slot);
         bar.Active = setup.active;
         bar.CurrentKB = setup.currentKB;
         bar.MaxKB = setup.maxKB;
         bar.CurrentHeight = BarHeight(static_cast<std::uint64_t>(setup.currentKB) * 1024);
         bar.MaxHeight = BarHeight(static_cast<std::uint64_t>(setup.maxKB) * 1024);
-        bar.PathHint = std::string("/usr/bin/") + setup.name;
+        table.SetPathHint(slot, std::string("/usr/bin/") + setup.name);
     }
     return table;
 }
@@ -239,7 +240,7 @@ using ProcCacheFile = FolderFixture;
 
 TEST_F(ProcCacheFile, ListsEveryUsedSlotWithItsNumber) {
     ProcessBarTable table = MakeTable({{100, "evil;na\nme", 2048, 4096, true}, {200, "gone", 10, 20, false}});
-    table.Slot(1).PathHint = "/opt/a;b\r\n/c";
+    table.SetPathHint(1, "/opt/a;b\r\n/c");
     const DateTime now = EncodeDateTime({2024, 2, 29, 23, 5, 9});
     fs::create_directories(folder / "csv");
 

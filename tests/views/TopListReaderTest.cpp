@@ -59,7 +59,7 @@ TEST_P(CsvRoundTrip, TopListAndProcCacheReadBackTheirFields) {
 
     ProcessBarTable bars;
     const int slot = bars.CreateBarObjects(10581, c.Text, now);
-    bars.Slot(slot).PathHint = "/opt/" + c.Text;
+    bars.SetPathHint(slot, "/opt/" + c.Text);
     const std::vector<std::string> cache = ProcCacheLines(bars);
     ASSERT_EQ(cache.size(), 2u);
     const std::vector<std::string> cacheFields = SplitCsvLine(cache[1], 8);

@@ -102,7 +102,7 @@ private:
     std::vector<ProcessSample> Enumerate(std::vector<ProcessDetails>* details);
     // The image name and path of a process not seen before; none for a kernel thread other than
     // kthreadd, and for a process that has no name left to read.
-    std::optional<KnownProcess> ReadImage(int procFd, ProcessId pid, bool kernelThread);
+    std::optional<ProcessImage> ReadImage(int procFd, ProcessId pid, bool kernelThread);
     // The details of a listed process, its user and command line read only when known has none yet.
     ProcessDetails ReadDetails(int procFd, ProcessId pid, const ProcessStat& stat, KnownProcess& known);
     std::string UserNameOf(std::uint32_t uid);

@@ -149,11 +149,11 @@ ProcessDetails LinuxPlatform::ReadDetails(int procFd, ProcessId pid, const Proce
                              ? ParseStatusRealUid({status.data(), static_cast<std::size_t>(statusLength)})
                              : std::nullopt;
         if (!uid) return details;
-        known.User = UserNameOf(*uid);
+        known.User = known_.Share(UserNameOf(*uid));
         known.CommandLine = ReadCommandLine(procFd, pid);
     }
     details.User = *known.User;
-    details.CommandLine = known.CommandLine.value_or(std::string());
+    details.CommandLine = known.CommandLine;
     details.Read = true;
     return details;
 }
@@ -166,10 +166,10 @@ std::string LinuxPlatform::UserNameOf(std::uint32_t uid) {
     return found->second;
 }
 
-std::optional<KnownProcess> LinuxPlatform::ReadImage(int procFd, ProcessId pid, bool kernelThread) {
+std::optional<ProcessImage> LinuxPlatform::ReadImage(int procFd, ProcessId pid, bool kernelThread) {
     std::array<char, PATH_MAX> link;
     const ssize_t linkLength = ReadExeLink(procFd, pid, link);
-    KnownProcess process;
+    ProcessImage process;
     if (linkLength >= 0) {
         process.Path.Text.assign(link.data(), static_cast<std::size_t>(linkLength));
         // The name is the link's last part as the kernel gives it: an executable named
@@ -214,7 +214,7 @@ std::vector<ProcessSample> LinuxPlatform::Enumerate(std::vector<ProcessDetails>*
 
         KnownProcess* known = known_.Find(pid, stat->StartTime, stat->Name);
         if (!known) {
-            std::optional<KnownProcess> read = ReadImage(procFd, pid, stat->VirtualBytes == 0);
+            std::optional<ProcessImage> read = ReadImage(procFd, pid, stat->VirtualBytes == 0);
             if (!read) continue;
             // A process that ended meanwhile is not kept: its PID may be taken by the next one.
             if (read->Path.Kind == ImagePathKind::Gone) {
@@ -222,10 +222,14 @@ std::vector<ProcessSample> LinuxPlatform::Enumerate(std::vector<ProcessDetails>*
                 if (details) details->emplace_back();
                 continue;
             }
-            known = &known_.Remember(pid, stat->StartTime, stat->Name, std::move(*read));
+            known = &known_.Remember(pid, stat->StartTime, stat->Name, *read);
         }
-        processes.push_back({pid, known->ImageName, stat->ResidentPages * pageSizeBytes_, known->Path,
-                             stat->StartTime, static_cast<double>(stat->CpuTime) / clockTicksPerSecond_});
+        processes.push_back({pid,
+                             *known->ImageName,
+                             stat->ResidentPages * pageSizeBytes_,
+                             {known->PathKind, *known->PathText},
+                             stat->StartTime,
+                             static_cast<double>(stat->CpuTime) / clockTicksPerSecond_});
         if (details) details->push_back(ReadDetails(procFd, pid, *stat, *known));
     }
     known_.EndPass();

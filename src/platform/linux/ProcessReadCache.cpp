@@ -1,7 +1,5 @@
 #include "platform/linux/ProcessReadCache.h"
 
-#include <utility>
-
 namespace korvane {
 
 void ProcessReadCache::BeginPass() { ++pass_; }
@@ -19,12 +17,12 @@ KnownProcess* ProcessReadCache::Find(ProcessId pid, std::uint64_t startTime, std
 }
 
 KnownProcess& ProcessReadCache::Remember(ProcessId pid, std::uint64_t startTime, std::string_view name,
-                                         KnownProcess process) {
+                                         const ProcessImage& image) {
     Entry& entry = entries_[pid];
     entry.StartTime = startTime;
     entry.Name.assign(name);
     entry.Pass = pass_;
-    entry.Process = std::move(process);
+    entry.Process = {texts_.Share(image.ImageName), image.Path.Kind, texts_.Share(image.Path.Text), {}, {}};
     return entry.Process;
 }
 

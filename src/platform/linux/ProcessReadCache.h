@@ -1,22 +1,30 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
+#include "common/SharedTexts.h"
 #include "platform/Platform.h"
 
 namespace korvane {
 
-// What the enumeration has read of one process that stays true while it runs the same program:
-// its image name and path, and once the details were asked for, its user and command line.
-struct KnownProcess {
+// What the enumeration reads first of a process it has not seen before.
+struct ProcessImage {
     std::string ImageName;
     ImagePath Path;
-    std::optional<std::string> User;
-    std::optional<std::string> CommandLine;
+};
+
+// What the enumeration has read of one process that stays true while it runs the same program:
+// its image name and path, and once the details were asked for, its user and command line. The
+// texts that many processes have alike (the name and path of one program, a user) are shared.
+struct KnownProcess {
+    SharedText ImageName;
+    ImagePathKind PathKind = ImagePathKind::Found;
+    SharedText PathText;  // the path, or the system's text for why it could not be read
+    SharedText User;      // set once the details were read
+    std::string CommandLine;
 };
 
 // The processes of the last enumeration, so that a process seen before costs one read of its stat
@@ -35,7 +43,9 @@ public:
     KnownProcess* Find(ProcessId pid, std::uint64_t startTime, std::string_view name);
     // Keeps what was read of the process, replacing what the PID had.
     KnownProcess& Remember(ProcessId pid, std::uint64_t startTime, std::string_view name,
-                           KnownProcess process);
+                           const ProcessImage& image);
+    // The one copy of a text that the entries share.
+    SharedText Share(std::string_view text) { return texts_.Share(text); }
     // Forgets the processes this pass did not look up: they ended.
     void EndPass();
 
@@ -49,6 +59,7 @@ private:
         KnownProcess Process;
     };
     std::unordered_map<ProcessId, Entry> entries_;
+    SharedTexts texts_;
     std::uint64_t pass_ = 0;
 };
 
