@@ -4,8 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include "common/StringKeyMap.h"
+#include <unordered_map>
 
 namespace korvane {
 
@@ -18,9 +17,10 @@ inline std::string_view TextOf(const SharedText& text) {
 }
 
 // Hands out one copy of each text to every holder that asks for it: thousands of processes run
-// the same few programs, and a table of them keeps each path once. A text lives as long as its
-// last holder; the pool forgets the texts nobody holds any longer whenever it has grown to twice
-// the size it had after it last did so.
+// the same few programs, and a table of them keeps each path once. The pool itself holds no copy:
+// it finds a text by its hash among those still held. A text lives as long as its last holder;
+// the pool forgets the texts nobody holds any longer whenever it has grown to twice the size it
+// had after it last did so.
 class SharedTexts {
 public:
     SharedText Share(std::string_view text);
@@ -28,7 +28,7 @@ public:
     std::size_t Size() const { return texts_.size(); }
 
 private:
-    StringKeyMap<std::weak_ptr<const std::string>> texts_;
+    std::unordered_multimap<std::size_t, std::weak_ptr<const std::string>> texts_;
     std::size_t sweepAt_ = 64;
 };
 
