@@ -86,7 +86,7 @@ std::vector<MonitorChoice> MonitorChoiceItems(const ProcessBarTable& bars, Platf
     std::vector<Entry> entries;
     for (const TProcessBar& slot : bars.UsedSlots()) {
         if (!slot.Used || !slot.Active) continue;
-        const std::string name(TrimBlanks(slot.Name));
+        const std::string name(TrimBlanks(TextOf(slot.Name)));
         std::string text = name;
         if (text.size() < ChoiceNameWidth) text.append(ChoiceNameWidth - text.size(), ' ');
         text += "  |" + std::to_string(slot.PID);
@@ -109,7 +109,7 @@ bool MonitoredProcessRunning(const ProcessBarTable& bars, std::string_view pidTe
     const auto& slots = bars.UsedSlots();
     return std::any_of(slots.begin(), slots.end(), [&](const TProcessBar& slot) {
         return slot.Used && slot.Active && std::to_string(slot.PID) == pidText &&
-               TrimBlanks(slot.Name) == image;
+               TrimBlanks(TextOf(slot.Name)) == image;
     });
 }
 

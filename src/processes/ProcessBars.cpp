@@ -13,7 +13,7 @@ int ProcessBarTable::Find(ProcessId pid, std::string_view name) const {
     const auto [first, last] = byPid_.equal_range(pid);
     int found = 0;
     for (auto it = first; it != last; ++it) {
-        if (Slot(it->second).Name == name && (found == 0 || it->second < found)) found = it->second;
+        if (TextOf(Slot(it->second).Name) == name && (found == 0 || it->second < found)) found = it->second;
     }
     return found;
 }
@@ -22,15 +22,15 @@ int ProcessBarTable::Find(ProcessId pid, std::string_view name) const {
 // for a moment, and the pages of slots never taken are never touched.
 ProcessBarTable::ProcessBarTable() { slots_.reserve(ProcessBarSlots); }
 
-int ProcessBarTable::CreateBarObjects(ProcessId pid, std::string name, DateTime now,
+int ProcessBarTable::CreateBarObjects(ProcessId pid, std::string_view name, DateTime now,
                                       std::string_view imageName) {
     if (static_cast<int>(slots_.size()) >= ProcessBarSlots) ClearProcessBars();
     TProcessBar& bar = slots_.emplace_back();
     bar.Used = true;
     bar.Active = true;
     bar.PID = pid;
-    bar.Name = std::move(name);
-    if (imageName != bar.Name) bar.ImageName = imageName;
+    bar.Name = texts_.Share(name);
+    if (!imageName.empty() && imageName != name) bar.ImageName = texts_.Share(imageName);
     bar.DetectedAt = now;
     const int number = static_cast<int>(slots_.size());
     byPid_.emplace(pid, number);
@@ -39,7 +39,7 @@ int ProcessBarTable::CreateBarObjects(ProcessId pid, std::string name, DateTime 
 
 void ProcessBarTable::SetPathHint(int number, std::string_view pathText) {
     TProcessBar& bar = Slot(number);
-    if (!bar.PathHint || *bar.PathHint != pathText) bar.PathHint = paths_.Share(pathText);
+    if (!bar.PathHint || *bar.PathHint != pathText) bar.PathHint = texts_.Share(pathText);
 }
 
 void ProcessBarTable::ClearProcessBars() {
@@ -56,8 +56,8 @@ std::string BarKBLabel(std::int64_t kb) { return std::to_string(kb) + " KB"; }
 std::string BarPIDLabel(ProcessId pid) { return "[" + std::to_string(pid) + "]"; }
 
 std::string BarNameHint(const TProcessBar& bar) {
-    return (bar.ImageName.empty() ? bar.Name : bar.ImageName) +
-           " - Detected: " + TimeStampText(bar.DetectedAt);
+    std::string hint(TextOf(bar.ImageName ? bar.ImageName : bar.Name));
+    return hint + " - Detected: " + TimeStampText(bar.DetectedAt);
 }
 
 int BarHeight(std::uint64_t workingSetBytes) {

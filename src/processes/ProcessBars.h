@@ -17,13 +17,14 @@ inline constexpr int ProcessBarSlots = 5000;
 
 // One process seen in this run, identified by its PID and name, with the current and highest
 // working set. The graph's labels and hints are made from these figures when it is drawn: a table
-// of thousands of processes keeps numbers, not their texts.
+// of thousands of processes keeps numbers, not their texts, and the texts that many processes
+// have alike (names and paths) once.
 struct TProcessBar {
     bool Used = false;
     bool Active = false;  // seen by the latest snapshot
-    std::string Name;     // image name, trimmed and lower-cased
+    SharedText Name;      // image name, trimmed and lower-cased
     // The trimmed image name as the system gives it, kept only when it is not Name already.
-    std::string ImageName;
+    SharedText ImageName;
     ProcessId PID = 0;
     int CurrentHeight = 0;  // bar heights in pixels
     int MaxHeight = 0;
@@ -57,7 +58,7 @@ public:
     // Takes the next free slot for a new process, emptying the whole table first when all 5000
     // are in use: Used and Active, no KB yet, detected now. imageName is the trimmed name as the
     // system gives it, when it differs from name in case. Returns its number.
-    int CreateBarObjects(ProcessId pid, std::string name, DateTime now, std::string_view imageName = {});
+    int CreateBarObjects(ProcessId pid, std::string_view name, DateTime now, std::string_view imageName = {});
     // The path text of the slot's bars, one copy for every slot with the same text.
     void SetPathHint(int number, std::string_view pathText);
     void ClearProcessBars();
@@ -66,7 +67,7 @@ public:
 
 private:
     std::vector<TProcessBar> slots_;
-    SharedTexts paths_;
+    SharedTexts texts_;
     // PID to slot numbers, so finding a process does not walk thousands of slots.
     std::unordered_multimap<ProcessId, int> byPid_;
 };

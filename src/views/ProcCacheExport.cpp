@@ -19,7 +19,7 @@ std::vector<std::string> ProcCacheLines(const ProcessBarTable& bars) {
         std::string line = std::to_string(slot);
         for (const std::string& field :
              {TimeStampText(bar.DetectedAt), std::string(bar.Active ? "Running" : "Stopped"),
-              std::to_string(bar.PID), CsvField(bar.Name), CsvField(TextOf(bar.PathHint)),
+              std::to_string(bar.PID), CsvField(TextOf(bar.Name)), CsvField(TextOf(bar.PathHint)),
               std::to_string(bar.CurrentKB), std::to_string(bar.MaxKB)}) {
             line += CsvSeparator;
             line += field;

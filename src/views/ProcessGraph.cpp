@@ -13,7 +13,7 @@ ProcessGraphLayout LayOutProcessBars(const ProcessBarTable& bars, bool showAll,
     int slot = 0;
     for (const TProcessBar& bar : bars.UsedSlots()) {
         ++slot;
-        if (!bar.Active || !(showAll || selection.IsSelectedProcess(bar.Name))) continue;
+        if (!bar.Active || !(showAll || selection.IsSelectedProcess(TextOf(bar.Name)))) continue;
         const int n = layout.ShownCount;
         const int x = n * GraphSlotPitch + 10;
         const int maxTop = barBaseline - bar.MaxHeight;
@@ -25,7 +25,7 @@ ProcessGraphLayout LayOutProcessBars(const ProcessBarTable& bars, bool showAll,
         const std::string pathHint(TextOf(bar.PathHint));
         add(GraphItemKind::MaxBar, x, maxTop, GraphBarWidth, bar.MaxHeight, {}, pathHint);
         add(GraphItemKind::CurrentBar, x, currentTop, GraphBarWidth, bar.CurrentHeight, {}, pathHint);
-        add(GraphItemKind::NameLabel, x, maxTop - 30, 0, 0, DisplayName(bar.Name), BarNameHint(bar));
+        add(GraphItemKind::NameLabel, x, maxTop - 30, 0, 0, DisplayName(TextOf(bar.Name)), BarNameHint(bar));
         add(GraphItemKind::MaxLabel, x, maxTop - 18, 0, 0, BarKBLabel(bar.MaxKB),
             "Maximum Memory Working set");
         add(GraphItemKind::CurrentLabel, x + 13, currentTop - 2, 0, 0, BarKBLabel(bar.CurrentKB),

@@ -82,7 +82,7 @@ Status ProcessSelection::SaveTo(const std::filesystem::path& file) const {
 std::vector<std::string> RunningProcessNames(const ProcessBarTable& bars) {
     std::vector<std::string> names;
     for (const TProcessBar& bar : bars.UsedSlots()) {
-        const std::string_view name = TrimBlanks(bar.Name);
+        const std::string_view name = TrimBlanks(TextOf(bar.Name));
         if (bar.Active && !name.empty()) names.emplace_back(name);
     }
     std::sort(names.begin(), names.end(),

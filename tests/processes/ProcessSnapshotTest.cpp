@@ -390,7 +390,7 @@ TEST_F(SnapshotFixture, ProcessBarsFollowEverySnapshot) {
     Pass({Process(30, "Grow.EXE", 4 << 20, "/g2")});
     ASSERT_EQ(bars.ProcessBarCount(), 2);
     const TProcessBar& grow = bars.Slot(1);
-    EXPECT_EQ(grow.Name, "grow.exe");
+    EXPECT_EQ(TextOf(grow.Name), "grow.exe");
     EXPECT_EQ(grow.PID, 30u);
     EXPECT_EQ(grow.CurrentHeight, 16);
     EXPECT_EQ(grow.MaxHeight, 80) << "the highest bar keeps its peak";
