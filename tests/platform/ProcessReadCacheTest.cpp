@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -47,8 +48,8 @@ TEST(ProcessReadCache, KeepsWhatWasLearntOfAProcess) {
     ProcessReadCache cache;
     cache.BeginPass();
     KnownProcess& first = cache.Remember(7, 5, "app", Image("/opt/app"));
-    first.User = cache.Share("alice");
-    first.CommandLine = std::string("app\0-v\0", 7);
+    first.Details =
+        std::make_unique<KnownDetails>(KnownDetails{cache.Share("alice"), std::string("app\0-v\0", 7)});
     cache.EndPass();
 
     cache.BeginPass();
@@ -56,8 +57,9 @@ TEST(ProcessReadCache, KeepsWhatWasLearntOfAProcess) {
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(TextOf(again->ImageName), "app");
     EXPECT_EQ(TextOf(again->PathText), "/opt/app");
-    EXPECT_EQ(TextOf(again->User), "alice");
-    EXPECT_EQ(again->CommandLine, std::string("app\0-v\0", 7));
+    ASSERT_NE(again->Details, nullptr);
+    EXPECT_EQ(TextOf(again->Details->User), "alice");
+    EXPECT_EQ(again->Details->CommandLine, std::string("app\0-v\0", 7));
     // A reused PID never gives the old process's command line, even when asked again by the old identity.
     EXPECT_EQ(cache.Find(7, 6, "app"), nullptr);
     EXPECT_EQ(cache.Find(7, 5, "app"), nullptr);

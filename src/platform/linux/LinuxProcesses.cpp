@@ -141,7 +141,7 @@ ProcessDetails LinuxPlatform::ReadDetails(int procFd, ProcessId pid, const Proce
     ProcessDetails details;
     details.CpuTime = stat.CpuTime;
     details.StartTime = stat.StartTime;
-    if (!known.User) {
+    if (!known.Details) {
         // The user ID comes early in status; one read of its start is enough.
         std::array<char, 2048> status;
         const ssize_t statusLength = ReadProcEntry(procFd, pid, "status", status);
@@ -149,11 +149,11 @@ ProcessDetails LinuxPlatform::ReadDetails(int procFd, ProcessId pid, const Proce
                              ? ParseStatusRealUid({status.data(), static_cast<std::size_t>(statusLength)})
                              : std::nullopt;
         if (!uid) return details;
-        known.User = known_.Share(UserNameOf(*uid));
-        known.CommandLine = ReadCommandLine(procFd, pid);
+        known.Details = std::make_unique<KnownDetails>(
+            KnownDetails{known_.Share(UserNameOf(*uid)), ReadCommandLine(procFd, pid)});
     }
-    details.User = *known.User;
-    details.CommandLine = known.CommandLine;
+    details.User = *known.Details->User;
+    details.CommandLine = known.Details->CommandLine;
     details.Read = true;
     return details;
 }

@@ -8,7 +8,7 @@ KnownProcess* ProcessReadCache::Find(ProcessId pid, std::uint64_t startTime, std
     const auto found = entries_.find(pid);
     if (found == entries_.end()) return nullptr;
     Entry& entry = found->second;
-    if (entry.StartTime != startTime || entry.Name != name) {
+    if (entry.StartTime != startTime || TextOf(entry.Name) != name) {
         entries_.erase(found);
         return nullptr;
     }
@@ -20,9 +20,9 @@ KnownProcess& ProcessReadCache::Remember(ProcessId pid, std::uint64_t startTime,
                                          const ProcessImage& image) {
     Entry& entry = entries_[pid];
     entry.StartTime = startTime;
-    entry.Name.assign(name);
+    entry.Name = texts_.Share(name);
     entry.Pass = pass_;
-    entry.Process = {texts_.Share(image.ImageName), image.Path.Kind, texts_.Share(image.Path.Text), {}, {}};
+    entry.Process = {texts_.Share(image.ImageName), image.Path.Kind, texts_.Share(image.Path.Text), {}};
     return entry.Process;
 }
 

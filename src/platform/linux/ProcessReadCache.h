@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,15 +17,21 @@ struct ProcessImage {
     ImagePath Path;
 };
 
+// The user and command line of a process, read once when the process list first asks for them.
+struct KnownDetails {
+    SharedText User;
+    std::string CommandLine;
+};
+
 // What the enumeration has read of one process that stays true while it runs the same program:
 // its image name and path, and once the details were asked for, its user and command line. The
-// texts that many processes have alike (the name and path of one program, a user) are shared.
+// texts that many processes have alike (the name and path of one program, a user) are shared,
+// and the details, which most runs never show, take room only once they were read.
 struct KnownProcess {
     SharedText ImageName;
     ImagePathKind PathKind = ImagePathKind::Found;
     SharedText PathText;  // the path, or the system's text for why it could not be read
-    SharedText User;      // set once the details were read
-    std::string CommandLine;
+    std::unique_ptr<KnownDetails> Details;
 };
 
 // The processes of the last enumeration, so that a process seen before costs one read of its stat
@@ -54,7 +61,7 @@ public:
 private:
     struct Entry {
         std::uint64_t StartTime = 0;
-        std::string Name;
+        SharedText Name;
         std::uint64_t Pass = 0;
         KnownProcess Process;
     };
