@@ -140,7 +140,6 @@ void MonitorCycle::ProcessStep() {
     }
 
     host_.SaveListWindows();
-    host_.SetWarning("");
     p.MemoryCompressionSeen = false;
     const MemoryStats& m = memory_.Stats();
     const SnapshotOutcome outcome =
@@ -154,7 +153,9 @@ void MonitorCycle::ProcessStep() {
     ProcessStepView view;
     view.LabelPageFile = FormatFloat(",00", (m.PageFileTotalKB - m.PageFileAvailKB) / 1024.0, separators_);
     view.MemCompressionVisible = p.MemoryCompressionSeen;
-    if (!outcome.PathWarning.empty()) host_.SetWarning(outcome.PathWarning);
+    // Every pass replaces the warning line, with nothing when no path was unreadable. Set once, so
+    // a warning that stands from pass to pass is neither hidden nor drawn again.
+    host_.SetWarning(outcome.PathWarning);
     host_.RestoreListWindows();
 
     double& indicator = memory_.Stats().IndicatorPercent;

@@ -202,6 +202,22 @@ TEST_F(CycleFixture, ProcessStepTextsAndCounters) {
     EXPECT_EQ(state.Processes.ProcessCount, 0);  // only on ticks whose process step ran
 }
 
+// The warning line is set once a pass: a warning that stands is not hidden and shown again, and
+// one that no longer holds is cleared.
+TEST_F(CycleFixture, EveryProcessStepSetsTheWarningLineOnce) {
+    platform.Processes = {{901, "bash", 4096, {ImagePathKind::Failed, "Permission denied"}}};
+    settings.TrackBarVal = 2;
+    const std::string unread =
+        "Could not read the executable path of 1 process: bash [901] Permission denied. Try run as Admin!";
+    RunTicks(18);
+    EXPECT_EQ(host.warnings, (std::vector<std::string>{unread}));
+    RunTicks(5);
+    EXPECT_EQ(host.warnings, (std::vector<std::string>{unread, unread}));
+    platform.Processes[0].Path = {ImagePathKind::Found, "/usr/bin/bash"};
+    RunTicks(5);
+    EXPECT_EQ(host.warnings, (std::vector<std::string>{unread, unread, ""}));
+}
+
 // The detection's save failure reaches the panel's status line after the snapshot that met it.
 TEST_F(CycleFixture, ASaveFailureOfTheSnapshotIsShownInTheStatusLine) {
     settings.TrackBarVal = 2;

@@ -58,7 +58,10 @@ public:
 class RecordingHost final : public MonitorHost {
 public:
     void SetInfo(const std::string& text) override { info.push_back(text); }
-    void SetWarning(const std::string& text) override { warning = text; }
+    void SetWarning(const std::string& text) override {
+        warning = text;
+        warnings.push_back(text);
+    }
     void ShowCpuStep(const CpuStepView& view) override {
         cpuTicks.push_back(tick);
         lastCpu = view;
@@ -93,6 +96,8 @@ public:
     bool gearLoads = true;
     std::vector<std::string> info;
     std::string warning, runtime;
+    // Every warning line set, in order.
+    std::vector<std::string> warnings;
     std::vector<int> cpuTicks, processTicks, animationTicks, gearFrames;
     int mailArmed = 0;
     std::vector<std::string> selectorItems;
