@@ -56,6 +56,49 @@ std::pair<int, int> ChangedRows(const BarPicture& before, const BarPicture& afte
 
 }  // namespace
 
+namespace {
+
+// Part of a rectangle inside another, empty (no width or no height) when they do not meet.
+GraphDamage Overlap(const GraphDamage& a, const GraphDamage& b) {
+    const int left = std::max(a.Left, b.Left);
+    const int top = std::max(a.Top, b.Top);
+    const int right = std::min(a.Left + a.Width, b.Left + b.Width);
+    const int bottom = std::min(a.Top + a.Height, b.Top + b.Height);
+    return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+}
+
+// Adds a fill, or widens the last one when this one continues it to the right in its rows and colour.
+void AddFill(std::vector<BarFill>& fills, const GraphDamage& part, Rgb colour) {
+    if (part.Width <= 0 || part.Height <= 0) return;
+    if (!fills.empty()) {
+        BarFill& last = fills.back();
+        if (last.Colour == colour && last.Top == part.Top && last.Height == part.Height &&
+            last.Left + last.Width == part.Left) {
+            last.Width += part.Width;
+            return;
+        }
+    }
+    fills.push_back({part.Left, part.Top, part.Width, part.Height, colour});
+}
+
+}  // namespace
+
+std::vector<BarFill> BarFills(const std::array<HistoryBar, HistoryBarCount>& bars, const GraphDamage& area) {
+    std::vector<BarFill> fills;
+    // Bar i (0-based) covers the columns 4i+24 .. 4i+27: only those under the area are looked at.
+    const int first = std::max((area.Left - HistoryBarLeft(1)) / 4, 0);
+    const int last = std::min((area.Left + area.Width - 1 - HistoryBarLeft(1)) / 4, HistoryBarCount - 1);
+    for (int i = first; i <= last; ++i) {
+        const HistoryBar& bar = bars[static_cast<std::size_t>(i)];
+        if (bar.Height <= 0) continue;
+        const GraphDamage whole{HistoryBarLeft(i + 1), bar.Top, 4, bar.Height};
+        AddFill(fills, Overlap(whole, area), bar.Pen);
+        if (bar.Height > 2 && bar.Brush != bar.Pen)
+            AddFill(fills, Overlap({whole.Left + 1, whole.Top + 1, 2, whole.Height - 2}, area), bar.Brush);
+    }
+    return fills;
+}
+
 std::optional<GraphDamage> ChangedArea(const GraphPicture& before, const GraphPicture& after) {
     int first = -1;
     int last = -1;

@@ -55,6 +55,21 @@ struct GraphDamage {
 };
 std::optional<GraphDamage> ChangedArea(const GraphPicture& before, const GraphPicture& after);
 
+// One rectangle of one colour that the bars paint, in pixels of the window.
+struct BarFill {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    Rgb Colour;
+    bool operator==(const BarFill&) const = default;
+};
+// The fills, in painting order, that draw the bars within an area of the window. A bar is its
+// outline's colour with its body inside (one pixel in from the top and the sides) when the two
+// differ. Neighbouring bars that paint the same rows in one colour share a fill: a tick's strip
+// across a steady load then costs a few fills rather than one for every bar.
+std::vector<BarFill> BarFills(const std::array<HistoryBar, HistoryBarCount>& bars, const GraphDamage& area);
+
 // The 180 newest samples of the memory load, oldest first.
 class HistoryGraph {
 public:

@@ -79,18 +79,11 @@ void THistoryGraphWidget::paintEvent(QPaintEvent* event) {
     const QRect area = event->rect();
     painter.drawPixmap(area, backdrop_, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
     if (!graph_) return;
-    const QPoint origin = pos();
-    const auto& bars = graph_->Bars();
-    for (int i = 0; i < HistoryBarCount; ++i) {
-        const HistoryBar& bar = bars[i];
-        if (bar.Height <= 0) continue;
-        // The outline and the body as two fills: far cheaper than a pen for 180 small bars.
-        const QRect r(HistoryBarLeft(i + 1) - origin.x(), bar.Top - origin.y(), 4, bar.Height);
-        if (!event->rect().intersects(r)) continue;
-        painter.fillRect(r, ToQColor(bar.Pen));
-        if (r.height() > 2 && bar.Brush != bar.Pen)
-            painter.fillRect(r.adjusted(1, 1, -1, -1), ToQColor(bar.Brush));
-    }
+    const QRect inWindow = area.translated(pos());
+    for (const BarFill& fill :
+         BarFills(graph_->Bars(), {inWindow.x(), inWindow.y(), inWindow.width(), inWindow.height()}))
+        painter.fillRect(QRect(fill.Left, fill.Top, fill.Width, fill.Height).translated(-pos()),
+                         ToQColor(fill.Colour));
 }
 
 bool THistoryGraphWidget::event(QEvent* event) {

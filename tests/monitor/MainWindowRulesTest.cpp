@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "monitor/Animations.h"
 #include "monitor/GraphOptions.h"
 #include "monitor/HistoryGraph.h"
@@ -136,6 +138,52 @@ TEST(HistoryGeometry, BarsAndLinesRoundHalvesToEven) {
         EXPECT_EQ(HistoryBarHeight(c.percent), c.height) << c.percent;
         EXPECT_EQ(HistoryLineTop(c.percent), c.lineTop) << c.percent;
     }
+}
+
+// The fills of an area paint what the bars show there and nothing else: one wide fill where
+// neighbours paint the same rows alike, an outline and then a body for bars of two colours, the
+// part of a bar the area cuts, nothing for an area beside the bars or for an empty bar.
+TEST(HistoryGeometry, BarFillsPaintTheBarsInTheAreaWithNeighboursJoined) {
+    const Rgb green{0, 128, 0};
+    const Rgb red{255, 0, 0};
+    const int left = HistoryBarLeft(1);
+    const int top45 = GraphBottom - HistoryBarHeight(45);
+    const int top46 = GraphBottom - HistoryBarHeight(46);
+    const GraphDamage everything{0, 0, 1000, 1000};
+    const auto graphOf = [](const std::function<void(HistoryGraph&, int)>& push) {
+        HistoryGraph graph;
+        for (int i = 0; i < HistoryBarCount; ++i) push(graph, i);
+        return graph;
+    };
+
+    const HistoryGraph flat = graphOf([&](HistoryGraph& g, int) { g.PushHistoryBar(45, green, ""); });
+    EXPECT_EQ(BarFills(flat.Bars(), everything),
+              (std::vector<BarFill>{{left, top45, 4 * HistoryBarCount, HistoryBarHeight(45), green}}));
+    EXPECT_EQ(BarFills(flat.Bars(), {left + 6, top45 - 3, 9, 5}),
+              (std::vector<BarFill>{{left + 6, top45, 9, 2, green}}))
+        << "cut at both sides and above";
+    EXPECT_TRUE(BarFills(flat.Bars(), {0, 0, left, GraphBottom}).empty()) << "left of the bars";
+    EXPECT_TRUE(BarFills(flat.Bars(), {left, 0, 100, top45}).empty()) << "above the bars";
+
+    // A strip over the tops of a load that wavers: the higher bars fill it, the lower its foot.
+    const HistoryGraph wavering =
+        graphOf([&](HistoryGraph& g, int i) { g.PushHistoryBar(i < 2 ? 46 : 45, green, ""); });
+    const GraphDamage strip{left, top46, 4 * HistoryBarCount, top45 + 1 - top46};
+    EXPECT_EQ(BarFills(wavering.Bars(), strip),
+              (std::vector<BarFill>{{left, top46, 8, top45 + 1 - top46, green},
+                                    {left + 8, top45, 4 * HistoryBarCount - 8, 1, green}}));
+
+    // The start-up bars have a grey outline round a grey body; a bar two pixels high has no body.
+    HistoryGraph startUp;
+    startUp.PushHistoryBar(20, std::nullopt, "");
+    startUp.PushHistoryBar(1, std::nullopt, "");
+    startUp.PushHistoryBar(0, red, "");
+    const HistoryBar& grey = startUp.Bars()[HistoryBarCount - 3];
+    const int newest = HistoryBarLeft(HistoryBarCount);
+    EXPECT_EQ(BarFills(startUp.Bars(), everything),
+              (std::vector<BarFill>{{newest - 8, grey.Top, 4, grey.Height, grey.Pen},
+                                    {newest - 7, grey.Top + 1, 2, grey.Height - 2, grey.Brush},
+                                    {newest - 4, GraphBottom - 2, 4, 2, grey.Pen}}));
 }
 
 // A sample scrolls every bar one place; only the pixels of the bars that look different need a
