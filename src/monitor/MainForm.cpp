@@ -384,34 +384,47 @@ void TMainForm::ShowCpuStep(const CpuStepView& view) {
 }
 
 void TMainForm::ShowMemory(const MemoryView& view, bool indicatorsVisible) {
-    ui->LabelTotal->setText(Q(view.LabelTotal));
-    ui->LabelFree->setText(Q(view.LabelFree));
-    ui->LabelLoad->setText(Q(view.LabelLoad));
+    // A step mostly repeats the last one: only the texts and the level that changed reach the
+    // controls, which spares a conversion and a comparison in each for every tick.
+    const MemoryView* last = shownMemory ? &*shownMemory : nullptr;
+    const auto changed = [&](std::string MemoryView::*text) { return !last || view.*text != last->*text; };
+    if (changed(&MemoryView::LabelTotal)) ui->LabelTotal->setText(Q(view.LabelTotal));
+    if (changed(&MemoryView::LabelFree)) ui->LabelFree->setText(Q(view.LabelFree));
+    if (changed(&MemoryView::LabelLoad)) ui->LabelLoad->setText(Q(view.LabelLoad));
     if (view.Arrow) {
         LoadPic(*ui->ImageArrow, view.Arrow->Picture);
         ui->ImageArrow->setToolTip(view.Arrow->Hint);
     }
-    ui->LabelOverallPerf->setText(Q(view.LabelOverallPerf));
+    if (changed(&MemoryView::LabelOverallPerf)) ui->LabelOverallPerf->setText(Q(view.LabelOverallPerf));
     if (view.BottleneckHint) ui->ImageBottleneck->setToolTip(Q(*view.BottleneckHint));
     ui->ImageBottleneck->setVisible(view.BottleneckVisible);
 
     const QColor level = ToQColor(view.Level.Colour);
-    ui->LabelPerf->setText(view.Level.Caption);
-    SetTextColour(*ui->LabelLoad, view.Level.Colour);
+    const bool newLevel =
+        !last || last->Level.Level != view.Level.Level || last->Level.Colour != view.Level.Colour;
+    if (newLevel) {
+        ui->LabelPerf->setText(view.Level.Caption);
+        SetTextColour(*ui->LabelLoad, view.Level.Colour);
+        ui->ShapePerf->setBrushColor(level);
+        ui->ShapePerf->setToolTip(QString());
+    }
     const std::array<TShape*, 5> legends{ui->ShapeLegend1, ui->ShapeLegend2, ui->ShapeLegend3,
                                          ui->ShapeLegend4, ui->ShapeLegend5};
-    if (view.Level.Level >= 1 && view.Level.Level <= 5) {
+    if (view.Level.Level >= 1 && view.Level.Level <= 5 && (newLevel || changed(&MemoryView::LegendHint))) {
         TShape* legend = legends[static_cast<std::size_t>(view.Level.Level - 1)];
         legend->setBrushColor(level);
         legend->setToolTip(Q(view.LegendHint));
     }
-    ui->ShapePerf->setBrushColor(level);
-    ui->ShapePerf->setToolTip(QString());
     for (TShape* indicator :
          {ui->ShapeC1, ui->ShapeC2, ui->ShapeC3, ui->ShapeC4, ui->ShapeLeft, ui->ShapeRight}) {
         indicator->setVisible(indicatorsVisible);
         if (indicatorsVisible) indicator->setBrushColor(level);
     }
+    // Assigned into the kept strings, so a step allocates nothing for it.
+    if (shownMemory)
+        *shownMemory = view;
+    else
+        shownMemory = view;
 }
 
 void TMainForm::ShowGraph(const HistoryGraph&, const GraphView& view) {

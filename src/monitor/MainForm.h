@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "antivirus/AntivirInfo.h"
@@ -212,6 +213,8 @@ private:
     SideWindows side;
     // The product the antivirus mark shows, for the information window its click opens.
     TAntivirInfo antivirInfo;
+    // What the last memory step showed; none before the first.
+    std::optional<MemoryView> shownMemory;
     MainMenu menu;
     QTimer TimerBtnAutoHide;
     QTimer TimerAnimate;

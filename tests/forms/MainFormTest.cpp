@@ -21,6 +21,7 @@
 #include "app/PanelRun.h"
 #include "app/TerminationSignals.h"
 #include "common/TextFile.h"
+#include "common/TimeStampText.h"
 #include "cpu/CPUForm.h"
 #include "detection/DetectedEventLog.h"
 #include "detection/DetectedProcForm.h"
@@ -31,6 +32,7 @@
 #include "support/TempFolder.h"
 #include "support/TestDoubles.h"
 #include "ui/Dialogs.h"
+#include "ui/FormColours.h"
 #include "ui/GraphSnapshot.h"
 #include "ui/MegerositForm.h"
 #include "ui/Shape.h"
@@ -185,6 +187,44 @@ TEST_F(MainFormFixture, TicksOfTheRealCycleReachTheLabels) {
     EXPECT_EQ(Text("LabelPerf"), "Fair");
     EXPECT_EQ(Text("LabelRuntime"), "0:00:00:03");
     EXPECT_EQ(Text("LabelLHis"), "37|37|37");
+}
+
+// Memory steps that repeat the last one leave the controls as the changed step set them; a new
+// level recolours the load, the level and its legend, and back again.
+TEST_F(MainFormFixture, MemoryStepsShowEachChangeOfTextAndLevel) {
+    WithPictures();
+    Open();
+    const auto shape = [this](const char* name) { return form->findChild<TShape*>(name); };
+    const auto loadColour = [this] {
+        return form->findChild<QLabel*>("LabelLoad")->palette().color(QPalette::WindowText);
+    };
+    const struct {
+        std::uint32_t load;
+        const char* text;
+        const char* free;
+        const char* caption;
+        const char* legend;
+        QColor colour;
+    } steps[] = {{37, "37", "5,161", "Fair", "ShapeLegend3", ToQColor(colours::MedGray)},
+                 {37, "37", "5,161", "Fair", "ShapeLegend3", ToQColor(colours::MedGray)},
+                 {95, "95", "410", "Bad", "ShapeLegend5", ToQColor(colours::Maroon)},
+                 {95, "95", "410", "Bad", "ShapeLegend5", ToQColor(colours::Maroon)},
+                 {37, "37", "5,161", "Fair", "ShapeLegend3", ToQColor(colours::MedGray)}};
+    for (int i = 0; i < 3; ++i) form->TimerDrawTimer();  // the CPU step: both cores half busy
+    for (const auto& step : steps) {
+        platform.Memory =
+            MemoryStatus{step.load, 8 * GiB, 8 * GiB * (100 - step.load) / 100, 10 * GiB, 6 * GiB};
+        clock.now += 1.0 / 86400;
+        form->TimerDrawTimer();
+        EXPECT_EQ(Text("LabelLoad"), step.text);
+        EXPECT_EQ(Text("LabelFree"), step.free);
+        EXPECT_EQ(Text("LabelPerf"), step.caption);
+        EXPECT_EQ(loadColour(), step.colour) << step.load;
+        EXPECT_EQ(shape("ShapePerf")->brushColor(), step.colour) << step.load;
+        EXPECT_EQ(shape(step.legend)->brushColor(), step.colour) << step.load;
+        EXPECT_TRUE(shape(step.legend)->toolTip().endsWith(QString::fromStdString(TimeStampText(clock.now))))
+            << "the legend tells the time of the level's last step";
+    }
 }
 
 TEST_F(MainFormFixture, TheFirstShowingTellsOfTheMissingSettingsAndAppliesTheDisplayOptions) {
