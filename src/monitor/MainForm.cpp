@@ -379,7 +379,13 @@ void TMainForm::RefillCoreSelectors(const std::vector<std::string>& items, int s
 }
 
 void TMainForm::ShowCpuStep(const CpuStepView& view) {
-    ui->PBarCPU->setValue(view.PBarPosition);
+    // A progress bar repaints itself at once on a new value, a whole repaint of the window of its
+    // own; held back while it changes, it is drawn with the rest of the tick.
+    if (ui->PBarCPU->value() != view.PBarPosition) {
+        ui->PBarCPU->setUpdatesEnabled(false);
+        ui->PBarCPU->setValue(view.PBarPosition);
+        ui->PBarCPU->setUpdatesEnabled(true);
+    }
     ui->LabelCPUUsage->setText(Q(view.LabelCPUUsage));
 }
 

@@ -8,6 +8,7 @@
 #include <QHelpEvent>
 #include <QImageReader>
 #include <QLabel>
+#include <QProgressBar>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -187,6 +188,27 @@ TEST_F(MainFormFixture, TicksOfTheRealCycleReachTheLabels) {
     EXPECT_EQ(Text("LabelPerf"), "Fair");
     EXPECT_EQ(Text("LabelRuntime"), "0:00:00:03");
     EXPECT_EQ(Text("LabelLHis"), "37|37|37");
+}
+
+// The CPU bar takes a new value without a repaint of its own: it is drawn with the rest of the
+// tick, in the window's one repaint.
+TEST_F(MainFormFixture, TheCpuBarIsDrawnWithTheTick) {
+    Open();
+    auto* bar = form->findChild<QProgressBar*>("PBarCPU");
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } counter;
+    bar->installEventFilter(&counter);
+    for (int i = 0; i < 3; ++i) form->TimerDrawTimer();  // the CPU step: both cores half busy
+    EXPECT_EQ(bar->value(), 50);
+    EXPECT_EQ(counter.paints, 0) << "no repaint within the tick";
+    QCoreApplication::processEvents();
+    EXPECT_GE(counter.paints, 1) << "drawn with the tick's repaint";
+    bar->removeEventFilter(&counter);
 }
 
 // Memory steps that repeat the last one leave the controls as the changed step set them; a new
