@@ -54,10 +54,6 @@ std::pair<int, int> ChangedRows(const BarPicture& before, const BarPicture& afte
     return {highest, GraphBottom};
 }
 
-}  // namespace
-
-namespace {
-
 // Part of a rectangle inside another, empty (no width or no height) when they do not meet.
 GraphDamage Overlap(const GraphDamage& a, const GraphDamage& b) {
     const int left = std::max(a.Left, b.Left);
