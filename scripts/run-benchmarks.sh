@@ -47,7 +47,8 @@ user_files=(settings.ini settings.dat selected.ini antivir.ini tmp csv log ext)
 
 required=("$minimal_window" "$sleepers" "$program_folder/KorvaneFree")
 if [[ ${IDLE_ONLY:-0} != 1 ]]; then
-  required+=("$build/bench/korvane_tick_bench" "$build/bench/korvane_snapshot_bench" "$build/bench/korvane_files_bench")
+  required+=("$build/bench/korvane_tick_bench" "$build/bench/korvane_graph_bench" "$build/bench/korvane_snapshot_bench"
+    "$build/bench/korvane_files_bench")
 fi
 for file in "${required[@]}"; do
   if [[ ! -x $file ]]; then
@@ -107,6 +108,10 @@ pause() {
 if [[ ${IDLE_ONLY:-0} != 1 ]]; then
   echo "== tick benchmarks"
   "$build/bench/korvane_tick_bench" --benchmark_min_time=0.2
+
+  echo
+  echo "== the graph's repaint of a tick (argument: 1 while the load wavers) against the whole graph"
+  "$build/bench/korvane_graph_bench" --benchmark_min_time=0.2
 
   echo
   echo "== snapshot pass against the floor of its /proc reads (argument: extra sleeping processes)"
