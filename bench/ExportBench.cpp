@@ -40,10 +40,11 @@ DetectedCache FullCache() {
 std::vector<ProcessSample> RunningProcesses() {
     std::vector<ProcessSample> processes;
     for (int i = 0; i < 400; ++i)
-        processes.push_back({static_cast<ProcessId>(1000 + i),
-                             "program-" + std::to_string(i % 150),
-                             static_cast<std::uint64_t>(i) * 4096 * 1000,
-                             {ImagePathKind::Found, "/usr/bin/program-" + std::to_string(i % 150)}});
+        processes.push_back(
+            {static_cast<ProcessId>(1000 + i),
+             MakeText("program-" + std::to_string(i % 150)),
+             static_cast<std::uint64_t>(i) * 4096 * 1000,
+             {ImagePathKind::Found, MakeText("/usr/bin/program-" + std::to_string(i % 150))}});
     return processes;
 }
 

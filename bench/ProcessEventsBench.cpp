@@ -77,8 +77,8 @@ int ArchivedShortPrograms(const fs::path& folder, bool events) {
         if (events) feed.BeforeSnapshot();
         for (const ProcessSample& process : platform.EnumerateProcesses())
             if (process.Path.Kind == ImagePathKind::Found)
-                detection.RunDetectionPass(process.PID, process.ImageName, process.Path.Text,
-                                           process.WorkingSetBytes / 1024);
+                detection.RunDetectionPass(process.PID, StringOf(process.ImageName),
+                                           StringOf(process.Path.Text), process.WorkingSetBytes / 1024);
     };
     std::vector<fs::path> programs;
     for (int i = 0; i < 1000; ++i)

@@ -138,12 +138,17 @@ void BM_FloorWithDetails(benchmark::State& state) {
     ReportPerProcess(state, processes);
 }
 
-// The platform's enumeration alone: the same reads, kept as samples.
+// The platform's enumeration alone: the same reads, kept as samples. heap_pass is the heap one
+// pass's samples hold once every process is known, which a pass adds to the peak.
 void BM_EnumerateProcesses(benchmark::State& state) {
     const SleepingProcesses extra(static_cast<int>(state.range(0)));
     LinuxPlatform platform;
     const int processes = CountProcesses();
     for (auto _ : state) benchmark::DoNotOptimize(platform.EnumerateProcesses());
+    const double heapBefore = HeapInUseBytes();
+    const std::vector<ProcessSample> samples = platform.EnumerateProcesses();
+    state.counters["heap_pass"] = benchmark::Counter(
+        HeapInUseBytes() - heapBefore, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
     ReportPerProcess(state, processes);
 }
 
@@ -260,7 +265,7 @@ void BM_SnapshotPassDetectingKnown(benchmark::State& state) {
     DetectedEventLog log;
     ProcessDetection detection(cache, log, platform, clock, std::filesystem::temp_directory_path(), host);
     for (const ProcessSample& process : platform.EnumerateProcesses())
-        detection.RunDetectionPass(process.PID, process.ImageName, process.Path.Text, 0);
+        detection.RunDetectionPass(process.PID, StringOf(process.ImageName), StringOf(process.Path.Text), 0);
     state.counters["records"] = cache.DetectedCount();
     RunPasses(state, platform, CountProcesses(), false, &detection);
 }
@@ -280,8 +285,8 @@ void BM_FirstDetectionPass(benchmark::State& state) {
         ProcessDetection detection(cache, log, platform, clock, std::filesystem::temp_directory_path(), host);
         for (const ProcessSample& process : processes)
             if (process.Path.Kind == ImagePathKind::Found)
-                detection.RunDetectionPass(process.PID, process.ImageName, process.Path.Text,
-                                           process.WorkingSetBytes / 1024);
+                detection.RunDetectionPass(process.PID, StringOf(process.ImageName),
+                                           StringOf(process.Path.Text), process.WorkingSetBytes / 1024);
         records = cache.DetectedCount();
     }
     state.counters["records"] = records;

@@ -147,8 +147,8 @@ std::string Antivirus::WriteMemoryScanList(const std::vector<std::string>& paths
 MemoryScanPaths SortMemoryScanPaths(Platform& platform, const std::vector<ProcessSample>& processes) {
     std::set<std::string> found;
     for (const ProcessSample& process : processes)
-        if (process.Path.Kind == ImagePathKind::Found && !process.Path.Text.empty())
-            found.insert(process.Path.Text);
+        if (process.Path.Kind == ImagePathKind::Found && !TextOf(process.Path.Text).empty())
+            found.insert(StringOf(process.Path.Text));
     MemoryScanPaths paths;
     for (const std::string& path : found) {
         // An image replaced or deleted on disk, or one that lives in memory only ("/memfd:..."), has

@@ -16,6 +16,15 @@ inline std::string_view TextOf(const SharedText& text) {
     return text ? std::string_view(*text) : std::string_view();
 }
 
+// The text itself for the readers that take a string, empty for none.
+inline const std::string& StringOf(const SharedText& text) {
+    static const std::string none;
+    return text ? *text : none;
+}
+
+// A text of its own, for a holder that has no pool to share it from.
+inline SharedText MakeText(std::string text) { return std::make_shared<const std::string>(std::move(text)); }
+
 // Hands out one copy of each text to every holder that asks for it: thousands of processes run
 // the same few programs, and a table of them keeps each path once. The pool itself holds no copy:
 // it finds a text by its hash among those still held. A text lives as long as its last holder;

@@ -128,8 +128,8 @@ void ProcessDetection::PrepareDetectionPass(const std::vector<ProcessSample>& pr
     for (const ProcessSample& process : processes) {
         // The same test as the pass's own: only a process whose path names its image is served.
         if (process.Path.Kind == ImagePathKind::Gone) continue;
-        const std::string& name = process.ImageName;
-        const std::string& path = process.Path.Text;
+        const std::string& name = StringOf(process.ImageName);
+        const std::string& path = StringOf(process.Path.Text);
         if (name.empty() || !NamesItsImage(name, path)) continue;
         every.push_back(process.PID);
         if (cache_.FindDetected(name, path)) {
@@ -239,7 +239,7 @@ void ProcessDetection::ArchiveStartedProcesses(const std::vector<StartedProcess>
     for (const StartedProcess& process : started) {
         if (process.Path.Kind != ImagePathKind::Found) continue;
         const std::string name(TrimBlanks(process.ImageName));
-        const std::string path(TrimBlanks(process.Path.Text));
+        const std::string path(TrimBlanks(TextOf(process.Path.Text)));
         if (name.empty() || !NamesItsImage(name, path) || cache_.FindDetected(name, path)) continue;
         host_.DetailsOutdated();
         // A program that may have ended already has no later pass to be added by: it goes into

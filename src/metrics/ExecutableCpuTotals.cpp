@@ -5,7 +5,8 @@
 namespace korvane {
 
 ExecutableKey KeyOf(const ProcessSample& process) {
-    return {process.ImageName, process.Path.Kind == ImagePathKind::Found ? process.Path.Text : std::string()};
+    return {StringOf(process.ImageName),
+            process.Path.Kind == ImagePathKind::Found ? StringOf(process.Path.Text) : std::string()};
 }
 
 void ExecutableCpuTotals::Observe(const std::vector<ProcessSample>& processes) {

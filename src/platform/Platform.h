@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/Result.h"
+#include "common/SharedTexts.h"
 
 namespace korvane {
 
@@ -61,18 +62,20 @@ struct ProcessorDescription {
 // which is normal during a pass and never stops it.
 enum class ImagePathKind { Found, Failed, Gone };
 
-// An image path, or the system's error text when the query did not give one.
+// An image path, or the system's error text when the query did not give one. The text is shared:
+// a backend that keeps the paths of the processes it knows hands out the one it holds.
 struct ImagePath {
     ImagePathKind Kind = ImagePathKind::Found;
-    std::string Text;
+    SharedText Text;
 };
 
 // One running process as one enumeration pass read it. The pass reads the working set and the
 // image path together with the name, so a second query of the same process within the pass is
-// served from here instead of asking the system again.
+// served from here instead of asking the system again. The name and path are shared with the
+// backend's own copies, so a pass allocates no text for a process it already knows.
 struct ProcessSample {
     ProcessId PID = 0;
-    std::string ImageName;              // the executable's file name
+    SharedText ImageName;               // the executable's file name
     std::uint64_t WorkingSetBytes = 0;  // 0 when unreadable
     ImagePath Path;
     std::uint64_t StartTime = 0;  // tells a reused PID apart, as in ProcessIdentity; 0 when unreadable

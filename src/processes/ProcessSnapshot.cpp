@@ -56,7 +56,7 @@ void ProcessSnapshot::PathTextOf(const ProcessSample& process, std::string_view 
     else if (IsMemoryCompressionName(lowerName))
         out = "[Memory Compression Feature Process]";
     else
-        out = TrimBlanks(process.Path.Text);
+        out = TrimBlanks(TextOf(process.Path.Text));
 }
 
 SnapshotOutcome ProcessSnapshot::RefreshProcessSnapshot(bool autoExport, const SnapshotMemory& memory) {
@@ -103,9 +103,11 @@ SnapshotOutcome ProcessSnapshot::RefreshProcessSnapshot(bool autoExport, const S
     int row = 0;
     for (std::size_t index = 0; index < processes.size(); ++index) {
         const ProcessSample& process = processes[index];
+        const std::string& imageName = StringOf(process.ImageName);
+        const std::string& imagePath = StringOf(process.Path.Text);
         ++row;
         lowerName.clear();
-        AppendAsciiLower(lowerName, TrimBlanks(process.ImageName));
+        AppendAsciiLower(lowerName, TrimBlanks(imageName));
         if (countSelected && lowerName == f.SelectedProcStats.Name) {
             f.SelectedProcStats.WorkingSetSum += process.WorkingSetBytes;
             ++f.SelectedProcStats.InstanceCount;
@@ -120,11 +122,10 @@ SnapshotOutcome ProcessSnapshot::RefreshProcessSnapshot(bool autoExport, const S
             seams_.RegisterAVCheck(pathText);
             // A process that ended meanwhile has nothing left to detect. Name and path are the
             // system's own, blanks and all, so the record names the file that runs.
-            if (process.Path.Kind != ImagePathKind::Gone && !process.ImageName.empty())
-                seams_.RunDetectionPass(process.PID, process.ImageName, process.Path.Text,
-                                        process.WorkingSetBytes / 1024);
+            if (process.Path.Kind != ImagePathKind::Gone && !imageName.empty())
+                seams_.RunDetectionPass(process.PID, imageName, imagePath, process.WorkingSetBytes / 1024);
             if (process.Path.Kind == ImagePathKind::Failed)
-                unreadPaths.push_back({process.PID, process.ImageName, process.Path.Text});
+                unreadPaths.push_back({process.PID, imageName, imagePath});
         }
         if (compression) f.MemoryCompressionSeen = true;
 
@@ -138,11 +139,11 @@ SnapshotOutcome ProcessSnapshot::RefreshProcessSnapshot(bool autoExport, const S
 
         if (process.WorkingSetBytes > f.TopProcWorkingSet) {
             f.TopProcPID = std::to_string(process.PID);
-            f.TopProcName = process.ImageName;
+            f.TopProcName = imageName;
             if (systemProcess || compression)
                 f.TopProcPath = pathText;
             else
-                f.TopProcPath = process.Path.Kind == ImagePathKind::Found ? process.Path.Text : "N\\A";
+                f.TopProcPath = process.Path.Kind == ImagePathKind::Found ? imagePath : "N\\A";
             f.TopProcWorkingSet = process.WorkingSetBytes;
         }
 
@@ -187,7 +188,7 @@ void ProcessSnapshot::FillRow(std::size_t rowIndex, int row, const ProcessSample
     auto& cells = listRow.Cells;
     cells[0] = std::to_string(row);
     cells[1] = std::to_string(process.PID);
-    cells[2] = process.ImageName;
+    cells[2] = TextOf(process.ImageName);
     cells[3] = KBText(process.WorkingSetBytes, separators_);
     cells[4] = pathText;
     cells[5] = check.CheckTime;
@@ -228,7 +229,7 @@ void ProcessSnapshot::TrackBar(const ProcessSample& process, const std::string& 
             bar.MaxKB = bar.CurrentKB;
         }
     } else {
-        slot = bars_.CreateBarObjects(process.PID, lowerName, now, TrimBlanks(process.ImageName));
+        slot = bars_.CreateBarObjects(process.PID, lowerName, now, TrimBlanks(TextOf(process.ImageName)));
         TProcessBar& bar = bars_.Slot(slot);
         bar.CurrentHeight = bar.MaxHeight = height;
         bar.CurrentKB = bar.MaxKB = kb;
@@ -243,7 +244,7 @@ void ProcessSnapshot::ExportLine(std::string& out, int row, const ProcessSample&
     out += ';';
     out += std::to_string(process.PID);
     out += ';';
-    AppendCsvField(out, process.ImageName);
+    AppendCsvField(out, TextOf(process.ImageName));
     out += ';';
     out += KBText(process.WorkingSetBytes, separators_);
     out += ';';

@@ -208,18 +208,19 @@ TEST_F(ScanFixture, TheMemoryScanCoversEveryRunningExecutableOnce) {
     for (const std::string& path :
          {std::string("/usr/bin/b"), std::string("/opt/a x/a"), newline, carriage, tab})
         platform.FileSizes[path] = 1;
-    platform.Processes = {{0, "idle", 0, {ImagePathKind::Failed, "[idle]"}},
-                          {10, "b", 0, {ImagePathKind::Found, "/usr/bin/b"}},
-                          {11, "a", 0, {ImagePathKind::Found, "/opt/a x/a"}},
-                          {12, "b", 0, {ImagePathKind::Found, "/usr/bin/b"}},
-                          {13, "n", 0, {ImagePathKind::Found, newline}},
-                          {14, "d", 0, {ImagePathKind::Failed, "Permission denied"}},
-                          {15, "g", 0, {ImagePathKind::Gone, ""}},
-                          {16, "c", 0, {ImagePathKind::Found, carriage}},
-                          {17, "m", 0, {ImagePathKind::Found, "/memfd:sealed-1 (deleted)"}},
-                          {18, "o", 0, {ImagePathKind::Found, "/usr/bin/old (deleted)"}},
-                          {19, "m", 0, {ImagePathKind::Found, "/memfd:sealed-1 (deleted)"}},
-                          {20, "t", 0, {ImagePathKind::Found, tab}}};
+    platform.Processes = {
+        {0, MakeText("idle"), 0, {ImagePathKind::Failed, MakeText("[idle]")}},
+        {10, MakeText("b"), 0, {ImagePathKind::Found, MakeText("/usr/bin/b")}},
+        {11, MakeText("a"), 0, {ImagePathKind::Found, MakeText("/opt/a x/a")}},
+        {12, MakeText("b"), 0, {ImagePathKind::Found, MakeText("/usr/bin/b")}},
+        {13, MakeText("n"), 0, {ImagePathKind::Found, MakeText(newline)}},
+        {14, MakeText("d"), 0, {ImagePathKind::Failed, MakeText("Permission denied")}},
+        {15, MakeText("g"), 0, {ImagePathKind::Gone, MakeText("")}},
+        {16, MakeText("c"), 0, {ImagePathKind::Found, MakeText(carriage)}},
+        {17, MakeText("m"), 0, {ImagePathKind::Found, MakeText("/memfd:sealed-1 (deleted)")}},
+        {18, MakeText("o"), 0, {ImagePathKind::Found, MakeText("/usr/bin/old (deleted)")}},
+        {19, MakeText("m"), 0, {ImagePathKind::Found, MakeText("/memfd:sealed-1 (deleted)")}},
+        {20, MakeText("t"), 0, {ImagePathKind::Found, MakeText(tab)}}};
     platform.ProgramOutput = "scanner says\n";
     EXPECT_TRUE(antivirus->StartMemoryScan());
     const fs::path list = folder / "log" / "memscan.lst";
@@ -270,7 +271,7 @@ TEST_F(ScanFixture, TheMemoryScanCoversEveryRunningExecutableOnce) {
 TEST_F(ScanFixture, OnlyPathsThatNeedArgumentsMakeOneRunWithoutAList) {
     DetectDaemon();
     platform.FileSizes["/tmp/new\nline"] = 1;
-    platform.Processes = {{13, "n", 0, {ImagePathKind::Found, "/tmp/new\nline"}}};
+    platform.Processes = {{13, MakeText("n"), 0, {ImagePathKind::Found, MakeText("/tmp/new\nline")}}};
     *platform.ProgramEnded = true;
     EXPECT_TRUE(antivirus->StartMemoryScan());
     EXPECT_FALSE(fs::exists(folder / "log" / "memscan.lst"));

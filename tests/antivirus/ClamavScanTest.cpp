@@ -133,7 +133,7 @@ struct ClamavFixture : ::testing::Test {
     // Every running process goes through the recognition, as a snapshot hands them over.
     void DetectFromRunningProcesses() {
         for (const ProcessSample& process : platform.EnumerateProcesses())
-            if (!antivirus->Detected()) antivirus->DetectAntivirus(process.Path.Text);
+            if (!antivirus->Detected()) antivirus->DetectAntivirus(StringOf(process.Path.Text));
     }
 
     // Waits for the scan's end and gives its log as the scan window shows it.

@@ -9,7 +9,7 @@ namespace korvane {
 namespace {
 
 ProcessSample Process(ProcessId pid, const std::string& name, const std::string& path) {
-    return {pid, name, 1024, {ImagePathKind::Found, path}};
+    return {pid, MakeText(name), 1024, {ImagePathKind::Found, MakeText(path)}};
 }
 
 TcpEndpoint Tcp(ProcessId pid, std::uint32_t state, std::string local, std::uint16_t localPort,
@@ -22,7 +22,7 @@ struct EndpointFixture : DetectionFixture {
     void Snapshot(const std::vector<ProcessSample>& processes) {
         detection.PrepareDetectionPass(processes);
         for (const ProcessSample& process : processes)
-            detection.RunDetectionPass(process.PID, process.ImageName, process.Path.Text,
+            detection.RunDetectionPass(process.PID, StringOf(process.ImageName), StringOf(process.Path.Text),
                                        process.WorkingSetBytes / 1024);
         detection.SnapshotDone();
     }

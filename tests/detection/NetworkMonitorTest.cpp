@@ -195,7 +195,8 @@ TEST(NetworkMonitorChoice, RunningProcessesByNameThenPIDWithTheirCommandLines) {
     };
     for (const auto& p : processes) {
         bars.CreateBarObjects(p.pid, p.name, 0);
-        platform.Processes.push_back({p.pid, p.name, 0, {ImagePathKind::Found, "/bin/x"}});
+        platform.Processes.push_back(
+            {p.pid, MakeText(p.name), 0, {ImagePathKind::Found, MakeText("/bin/x")}});
         if (!p.commandLine.empty()) platform.Details[p.pid] = {true, 0, 0, "u", std::string(p.commandLine)};
     }
     bars.CreateBarObjects(22, "gone", 0);

@@ -68,16 +68,16 @@ TEST_F(DetectionFixture, AKnownProcessIsUpdatedNotAdded) {
 // take the snapshot's time; the next snapshot tells it afresh, with its own time.
 TEST_F(DetectionFixture, ASnapshotTellsARepeatedStatusOnceAndGivesItsTime) {
     const std::vector<ProcessSample> processes{
-        {10, "tool", 2048 * 1024, {ImagePathKind::Found, "/usr/bin/tool"}},
-        {11, "tool", 1024 * 1024, {ImagePathKind::Found, "/usr/bin/tool"}},
-        {12, "own", 4096 * 1024, {ImagePathKind::Found, "/opt/own/own"}},
-        {13, "own", 512 * 1024, {ImagePathKind::Found, "/opt/own/own"}}};
+        {10, MakeText("tool"), 2048 * 1024, {ImagePathKind::Found, MakeText("/usr/bin/tool")}},
+        {11, MakeText("tool"), 1024 * 1024, {ImagePathKind::Found, MakeText("/usr/bin/tool")}},
+        {12, MakeText("own"), 4096 * 1024, {ImagePathKind::Found, MakeText("/opt/own/own")}},
+        {13, MakeText("own"), 512 * 1024, {ImagePathKind::Found, MakeText("/opt/own/own")}}};
     const auto snapshot = [&] {
         detection.PrepareDetectionPass(processes);
         const DateTime taken = clock.now;
         for (const ProcessSample& process : processes) {
             clock.now += 1.0 / 86400;  // the passes take their time
-            detection.RunDetectionPass(process.PID, process.ImageName, process.Path.Text,
+            detection.RunDetectionPass(process.PID, StringOf(process.ImageName), StringOf(process.Path.Text),
                                        process.WorkingSetBytes / 1024);
         }
         detection.SnapshotDone();

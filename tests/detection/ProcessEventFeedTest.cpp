@@ -13,7 +13,7 @@ StartedProcess Started(ProcessId pid, const std::string& path, std::optional<std
                        std::uint64_t seenNs) {
     return {pid,
             std::filesystem::path(path).filename().string(),
-            {ImagePathKind::Found, path},
+            {ImagePathKind::Found, MakeText(path)},
             workingSet,
             seenNs};
 }
@@ -64,7 +64,7 @@ TEST_F(ProcessEventFeedFixture, AProgramThatEndedIsArchivedWhenItWasSeenWithWhat
     script.Pending.Processes = {
         Started(7, "/usr/bin/tool", 8192 * 1024, twoSecondsAgo),
         Started(8, "/opt/own/own", std::nullopt, now),
-        {9, "gone", {ImagePathKind::Gone, "No such file or directory"}, std::nullopt, now},
+        {9, "gone", {ImagePathKind::Gone, MakeText("No such file or directory")}, std::nullopt, now},
         Started(10, "/usr/bin/old", 1, now)};  // archived meanwhile by a snapshot
     script.Known.clear();
     script.Pending.Dropped = 3;

@@ -9,7 +9,7 @@ namespace korvane {
 namespace {
 
 ProcessSample Running(ProcessId pid, std::uint64_t started, const std::string& name, double seconds) {
-    ProcessSample process{pid, name, 0, {ImagePathKind::Found, "/bin/" + name}};
+    ProcessSample process{pid, MakeText(name), 0, {ImagePathKind::Found, MakeText("/bin/" + name)}};
     process.StartTime = started;
     process.CpuSeconds = seconds;
     return process;

@@ -33,7 +33,7 @@ std::string LabelOf(const MetricSample& sample, const std::string& name) {
 }
 
 ProcessSample Process(ProcessId pid, std::string name, std::string path, std::uint64_t bytes) {
-    return {pid, std::move(name), bytes, {ImagePathKind::Found, std::move(path)}};
+    return {pid, MakeText(std::move(name)), bytes, {ImagePathKind::Found, MakeText(std::move(path))}};
 }
 
 TEST(FleetMetrics, ThePanelsFiguresInBaseUnits) {
@@ -64,12 +64,13 @@ TEST(FleetMetrics, ThePanelsFiguresInBaseUnits) {
 
 TEST(FleetMetrics, TheLargestExecutablesOnlyGroupedByNameAndPath) {
     FleetMetrics metrics;
-    metrics.ObserveProcesses({Process(1, "small", "/bin/small", 5),
-                              Process(2, "big", "/bin/big", 100),
-                              Process(3, "big", "/bin/big", 50),
-                              Process(4, "big", "/opt/big", 120),
-                              Process(5, "mid", "/bin/mid", 60),
-                              {6, "nopath", 500, {ImagePathKind::Failed, "Permission denied"}}});
+    metrics.ObserveProcesses(
+        {Process(1, "small", "/bin/small", 5),
+         Process(2, "big", "/bin/big", 100),
+         Process(3, "big", "/bin/big", 50),
+         Process(4, "big", "/opt/big", 120),
+         Process(5, "mid", "/bin/mid", 60),
+         {6, MakeText("nopath"), 500, {ImagePathKind::Failed, MakeText("Permission denied")}}});
     const MetricsPage page = metrics.Page({}, 3);
     const auto& resident = Find(page, "korvane_executable_resident_bytes").Samples;
     ASSERT_THAT(resident, SizeIs(3));

@@ -170,7 +170,7 @@ const Writer Writers[] = {
     {"process list CSV",
      [](const fs::path& folder, const std::string& name) {
          FakePlatform platform;
-         platform.Processes = {{42, name, 4096, {ImagePathKind::Found, "/tmp/" + name}}};
+         platform.Processes = {{42, MakeText(name), 4096, {ImagePathKind::Found, MakeText("/tmp/" + name)}}};
          FixedClock clock{Now};
          Settings options;
          options.CheckBoxAutoExport = true;

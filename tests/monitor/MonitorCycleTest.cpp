@@ -75,7 +75,7 @@ TEST_F(CycleFixture, ProcessStepsFollowTheIntervalSetting) {
 }
 
 TEST_F(CycleFixture, AProcessListJustShownIsFilledAtTheNextTick) {
-    platform.Processes = {{100, "app", 4096, {ImagePathKind::Found, "/usr/bin/app"}}};
+    platform.Processes = {{100, MakeText("app"), 4096, {ImagePathKind::Found, MakeText("/usr/bin/app")}}};
     RunTicks(20);
     ASSERT_EQ(host.processTicks, (std::vector<int>{18}));
     EXPECT_TRUE(list.Rows.empty()) << "hidden: no rows";
@@ -175,10 +175,13 @@ TEST_F(CycleFixture, FailingMemoryStatusIsShownOncePerStreakWithoutStoppingTheTi
 
 TEST_F(CycleFixture, ProcessStepTextsAndCounters) {
     platform.Processes = {
-        {0, "idle", 0, {}},
-        {4, "System", 4096, {}},
-        {900, "firefox", 858992640, {ImagePathKind::Found, "/usr/lib/firefox/firefox"}},  // 10 % of 8 GiB
-        {901, "bash", 4096, {ImagePathKind::Failed, "Permission denied"}}};
+        {0, MakeText("idle"), 0, {}},
+        {4, MakeText("System"), 4096, {}},
+        {900,
+         MakeText("firefox"),
+         858992640,
+         {ImagePathKind::Found, MakeText("/usr/lib/firefox/firefox")}},  // 10 % of 8 GiB
+        {901, MakeText("bash"), 4096, {ImagePathKind::Failed, MakeText("Permission denied")}}};
     settings.CheckBoxAutoExport = true;
     settings.TrackBarVal = 2;
     std::filesystem::create_directories(folder / "csv");
@@ -205,7 +208,8 @@ TEST_F(CycleFixture, ProcessStepTextsAndCounters) {
 // The warning line is set once a pass: a warning that stands is not hidden and shown again, and
 // one that no longer holds is cleared.
 TEST_F(CycleFixture, EveryProcessStepSetsTheWarningLineOnce) {
-    platform.Processes = {{901, "bash", 4096, {ImagePathKind::Failed, "Permission denied"}}};
+    platform.Processes = {
+        {901, MakeText("bash"), 4096, {ImagePathKind::Failed, MakeText("Permission denied")}}};
     settings.TrackBarVal = 2;
     const std::string unread =
         "Could not read the executable path of 1 process: bash [901] Permission denied. Try run as Admin!";
@@ -213,7 +217,7 @@ TEST_F(CycleFixture, EveryProcessStepSetsTheWarningLineOnce) {
     EXPECT_EQ(host.warnings, (std::vector<std::string>{unread}));
     RunTicks(5);
     EXPECT_EQ(host.warnings, (std::vector<std::string>{unread, unread}));
-    platform.Processes[0].Path = {ImagePathKind::Found, "/usr/bin/bash"};
+    platform.Processes[0].Path = {ImagePathKind::Found, MakeText("/usr/bin/bash")};
     RunTicks(5);
     EXPECT_EQ(host.warnings, (std::vector<std::string>{unread, unread, ""}));
 }

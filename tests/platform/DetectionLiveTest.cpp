@@ -43,7 +43,7 @@ private:
 void Pass(LinuxPlatform& platform, ProcessDetection& detection) {
     for (const ProcessSample& process : platform.EnumerateProcesses())
         if (process.Path.Kind == ImagePathKind::Found)
-            detection.RunDetectionPass(process.PID, process.ImageName, process.Path.Text,
+            detection.RunDetectionPass(process.PID, StringOf(process.ImageName), StringOf(process.Path.Text),
                                        process.WorkingSetBytes / 1024);
 }
 

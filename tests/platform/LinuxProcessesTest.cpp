@@ -67,14 +67,14 @@ TEST(LinuxProcessTableFixture, ClassifiesEveryKindOfEntry) {
     EXPECT_EQ(pids, (std::vector<std::uint32_t>{0, 2, 100, 102}));
 
     const long page = ::sysconf(_SC_PAGESIZE);
-    EXPECT_EQ(processes[1].ImageName, "kthreadd");
-    EXPECT_EQ(processes[2].ImageName, "my app");
+    EXPECT_EQ(TextOf(processes[1].ImageName), "kthreadd");
+    EXPECT_EQ(TextOf(processes[2].ImageName), "my app");
     EXPECT_EQ(processes[2].Path.Kind, ImagePathKind::Found);
-    EXPECT_EQ(processes[2].Path.Text, "/usr/bin/my app");
+    EXPECT_EQ(TextOf(processes[2].Path.Text), "/usr/bin/my app");
     EXPECT_EQ(processes[2].WorkingSetBytes, 300u * static_cast<std::uint64_t>(page));
-    EXPECT_EQ(processes[3].ImageName, "python3");
+    EXPECT_EQ(TextOf(processes[3].ImageName), "python3");
     EXPECT_EQ(processes[3].Path.Kind, ImagePathKind::Gone);
-    EXPECT_EQ(processes[3].Path.Text, "No such file or directory");
+    EXPECT_EQ(TextOf(processes[3].Path.Text), "No such file or directory");
     EXPECT_EQ(platform.SystemProcessIds().SystemPID, 2u);
     EXPECT_FALSE(platform.SystemProcessIds().CountedAsKnown) << "no Linux process is known without a scan";
 }
@@ -104,8 +104,8 @@ TEST(LinuxProcessTableFixture, NamesAndPathsAsTheKernelGivesThem) {
     for (const auto& c : cases) {
         const auto process = FindProcess(platform, static_cast<std::uint32_t>(c.pid));
         ASSERT_TRUE(process) << c.pid;
-        EXPECT_EQ(process->ImageName, c.name);
-        EXPECT_EQ(process->Path.Text, c.link);
+        EXPECT_EQ(TextOf(process->ImageName), c.name);
+        EXPECT_EQ(TextOf(process->Path.Text), c.link);
         EXPECT_EQ(process->Path.Kind, ImagePathKind::Found);
     }
 }
@@ -178,7 +178,7 @@ TEST_P(LinuxProcessReuseTest, ReadsAfreshOnlyAnotherProcess) {
     LinuxPlatform platform(root, "/nonexistent");
     const DetailedProcesses first = platform.EnumerateProcessesWithDetails();
     ASSERT_EQ(first.Processes.size(), 2u);
-    EXPECT_EQ(first.Processes[1].Path.Text, "/usr/bin/app");
+    EXPECT_EQ(TextOf(first.Processes[1].Path.Text), "/usr/bin/app");
     EXPECT_EQ(first.Details[1].CommandLine, "app\0--first\0"s);
     EXPECT_EQ(first.Details[1].User, "root");
 
@@ -201,13 +201,16 @@ TEST_P(LinuxProcessReuseTest, ReadsAfreshOnlyAnotherProcess) {
     EXPECT_DOUBLE_EQ(sample.CpuSeconds, 70.0 / static_cast<double>(::sysconf(_SC_CLK_TCK)));
     EXPECT_TRUE(details.Read);
     if (c.ReadAfresh) {
-        EXPECT_EQ(sample.ImageName, "other");
-        EXPECT_EQ(sample.Path.Text, "/usr/bin/other");
+        EXPECT_EQ(TextOf(sample.ImageName), "other");
+        EXPECT_EQ(TextOf(sample.Path.Text), "/usr/bin/other");
         EXPECT_EQ(details.CommandLine, "other\0--second\0"s);
         EXPECT_EQ(details.User, "3999999999");
     } else {
-        EXPECT_EQ(sample.ImageName, "app");
-        EXPECT_EQ(sample.Path.Text, "/usr/bin/app");
+        EXPECT_EQ(TextOf(sample.ImageName), "app");
+        EXPECT_EQ(TextOf(sample.Path.Text), "/usr/bin/app");
+        // The process seen before hands out the very texts it kept, not copies of them.
+        EXPECT_EQ(sample.ImageName, first.Processes[1].ImageName);
+        EXPECT_EQ(sample.Path.Text, first.Processes[1].Path.Text);
         EXPECT_EQ(details.CommandLine, "app\0--first\0"s);
         EXPECT_EQ(details.User, "root");
     }
@@ -296,9 +299,9 @@ TEST(LinuxProcessTableLive, FindsAChildWithItsPathAndGrowingWorkingSet) {
     ASSERT_TRUE(before);
     const fs::path self = fs::read_symlink("/proc/self/exe");
     EXPECT_EQ(before->Path.Kind, ImagePathKind::Found);
-    EXPECT_EQ(before->Path.Text, self.string());
-    EXPECT_EQ(before->ImageName, self.filename().string());
-    EXPECT_EQ(platform.QueryProcessImagePath(child.Pid()).Text, self.string());
+    EXPECT_EQ(TextOf(before->Path.Text), self.string());
+    EXPECT_EQ(TextOf(before->ImageName), self.filename().string());
+    EXPECT_EQ(TextOf(platform.QueryProcessImagePath(child.Pid()).Text), self.string());
 
     child.Allocate();
     const auto after = FindProcess(platform, child.Pid());

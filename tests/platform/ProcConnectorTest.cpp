@@ -176,9 +176,9 @@ TEST(StartedProcessQueue, KeepsEachNewExecutableOnceAndCountsWhatDoesNotFit) {
     ASSERT_EQ(taken.Processes.size(), 2u);
     EXPECT_EQ(taken.Processes[0].PID, 100u);
     EXPECT_EQ(taken.Processes[0].ImageName, "tool");
-    EXPECT_EQ(taken.Processes[0].Path.Text, "/opt/new/tool");
+    EXPECT_EQ(TextOf(taken.Processes[0].Path.Text), "/opt/new/tool");
     EXPECT_EQ(taken.Processes[0].WorkingSetBytes, 300u * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE)));
-    EXPECT_EQ(taken.Processes[1].Path.Text, "/opt/other");
+    EXPECT_EQ(TextOf(taken.Processes[1].Path.Text), "/opt/other");
     EXPECT_EQ(taken.Processes[1].WorkingSetBytes, std::nullopt) << "an unreadable figure stays empty";
     EXPECT_GT(taken.Processes[1].SeenMonotonicNs, 0u);
     EXPECT_EQ(taken.Dropped, 1u);
@@ -189,7 +189,7 @@ TEST(StartedProcessQueue, KeepsEachNewExecutableOnceAndCountsWhatDoesNotFit) {
     queue.Handle({Kind::Exec, 102, 0});
     const StartedProcesses next = queue.Take();
     ASSERT_EQ(next.Processes.size(), 2u);
-    EXPECT_EQ(next.Processes[1].Path.Text, "/usr/bin/known");
+    EXPECT_EQ(TextOf(next.Processes[1].Path.Text), "/usr/bin/known");
     EXPECT_EQ(next.Dropped, 0u);
 
     // The file the kernel announced for the start names a process that has ended; a process still
@@ -199,10 +199,10 @@ TEST(StartedProcessQueue, KeepsEachNewExecutableOnceAndCountsWhatDoesNotFit) {
     const StartedProcesses announced = queue.Take();
     ASSERT_EQ(announced.Processes.size(), 2u);
     EXPECT_EQ(announced.Processes[0].Path.Kind, ImagePathKind::Found);
-    EXPECT_EQ(announced.Processes[0].Path.Text, "/opt/ended tool");
+    EXPECT_EQ(TextOf(announced.Processes[0].Path.Text), "/opt/ended tool");
     EXPECT_EQ(announced.Processes[0].ImageName, "ended tool");
     EXPECT_EQ(announced.Processes[0].WorkingSetBytes, std::nullopt);
-    EXPECT_EQ(announced.Processes[1].Path.Text, "/opt/other");
+    EXPECT_EQ(TextOf(announced.Processes[1].Path.Text), "/opt/other");
 }
 
 TEST(ProcConnectorFilter, OnlyStartsAndTheEndsOfWholeProcessesWakeTheListener) {

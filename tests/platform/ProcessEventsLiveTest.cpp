@@ -70,7 +70,7 @@ TEST(ProcessEventsLive, AProgramShorterThanTheSnapshotIntervalIsArchived) {
     ASSERT_TRUE(RunToEnd(program, "0"));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     for (const StartedProcess& started : events->TakeStartedProcesses().Processes)
-        EXPECT_NE(started.Path.Text, program.string());
+        EXPECT_NE(TextOf(started.Path.Text), program.string());
 }
 
 }  // namespace

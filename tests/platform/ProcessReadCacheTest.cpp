@@ -13,7 +13,7 @@ namespace {
 ProcessImage Image(const std::string& path) {
     ProcessImage process;
     process.ImageName = path.substr(path.rfind('/') + 1);
-    process.Path.Text = path;
+    process.PathText = path;
     return process;
 }
 
@@ -56,7 +56,7 @@ TEST(ProcessReadCache, KeepsWhatWasLearntOfAProcess) {
     const KnownProcess* again = cache.Find(7, 5, "app");
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(TextOf(again->ImageName), "app");
-    EXPECT_EQ(TextOf(again->PathText), "/opt/app");
+    EXPECT_EQ(TextOf(again->Path.Text), "/opt/app");
     ASSERT_NE(again->Details, nullptr);
     EXPECT_EQ(TextOf(again->Details->User), "alice");
     EXPECT_EQ(again->Details->CommandLine, std::string("app\0-v\0", 7));
@@ -73,10 +73,10 @@ TEST(ProcessReadCache, ProcessesOfOneProgramShareItsTexts) {
     const KnownProcess& first = cache.Remember(7, 5, "app", Image("/opt/app"));
     const KnownProcess& second = cache.Remember(8, 5, "app", Image("/opt/app"));
     const KnownProcess& other = cache.Remember(9, 5, "tool", Image("/opt/tool"));
-    EXPECT_EQ(first.PathText, second.PathText) << "one copy of the path";
+    EXPECT_EQ(first.Path.Text, second.Path.Text) << "one copy of the path";
     EXPECT_EQ(first.ImageName, second.ImageName);
-    EXPECT_EQ(TextOf(other.PathText), "/opt/tool");
-    EXPECT_EQ(TextOf(first.PathText), "/opt/app");
+    EXPECT_EQ(TextOf(other.Path.Text), "/opt/tool");
+    EXPECT_EQ(TextOf(first.Path.Text), "/opt/app");
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ DetailedProcesses Pass(std::uint64_t machineTime, const std::vector<Seen>& seen)
     DetailedProcesses table;
     table.MachineCpuTime = machineTime;
     for (const Seen& s : seen) {
-        table.Processes.push_back({s.pid, "p" + std::to_string(s.pid), 0, {}});
+        table.Processes.push_back({s.pid, MakeText("p" + std::to_string(s.pid)), 0, {}});
         ProcessDetails details;
         details.Read = true;
         details.StartTime = s.startTime;

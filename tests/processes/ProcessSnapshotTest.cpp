@@ -35,7 +35,7 @@ public:
 
 ProcessSample Process(std::uint32_t pid, std::string name, std::uint64_t bytes, std::string path,
                       ImagePathKind kind = ImagePathKind::Found) {
-    return {pid, std::move(name), bytes, {kind, std::move(path)}};
+    return {pid, MakeText(std::move(name)), bytes, {kind, MakeText(std::move(path))}};
 }
 
 // A snapshot over the fake platform with its files in a fresh program folder.

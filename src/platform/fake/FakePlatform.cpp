@@ -75,7 +75,7 @@ ImagePath FakePlatform::QueryProcessImagePath(ProcessId pid) {
     for (const ProcessSample& process : Processes) {
         if (process.PID == pid) return process.Path;
     }
-    return {ImagePathKind::Gone, "The parameter is incorrect"};
+    return {ImagePathKind::Gone, MakeText("The parameter is incorrect")};
 }
 
 std::string FakePlatform::ImagePathWarningText() { return PathWarning; }
@@ -191,7 +191,8 @@ public:
     StartedProcesses TakeStartedProcesses() override {
         StartedProcesses taken = std::exchange(script_->Pending, {});
         std::erase_if(taken.Processes, [this](const StartedProcess& process) {
-            return process.Path.Kind == ImagePathKind::Found && script_->Known.contains(process.Path.Text);
+            return process.Path.Kind == ImagePathKind::Found &&
+                   script_->Known.contains(StringOf(process.Path.Text));
         });
         return taken;
     }

@@ -171,11 +171,11 @@ std::optional<ProcessImage> LinuxPlatform::ReadImage(int procFd, ProcessId pid, 
     const ssize_t linkLength = ReadExeLink(procFd, pid, link);
     ProcessImage process;
     if (linkLength >= 0) {
-        process.Path.Text.assign(link.data(), static_cast<std::size_t>(linkLength));
+        process.PathText.assign(link.data(), static_cast<std::size_t>(linkLength));
         // The name is the link's last part as the kernel gives it: an executable named
         // "x (deleted)" is that, and one deleted or replaced on disk since it started is shown
         // as the kernel shows it, since what runs is no longer the file at its path.
-        process.ImageName = FileNameOf(process.Path.Text);
+        process.ImageName = FileNameOf(process.PathText);
         return process;
     }
     const int linkError = errno;
@@ -183,8 +183,8 @@ std::optional<ProcessImage> LinuxPlatform::ReadImage(int procFd, ProcessId pid, 
     if (kernelThread && pid != KernelThreadDaemonPID) return std::nullopt;
     process.ImageName = FallbackName(procFd, pid);
     if (process.ImageName.empty()) return std::nullopt;
-    process.Path.Kind = IsGoneError(linkError) ? ImagePathKind::Gone : ImagePathKind::Failed;
-    process.Path.Text = ErrnoText(linkError);
+    process.PathKind = IsGoneError(linkError) ? ImagePathKind::Gone : ImagePathKind::Failed;
+    process.PathText = ErrnoText(linkError);
     return process;
 }
 
@@ -195,7 +195,7 @@ std::vector<ProcessSample> LinuxPlatform::Enumerate(std::vector<ProcessDetails>*
     const int procFd = ::dirfd(dir.get());
     const std::vector<ProcessId> pids = ListPids(dir.get());
     processes.reserve(pids.size() + 1);
-    processes.push_back({0, "swapper", 0, {}});
+    processes.push_back({0, known_.Share("swapper"), 0, {}});
     if (details) {
         details->reserve(pids.size() + 1);
         details->emplace_back();  // the idle task has no files of its own
@@ -217,19 +217,16 @@ std::vector<ProcessSample> LinuxPlatform::Enumerate(std::vector<ProcessDetails>*
             std::optional<ProcessImage> read = ReadImage(procFd, pid, stat->VirtualBytes == 0);
             if (!read) continue;
             // A process that ended meanwhile is not kept: its PID may be taken by the next one.
-            if (read->Path.Kind == ImagePathKind::Gone) {
-                processes.push_back({pid, std::move(read->ImageName), 0, std::move(read->Path)});
+            if (read->PathKind == ImagePathKind::Gone) {
+                processes.push_back(
+                    {pid, known_.Share(read->ImageName), 0, {read->PathKind, known_.Share(read->PathText)}});
                 if (details) details->emplace_back();
                 continue;
             }
             known = &known_.Remember(pid, stat->StartTime, stat->Name, *read);
         }
-        processes.push_back({pid,
-                             *known->ImageName,
-                             stat->ResidentPages * pageSizeBytes_,
-                             {known->PathKind, *known->PathText},
-                             stat->StartTime,
-                             static_cast<double>(stat->CpuTime) / clockTicksPerSecond_});
+        processes.push_back({pid, known->ImageName, stat->ResidentPages * pageSizeBytes_, known->Path,
+                             stat->StartTime, static_cast<double>(stat->CpuTime) / clockTicksPerSecond_});
         if (details) details->push_back(ReadDetails(procFd, pid, *stat, *known));
     }
     known_.EndPass();
@@ -242,9 +239,9 @@ ImagePath LinuxPlatform::QueryProcessImagePath(ProcessId pid) {
     const ssize_t length = proc.Get() < 0 ? -1 : ReadExeLink(proc.Get(), pid, link);
     if (length < 0) {
         const int error = errno;
-        return {IsGoneError(error) ? ImagePathKind::Gone : ImagePathKind::Failed, ErrnoText(error)};
+        return {IsGoneError(error) ? ImagePathKind::Gone : ImagePathKind::Failed, MakeText(ErrnoText(error))};
     }
-    return {ImagePathKind::Found, std::string(link.data(), static_cast<std::size_t>(length))};
+    return {ImagePathKind::Found, MakeText(std::string(link.data(), static_cast<std::size_t>(length)))};
 }
 
 std::unique_ptr<ProcessEventSource> LinuxPlatform::ListenToProcessEvents() {

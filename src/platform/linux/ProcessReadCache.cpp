@@ -22,7 +22,7 @@ KnownProcess& ProcessReadCache::Remember(ProcessId pid, std::uint64_t startTime,
     entry.StartTime = startTime;
     entry.Name = texts_.Share(name);
     entry.Pass = pass_;
-    entry.Process = {texts_.Share(image.ImageName), image.Path.Kind, texts_.Share(image.Path.Text), {}};
+    entry.Process = {texts_.Share(image.ImageName), {image.PathKind, texts_.Share(image.PathText)}, {}};
     return entry.Process;
 }
 

@@ -14,7 +14,8 @@ namespace korvane {
 // What the enumeration reads first of a process it has not seen before.
 struct ProcessImage {
     std::string ImageName;
-    ImagePath Path;
+    ImagePathKind PathKind = ImagePathKind::Found;
+    std::string PathText;  // the path, or the system's text for why it could not be read
 };
 
 // The user and command line of a process, read once when the process list first asks for them.
@@ -29,8 +30,7 @@ struct KnownDetails {
 // and the details, which most runs never show, take room only once they were read.
 struct KnownProcess {
     SharedText ImageName;
-    ImagePathKind PathKind = ImagePathKind::Found;
-    SharedText PathText;  // the path, or the system's text for why it could not be read
+    ImagePath Path;
     std::unique_ptr<KnownDetails> Details;
 };
 

@@ -16,23 +16,24 @@ void StartedProcessQueue::Handle(const ProcConnectorEvent& event, const std::str
     started.PID = event.PID;
     started.Path = platform_.QueryProcessImagePath(event.PID);
     if (started.Path.Kind != ImagePathKind::Found && !executedFile.empty())
-        started.Path = {ImagePathKind::Found, executedFile};
+        started.Path = {ImagePathKind::Found, MakeText(executedFile)};
     // Without its path a process that has already ended cannot be told from any other.
     if (started.Path.Kind != ImagePathKind::Found) return;
+    const std::string& path = StringOf(started.Path.Text);
     {
         const std::lock_guard lock(mutex_);
-        if (known_.contains(started.Path.Text) || kept_.contains(started.Path.Text)) return;
+        if (known_.contains(path) || kept_.contains(path)) return;
         if (pending_.Processes.size() >= limit_) {
             ++pending_.Dropped;
             return;
         }
     }
-    started.ImageName = std::filesystem::path(started.Path.Text).filename().string();
+    started.ImageName = std::filesystem::path(path).filename().string();
     if (const std::uint64_t bytes = platform_.ReadWorkingSetSize(event.PID); bytes > 0)
         started.WorkingSetBytes = bytes;
     started.SeenMonotonicNs = MonotonicNanoseconds();
     const std::lock_guard lock(mutex_);
-    if (!kept_.insert(started.Path.Text).second) return;
+    if (!kept_.insert(path).second) return;
     pending_.Processes.push_back(std::move(started));
 }
 

@@ -26,7 +26,7 @@ constexpr double TicksPerSecond = 1e7;
 // Opening fails with an invalid parameter when no process has the PID any more.
 ImagePath OpenFailure(DWORD error) {
     if (error == ERROR_INVALID_PARAMETER) return {ImagePathKind::Gone, {}};
-    return {ImagePathKind::Failed, windows::ErrorText(error)};
+    return {ImagePathKind::Failed, MakeText(windows::ErrorText(error))};
 }
 
 ImagePath ImagePathOf(HANDLE process) {
@@ -34,7 +34,7 @@ ImagePath ImagePathOf(HANDLE process) {
     for (;;) {
         DWORD length = static_cast<DWORD>(buffer.size());
         if (::QueryFullProcessImageNameW(process, 0, buffer.data(), &length)) {
-            return {ImagePathKind::Found, Utf8(std::wstring_view(buffer.data(), length))};
+            return {ImagePathKind::Found, MakeText(Utf8(std::wstring_view(buffer.data(), length)))};
         }
         const DWORD error = ::GetLastError();
         if (error != ERROR_INSUFFICIENT_BUFFER || buffer.size() >= 32768) {
@@ -42,7 +42,7 @@ ImagePath ImagePathOf(HANDLE process) {
             DWORD code = 0;
             if (::GetExitCodeProcess(process, &code) && code != STILL_ACTIVE)
                 return {ImagePathKind::Gone, {}};
-            return {ImagePathKind::Failed, windows::ErrorText(error)};
+            return {ImagePathKind::Failed, MakeText(windows::ErrorText(error))};
         }
         buffer.resize(buffer.size() * 2);
     }
@@ -124,8 +124,10 @@ std::vector<ProcessSample> Enumerate(std::vector<ProcessDetails>* details) {
     entry.dwSize = sizeof entry;
     for (BOOL more = ::Process32FirstW(snapshot.Get(), &entry); more;
          more = ::Process32NextW(snapshot.Get(), &entry)) {
-        ProcessSample sample{
-            .PID = entry.th32ProcessID, .ImageName = Utf8(entry.szExeFile), .WorkingSetBytes = 0, .Path = {}};
+        ProcessSample sample{.PID = entry.th32ProcessID,
+                             .ImageName = MakeText(Utf8(entry.szExeFile)),
+                             .WorkingSetBytes = 0,
+                             .Path = {}};
         ProcessDetails detail;
         if (sample.PID == IdlePID || sample.PID == SystemPID) {
             sample.Path = {ImagePathKind::Failed, {}};

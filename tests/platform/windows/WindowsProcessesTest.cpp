@@ -25,12 +25,12 @@ TEST(WindowsProcesses, TheTestItselfIsInTheSnapshotWithItsPathAndWorkingSet) {
     const auto self =
         std::find_if(processes.begin(), processes.end(), [&](const auto& p) { return p.PID == own; });
     ASSERT_NE(self, processes.end());
-    EXPECT_EQ(self->Path.Kind, ImagePathKind::Found) << self->Path.Text;
-    EXPECT_TRUE(SamePath(self->Path.Text, OwnExecutablePath())) << self->Path.Text;
-    EXPECT_EQ(fs::path(self->ImageName), OwnExecutablePath().filename());
+    EXPECT_EQ(self->Path.Kind, ImagePathKind::Found) << TextOf(self->Path.Text);
+    EXPECT_TRUE(SamePath(StringOf(self->Path.Text), OwnExecutablePath())) << TextOf(self->Path.Text);
+    EXPECT_EQ(fs::path(StringOf(self->ImageName)), OwnExecutablePath().filename());
     EXPECT_GT(self->WorkingSetBytes, 0u);
     EXPECT_GT(platform.ReadWorkingSetSize(own), 0u);
-    EXPECT_EQ(platform.QueryProcessImagePath(own).Text, self->Path.Text);
+    EXPECT_EQ(TextOf(platform.QueryProcessImagePath(own).Text), TextOf(self->Path.Text));
 }
 
 TEST(WindowsProcesses, TheDetailsGiveTheIdentityAndTimesThatMove) {

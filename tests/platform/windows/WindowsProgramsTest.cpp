@@ -99,7 +99,7 @@ TEST(WindowsPrograms, AChildIsTerminatedByItsIdentityAndAStaleOneIsRefused) {
         [&] {
             for (const ProcessSample& process : platform.EnumerateProcesses())
                 if (process.Path.Kind == ImagePathKind::Found &&
-                    fs::path(process.Path.Text).filename() == program.filename())
+                    fs::path(StringOf(process.Path.Text)).filename() == program.filename())
                     pid = process.PID;
             return pid.has_value();
         },
@@ -144,7 +144,8 @@ TEST(WindowsPrograms, TheCommandLineOfARunningChildIsRead) {
             for (std::size_t i = 0; i < processes.Processes.size(); ++i) {
                 const ProcessSample& process = processes.Processes[i];
                 if (process.PID == platform.CurrentProcessId()) own = processes.Details[i];
-                if (process.Path.Kind == ImagePathKind::Found && PathFromUtf8(process.Path.Text) == program) {
+                if (process.Path.Kind == ImagePathKind::Found &&
+                    PathFromUtf8(StringOf(process.Path.Text)) == program) {
                     childPid = process.PID;
                     child = processes.Details[i];
                 }
