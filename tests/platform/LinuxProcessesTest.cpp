@@ -120,7 +120,7 @@ TEST(LinuxProcessTableFixture, DetailsWithTheUserNumberWhenItHasNoName) {
     test::WriteBytes(root / "100" / "statm", "2000 300 10 1 0 50 0\n");
     fs::create_symlink("/usr/bin/app", root / "100" / "exe");
     test::WriteBytes(root / "100" / "stat",
-                     "100 (app) S 1 100 100 0 -1 0 0 0 0 0 30 12 0 0 20 0 1 0 555 0 0\n");
+                     "100 (app) S 1 100 100 0 -1 0 0 0 0 0 30 12 0 0 20 0 1 0 555 8192000 0\n");
     // No system gives a name to this user ID.
     test::WriteBytes(root / "100" / "status", "Name:\tapp\nUid:\t3999999999\t0\t0\t0\nGid:\t0\t0\t0\t0\n");
     test::WriteBytes(root / "100" / "cmdline", "app\0--x\0"s + longArgument + '\0');
@@ -129,7 +129,7 @@ TEST(LinuxProcessTableFixture, DetailsWithTheUserNumberWhenItHasNoName) {
     fs::create_symlink("/usr/bin/gone", root / "101" / "exe");
     test::WriteBytes(root / "102" / "statm", "2000 300 10 1 0 50 0\n");
     fs::create_symlink("/usr/bin/root", root / "102" / "exe");
-    test::WriteBytes(root / "102" / "stat", "102 (root) S 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 9 0 0\n");
+    test::WriteBytes(root / "102" / "stat", "102 (root) S 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 9 8192000 0\n");
     test::WriteBytes(root / "102" / "status", "Name:\troot\nUid:\t0\t0\t0\t0\n");
 
     LinuxPlatform platform(root, "/nonexistent");

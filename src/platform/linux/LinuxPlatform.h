@@ -100,9 +100,9 @@ public:
 private:
     // The enumeration, with each listed process's details appended to details when it is given.
     std::vector<ProcessSample> Enumerate(std::vector<ProcessDetails>* details);
-    // The image name and path of a process not seen before; none for a kernel thread other than
-    // kthreadd, and for a process that has no name left to read.
-    std::optional<ProcessImage> ReadImage(int procFd, ProcessId pid, bool kernelThread);
+    // The image name and path of a process not seen before (kernel threads other than kthreadd are
+    // left out before it); none for a process that has no name left to read.
+    std::optional<ProcessImage> ReadImage(int procFd, ProcessId pid);
     // The details of a listed process, its user and command line read only when known has none yet.
     ProcessDetails ReadDetails(int procFd, ProcessId pid, const ProcessStat& stat, KnownProcess& known);
     std::string UserNameOf(std::uint32_t uid);

@@ -166,7 +166,7 @@ std::string LinuxPlatform::UserNameOf(std::uint32_t uid) {
     return found->second;
 }
 
-std::optional<ProcessImage> LinuxPlatform::ReadImage(int procFd, ProcessId pid, bool kernelThread) {
+std::optional<ProcessImage> LinuxPlatform::ReadImage(int procFd, ProcessId pid) {
     std::array<char, PATH_MAX> link;
     const ssize_t linkLength = ReadExeLink(procFd, pid, link);
     ProcessImage process;
@@ -179,8 +179,6 @@ std::optional<ProcessImage> LinuxPlatform::ReadImage(int procFd, ProcessId pid, 
         return process;
     }
     const int linkError = errno;
-    // Kernel threads and zombies have neither an executable nor memory.
-    if (kernelThread && pid != KernelThreadDaemonPID) return std::nullopt;
     process.ImageName = FallbackName(procFd, pid);
     if (process.ImageName.empty()) return std::nullopt;
     process.PathKind = IsGoneError(linkError) ? ImagePathKind::Gone : ImagePathKind::Failed;
@@ -212,9 +210,12 @@ std::vector<ProcessSample> LinuxPlatform::Enumerate(std::vector<ProcessDetails>*
             ParseProcessStat({statText.data(), static_cast<std::size_t>(statLength)});
         if (!stat) continue;
 
+        // Kernel threads and zombies have neither an executable nor memory: they are not shown,
+        // and their link, which cannot be read, is not asked for at every pass.
+        if (stat->VirtualBytes == 0 && pid != KernelThreadDaemonPID) continue;
         KnownProcess* known = known_.Find(pid, stat->StartTime, stat->Name);
         if (!known) {
-            std::optional<ProcessImage> read = ReadImage(procFd, pid, stat->VirtualBytes == 0);
+            std::optional<ProcessImage> read = ReadImage(procFd, pid);
             if (!read) continue;
             // A process that ended meanwhile is not kept: its PID may be taken by the next one.
             if (read->PathKind == ImagePathKind::Gone) {
